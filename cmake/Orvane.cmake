@@ -1,0 +1,31 @@
+# Shared helpers of the build.
+
+# ov_component(name dir): adds dir (and tests/<name> when present) when the
+# component is selected by OV_COMPONENTS.
+function(ov_component name dir)
+  if(NOT OV_COMPONENTS STREQUAL "all" AND NOT name IN_LIST OV_COMPONENTS)
+    return()
+  endif()
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+  if(OV_BUILD_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/${name}/CMakeLists.txt)
+    add_subdirectory(tests/${name})
+  endif()
+  if(OV_BUILD_BENCH AND EXISTS ${CMAKE_SOURCE_DIR}/bench/${name}/CMakeLists.txt)
+    add_subdirectory(bench/${name})
+  endif()
+endfunction()
+
+# ov_test(name SOURCES ... LIBS ...): one GoogleTest executable run by CTest.
+# Tests run offscreen in a scratch folder of their own.
+function(ov_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Qt6::Test)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OV_PROGRAM_DIR=${OV_PROGRAM_DIR};OV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
