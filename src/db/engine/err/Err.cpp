@@ -1,0 +1,11 @@
+#include "db/engine/err/Err.h"
+
+namespace dao {
+
+ErrObject& Err()
+{
+    static ErrObject err;
+    return err;
+}
+
+} // namespace dao

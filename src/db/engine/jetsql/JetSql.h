@@ -1,0 +1,79 @@
+#pragma once
+// Translation of the Jet SQL dialect that the program writes into SQLite SQL.
+// A real parser: tokens, an expression tree, an emitter. The engine asks for a
+// translation of every statement text; results are cached by text.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct sqlite3;
+
+namespace jetsql {
+
+// What the translator needs to know about the open file. Names are matched
+// without regard to case.
+class Catalog {
+public:
+    virtual ~Catalog() = default;
+    // Column names of a table of the file, in order; empty when no such table.
+    virtual QStringList tableColumns(const QString& table) const = 0;
+    // Jet text of a stored query of that name, if one exists. A stored query
+    // named in FROM is used like a table (its text is translated in place).
+    virtual std::optional<QString> storedQuerySql(const QString& name) const = 0;
+    // Bumped whenever tables or stored queries change; keys the cache.
+    virtual quint64 generation() const = 0;
+};
+
+enum class StatementKind { Select, SelectInto, Insert, Update, Delete, Other };
+
+// One output column of a SELECT, with where it comes from when it is a plain
+// column of a base table (needed to update a dynaset over a join).
+struct OutputColumn {
+    QString name;         // the name the record set shows (alias or column)
+    QString baseTable;    // empty for expressions and aggregates
+    QString baseColumn;
+    int rowidColumn = -1; // index of the hidden rowid column of baseTable's instance
+};
+
+struct Translation {
+    StatementKind kind = StatementKind::Other;
+    QString sql;              // SQLite text; parameters as ?1, ?2, ...
+    QStringList parameters;   // names of the parameters in binding order
+    QString targetTable;      // INSERT INTO / SELECT INTO / UPDATE / DELETE target
+    QString externalFile;     // the file of an IN "file" clause, empty when none
+    QList<OutputColumn> columns;  // SELECT only: the visible output columns
+    int hiddenColumns = 0;    // SELECT only: trailing rowid columns after the visible ones
+    bool updatable = false;   // SELECT only: rows map back to base-table rows
+};
+
+struct TranslateError {
+    int number = 0;           // Jet error number (3075, 3131, 3061, ...)
+    QString description;
+};
+
+struct TranslateOptions {
+    // Append one hidden "rowid" column per base-table instance of a SELECT so
+    // that a dynaset can write its rows back.
+    bool withRowIds = false;
+};
+
+// Translates one statement. On failure returns false and fills err.
+bool translate(const QString& jetText, const Catalog& catalog, const TranslateOptions& options,
+               Translation& out, TranslateError& err);
+
+// Translation with a per-text cache (keyed also by the catalog's generation
+// and the options).
+bool translateCached(const QString& jetText, const Catalog& catalog, const TranslateOptions& options,
+                     Translation& out, TranslateError& err);
+
+// Registers on a connection what translated statements call: the collation
+// "JETTEXT" (case-insensitive beyond ASCII) and the jet_* SQL functions
+// (Jet "+" and "&", Like, Format, Left, Mid, IIf, Nz, DateAdd, ...).
+void registerFunctions(sqlite3* db);
+
+// Jet's Like on two texts (*, ?, #, [charlist]; case-insensitive).
+bool jetLike(const QString& value, const QString& pattern);
+
+} // namespace jetsql
