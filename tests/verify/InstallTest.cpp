@@ -1,0 +1,87 @@
+// The reference list as the install step makes it: a fresh Program folder
+// has no conflicts; an older copy of one library in it is reported.
+
+#include "VerifyFixture.h"
+
+#include "verify/ConflictFlags.h"
+#include "verify/ReferenceFile.h"
+#include "verify/VersionStamp.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace ov::verify;
+using ovtest::VerifyFixture;
+
+namespace {
+
+class InstallTest : public VerifyFixture {
+protected:
+    void SetUp() override
+    {
+        VerifyFixture::SetUp();
+        const QFileInfo exe(QStringLiteral(OV_VERIFY_EXE));
+        copyFile(exe.filePath(), programDir() + QStringLiteral("/ovverify"), exe.lastModified());
+        QProcess mkref;
+        mkref.start(QStringLiteral(OV_MKREF), {programDir()});
+        ASSERT_TRUE(mkref.waitForFinished(120000));
+        ASSERT_EQ(mkref.exitCode(), 0) << mkref.readAllStandardError().constData();
+        ASSERT_TRUE(readReferenceFile(programDir() + QStringLiteral("/ovverify.ref"), &m_list));
+    }
+
+    QList<QPair<QString, qint32>> run()
+    {
+        VersionStamp stamp;
+        stamp.setConfigurationFile(programDir() + QStringLiteral("/ovverify.ref"));
+        const QString dir = programDir();
+        stamp.setEnvironmentProvider([dir] { return SearchEnvironment::system(dir); });
+        QList<QPair<QString, qint32>> conflicts;
+        QObject::connect(&stamp, &VersionStamp::FileConflict,
+                         [&](const QString& ref, const QString&, qint32 flags, bool*) {
+                             conflicts.append({ref, flags});
+                         });
+        stamp.setAction(VersionStamp::ActionVerifyAll);
+        EXPECT_TRUE(stamp.configurationLoaded());
+        return conflicts;
+    }
+
+    ReferenceList m_list;
+};
+
+TEST_F(InstallTest, FreshInstallHasNoConflictsAndAnOlderLibraryIsListed)
+{
+    // ovverify first, then what ldd says it loads, Qt among them.
+    ASSERT_GE(m_list.size(), 4);
+    EXPECT_EQ(m_list[0].name, QStringLiteral("ovverify"));
+    EXPECT_FALSE(m_list[0].version.isEmpty());
+    const auto qt = std::find_if(m_list.cbegin(), m_list.cend(),
+                                 [](const ReferenceEntry& e) { return e.name == QLatin1String("libQt6Core.so.6"); });
+    ASSERT_NE(qt, m_list.cend());
+    EXPECT_EQ(qt->flags, quint32(RefRegistered));
+
+    EXPECT_TRUE(run().isEmpty());
+
+    // An older copy of Qt's core library dropped beside the program.
+    const QString real = QFileInfo(QStringLiteral("/usr/lib/x86_64-linux-gnu/libQt6Core.so.6")).canonicalFilePath();
+    const QStringList cache = SearchEnvironment::system(programDir()).cache.value(QStringLiteral("libQt6Core.so.6"));
+    ASSERT_FALSE(cache.isEmpty());
+    const QFileInfo shipped(QFileInfo(cache.first()).canonicalFilePath());
+    ASSERT_TRUE(real.isEmpty() || real == shipped.filePath());
+    QString older = shipped.fileName();
+    older.replace(QRegularExpression(QStringLiteral("\\.(\\d+)$")), QStringLiteral(".0"));
+    ASSERT_NE(older, shipped.fileName());
+    copyFile(shipped.filePath(), programDir() + QLatin1Char('/') + older, shipped.lastModified().addDays(-30));
+    ASSERT_TRUE(QFile::link(older, programDir() + QStringLiteral("/libQt6Core.so.6")));
+
+    const auto conflicts = run();
+    ASSERT_EQ(conflicts.size(), 1);
+    EXPECT_EQ(conflicts[0].first, QStringLiteral("libQt6Core.so.6"));
+    const quint32 flags = quint32(conflicts[0].second);
+    EXPECT_TRUE(flags & OlderVersion);
+    EXPECT_TRUE(flags & OlderDate);
+    EXPECT_TRUE(flags & FoundInMemory);   // this process maps the real one
+}
+
+} // namespace
