@@ -18,14 +18,18 @@ function(ov_component name dir)
 endfunction()
 
 # ov_test(name SOURCES ... LIBS ...): one GoogleTest executable run by CTest.
-# Tests run offscreen in a scratch folder of their own.
+# Tests run offscreen; OV_TEST_PROGRAM_DIR and OV_TEST_SOURCE_DIR name the
+# program folder of the build and the source tree.
 function(ov_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Qt6::Test)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Where the built programs and the sources are, for tests that need them.
+  target_compile_definitions(${name} PRIVATE
+    OV_TEST_PROGRAM_DIR="${OV_PROGRAM_DIR}" OV_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OV_PROGRAM_DIR=${OV_PROGRAM_DIR};OV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,0 +1,139 @@
+// The first-run set-up of the settings file.
+
+#include "shell/common/Settings.h"
+
+#include "platform/ProgramDir.h"
+#include "platform/dates/DateText.h"
+#include "shell/common/Messages.h"
+#include "shell/common/ScreenUnits.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ov {
+
+namespace {
+
+// The installation root: the parent of a program folder named "Program"
+// (in any case), else the program folder itself.
+QString rootOfProgramDir(const QString& programDirectory)
+{
+    const QString clean = QDir::cleanPath(programDirectory);
+    const QFileInfo info(clean);
+    if (info.fileName().compare(QLatin1String("Program"), Qt::CaseInsensitive) == 0)
+        return info.path();
+    return clean;
+}
+
+QString withTrailingSlash(const QString& path)
+{
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+} // namespace
+
+void WriteDefaultSettings()
+{
+    const QString progDir = programDir();
+
+    // 1. Options.
+    const QString app = QStringLiteral("AppOptions");
+    WriteIni(app, QStringLiteral("EditGrids"), QStringLiteral("-1"));
+    WriteIni(app, QStringLiteral("ShowTips"), QStringLiteral("-1"));
+    WriteIni(app, QStringLiteral("ShowToolTips"), QStringLiteral("-1"));
+    WriteIni(app, QStringLiteral("ShowStatusBar"), QStringLiteral("-1"));
+    WriteIni(app, QStringLiteral("PromptForBackup"), QStringLiteral("-1"));
+    WriteIni(app, QStringLiteral("ShowStartupTips"), QStringLiteral("-1"));
+    WriteIni(app, QStringLiteral("ShowOpenItems"), QStringLiteral("-1"));
+    WriteIni(app, QStringLiteral("PlaySounds"), QStringLiteral("0"));
+    WriteIni(app, QStringLiteral("ConfirmToss"), QStringLiteral("-1"));
+    WriteIni(app, QStringLiteral("ReminderHorizon"), QStringLiteral("7"));
+
+    // 2. Tips.
+    WriteIni(QStringLiteral("Tips"), QStringLiteral("NextTip"), QStringLiteral("1"));
+
+    // 3. LastDB exists afterwards; a stored path stays.
+    const QString files = QStringLiteral("Files");
+    if (ReadIni(files, QStringLiteral("LastDB")).isEmpty())
+        WriteIni(files, QStringLiteral("LastDB"), QString());
+
+    // 4. Root.
+    QString root = ReadIni(files, QStringLiteral("RootPath"));
+    if (root.isEmpty()) {
+        root = rootOfProgramDir(progDir);
+        WriteIni(files, QStringLiteral("RootPath"), progDir);
+        ShowMessage(10009, {progDir});
+    }
+    root = withTrailingSlash(root);
+
+    // 5. Files and folders.
+    WriteIni(files, QStringLiteral("TipsDB"), progDir + QLatin1String("/tips.mdb"));
+    WriteIni(files, QStringLiteral("LogFile"), root + QLatin1String("Audit/audit.txt"));
+    WriteIni(files, QStringLiteral("BitmapDir"), root + QLatin1String("Bitmaps/"));
+    WriteIni(files, QStringLiteral("ReportDir"), root + QLatin1String("Reports/"));
+    WriteIni(files, QStringLiteral("DataDir"), root + QLatin1String("Database/"));
+    WriteIni(files, QStringLiteral("BackupDir"), root + QLatin1String("Database/"));
+    WriteIni(files, QStringLiteral("HelpDir"), root + QLatin1String("Help"));
+    WriteIni(files, QStringLiteral("SoundDir"), root + QLatin1String("Sounds/"));
+
+    // 6. Sounds.
+    const QString sounds = QStringLiteral("Sounds");
+    const QString soundDir = root + QLatin1String("Sounds/");
+    WriteIni(sounds, QStringLiteral("EmptyTrash"), soundDir + QLatin1String("boing.wav"));
+    WriteIni(sounds, QStringLiteral("Toss"), soundDir + QLatin1String("boing.wav"));
+    WriteIni(sounds, QStringLiteral("UpdateField"), soundDir + QLatin1String("click.wav"));
+    WriteIni(sounds, QStringLiteral("UseOpenContainer"), soundDir + QLatin1String("click.wav"));
+    WriteIni(sounds, QStringLiteral("OverdueActionItems"), soundDir + QLatin1String("ding.wav"));
+    WriteIni(sounds, QStringLiteral("StartUp"), soundDir + QLatin1String("roar.wav"));
+
+    // 7. The main windows open maximized.
+    const struct {
+        const char* section;
+        const char* caption;
+    } windows[] = {
+        {"MainWindow", kBoxTitle},
+        {"Browser", "Browser"},
+        {"Location List", "Location  List"},
+        {"Category List", "Category List"},
+    };
+    for (const auto& w : windows) {
+        WriteIni(QLatin1String(w.section), QStringLiteral("WindowState"), QStringLiteral("2"));
+        WriteIni(QLatin1String(w.section), QStringLiteral("Caption"), QLatin1String(w.caption));
+    }
+
+    // 8. Browser rows twice the height of a caption bar.
+    WriteIni(QStringLiteral("Browser"), QStringLiteral("RowHeight"),
+             formatSingle(2.0 * twipsPerPixelY() * captionHeightPixels()));
+
+    // 9. Column layouts, in fractions of the screen width.
+    const QSize screen = screenSizePixels();
+    const double w = pixelsToTwipsX(screen.width());
+    const QString bc = QStringLiteral("BrowserColumns");
+    for (const char* c : {"Status", "Item Name", "Keywords", "Category", "Loc", "Location", "Action Date"})
+        WriteIni(bc, QLatin1String("Visible_") + QLatin1String(c), QStringLiteral("1"));
+    WriteIni(bc, QStringLiteral("Width_Loc"), formatSingle(w / 10));
+    WriteIni(bc, QStringLiteral("Width_Location"), formatSingle(w / 10));
+    WriteIni(bc, QStringLiteral("Width_Item Name"), formatSingle(w / 5));
+    WriteIni(bc, QStringLiteral("Width_Keywords"), formatSingle(w / 3));
+    WriteIni(bc, QStringLiteral("Width_Category"), formatSingle(w / 10));
+    WriteIni(bc, QStringLiteral("Width_Action Date"), formatSingle(w / 10));
+    const QString tc = QStringLiteral("TransfersColumns");
+    for (const char* c : {"Cancelled", "Confirmed", "Type", "Item Name", "Old Location", "New Location",
+                          "Transfer Date"})
+        WriteIni(tc, QLatin1String("Visible_") + QLatin1String(c), QStringLiteral("1"));
+    WriteIni(tc, QStringLiteral("Width_Item Name"), formatSingle(w / 5));
+    WriteIni(tc, QStringLiteral("Width_Old Location"), formatSingle(w / 8));
+    WriteIni(tc, QStringLiteral("Width_New Location"), formatSingle(w / 8));
+
+    // 10. Labels.
+    WriteIni(QStringLiteral("Reports"), QStringLiteral("MaxItemNameLength67"), QStringLiteral("15"));
+
+    // 11. The screen size, so the next start can tell a change.
+    WriteIni(QStringLiteral("StartUP"), QStringLiteral("ResX"), QString::number(screen.width()));
+    WriteIni(QStringLiteral("StartUP"), QStringLiteral("ResY"), QString::number(screen.height()));
+
+    // 12. Last, so that an interrupted set-up runs again at the next start.
+    WriteIni(QStringLiteral("StartUp"), QStringLiteral("FirstTime"), formatStoredDateTime(now()));
+}
+
+} // namespace ov

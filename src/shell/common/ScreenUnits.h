@@ -1,0 +1,25 @@
+#pragma once
+// Twips (1/1440 inch) are the unit of every size and position in the
+// settings file; these convert them with the screen's logical DPI.
+
+#include <QSize>
+#include <QString>
+
+namespace ov {
+
+double twipsPerPixelX();
+double twipsPerPixelY();
+double pixelsToTwipsX(int px);
+double pixelsToTwipsY(int px);
+int twipsToPixelsX(double twips);   // the twips rounded to whole twips first
+int twipsToPixelsY(double twips);
+
+// Size of the primary screen in pixels (800 x 600 when there is none).
+QSize screenSizePixels();
+// Height of a window caption bar in pixels, from the style.
+int captionHeightPixels();
+
+// A twips value as the file keeps it: a single-precision number.
+QString formatSingle(double value);
+
+} // namespace ov

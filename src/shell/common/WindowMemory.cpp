@@ -1,0 +1,236 @@
+#include "shell/common/WindowMemory.h"
+
+#include "shell/common/Messages.h"
+#include "shell/common/ScreenUnits.h"
+#include "shell/common/Settings.h"
+
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+namespace ov {
+
+namespace {
+
+bool g_resolutionChanged = false;
+bool g_restoring = false;
+
+const QString kTop = QStringLiteral("Top");
+const QString kLeft = QStringLiteral("Left");
+const QString kHeight = QStringLiteral("Height");
+const QString kWidth = QStringLiteral("Width");
+const QString kWindowState = QStringLiteral("WindowState");
+const QString kCaption = QStringLiteral("Caption");
+
+// The window that carries the geometry: the sub-window of an MDI child.
+QWidget* frameOf(QWidget* w)
+{
+    if (!w)
+        return nullptr;
+    if (qobject_cast<QMdiSubWindow*>(w))
+        return w;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()); sub && sub->widget() == w)
+        return sub;
+    return w;
+}
+
+bool isMdiChild(QWidget* frame)
+{
+    return qobject_cast<QMdiSubWindow*>(frame) != nullptr;
+}
+
+QString sectionFor(QWidget* w, const QString& section)
+{
+    return section.isEmpty() ? w->windowTitle() : section;
+}
+
+bool isNormal(QWidget* frame)
+{
+    return !(frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+int stateValue(QWidget* frame)
+{
+    if (frame->windowState() & Qt::WindowMinimized)
+        return 1;
+    if (frame->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return 2;
+    return 0;
+}
+
+// A window whose size the user can change; the rest (fixed dialogs) keep
+// the size they were designed with.
+bool isSizable(QWidget* frame)
+{
+    if (frame->windowFlags() & Qt::MSWindowsFixedSizeDialogHint)
+        return false;
+    return frame->minimumSize() != frame->maximumSize();
+}
+
+bool readNumber(const QString& section, const QString& key, double* value)
+{
+    return IsNumericText(ReadIni(section, key), value);
+}
+
+// WindowState from the file, applied when it is one of 0, 1, 2.
+void applyStoredState(QWidget* frame, const QString& section)
+{
+    double v = 0;
+    if (!readNumber(section, kWindowState, &v))
+        return;
+    const long n = std::lround(v);
+    Qt::WindowStates st = frame->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (n == 1)
+        st |= Qt::WindowMinimized;
+    else if (n == 2)
+        st |= Qt::WindowMaximized;
+    else if (n != 0)
+        return;
+    if (st != frame->windowState())
+        frame->setWindowState(st);
+}
+
+QRect centringArea(QWidget* frame)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
+        return QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size());
+    QScreen* screen = frame->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(QPoint(0, 0), screenSizePixels());
+}
+
+} // namespace
+
+bool resolutionChanged()
+{
+    return g_resolutionChanged;
+}
+
+void setResolutionChanged(bool changed)
+{
+    g_resolutionChanged = changed;
+}
+
+void CheckScreenResolution()
+{
+    const QString s = QStringLiteral("StartUP");
+    double x = 0;
+    double y = 0;
+    if (!IsNumericText(ReadIni(s, QStringLiteral("ResX")), &x))
+        x = 0;
+    if (!IsNumericText(ReadIni(s, QStringLiteral("ResY")), &y))
+        y = 0;
+    const QSize now = screenSizePixels();
+    g_resolutionChanged = false;
+    if (std::lround(x) == now.width() && std::lround(y) == now.height())
+        return;
+    g_resolutionChanged = true;
+    WriteIni(s, QStringLiteral("ResX"), QString::number(now.width()));
+    WriteIni(s, QStringLiteral("ResY"), QString::number(now.height()));
+    ClearAllWindowSettings();
+}
+
+void ClearWindowSettings(const QString& section)
+{
+    for (const QString& key : {kTop, kLeft, kHeight, kWidth, kWindowState})
+        WriteIni(section, key, QString());
+}
+
+void ClearAllWindowSettings()
+{
+    DebugMessage(QStringLiteral("Clearing all the Window Size info in the INI file"));
+    for (const char* s : {"MainWindow", "Location List", "Browser", "Find", "Orvane Options", "Category List",
+                          "Location Wizard", "Edit Category"})
+        ClearWindowSettings(QLatin1String(s));
+}
+
+void RestoreWindowPosition(QWidget* window, const QString& section)
+{
+    QWidget* frame = frameOf(window);
+    if (!frame || !isNormal(frame))
+        return;
+    if (g_resolutionChanged) {
+        DebugMessage(QStringLiteral("Handling the resolution change"));
+        if (!isMdiChild(frame))
+            CenterOnScreen(frame);
+        return;
+    }
+    const QString sec = sectionFor(window, section);
+    if (ReadIni(sec, kCaption).isEmpty()) {
+        CenterOnScreen(frame);
+        return;
+    }
+    applyStoredState(frame, sec);
+    if (!isNormal(frame))
+        return;
+    double v = 0;
+    if (readNumber(sec, kTop, &v))
+        frame->move(frame->x(), twipsToPixelsY(v));
+    if (readNumber(sec, kLeft, &v))
+        frame->move(twipsToPixelsX(v), frame->y());
+}
+
+void RestoreWindowSize(QWidget* window, const QString& section)
+{
+    QWidget* frame = frameOf(window);
+    if (!frame || !isSizable(frame))
+        return;
+    const QString sec = sectionFor(window, section);
+    applyStoredState(frame, sec);
+    if (!isNormal(frame))
+        return;
+    // Resize events caused by the restore must not write half-restored sizes.
+    struct Restoring {
+        Restoring() { g_restoring = true; }
+        ~Restoring() { g_restoring = false; }
+    } restoring;
+    double v = 0;
+    if (readNumber(sec, kWidth, &v))
+        frame->resize(twipsToPixelsX(v), frame->height());
+    if (readNumber(sec, kHeight, &v))
+        frame->resize(frame->width(), twipsToPixelsY(v));
+}
+
+void SaveWindowSize(QWidget* window, const QString& section)
+{
+    QWidget* frame = frameOf(window);
+    if (!frame || g_restoring)
+        return;
+    const QString sec = sectionFor(window, section);
+    if (isNormal(frame) && isSizable(frame)) {
+        WriteIni(sec, kHeight, formatSingle(pixelsToTwipsY(frame->height())));
+        WriteIni(sec, kWidth, formatSingle(pixelsToTwipsX(frame->width())));
+    }
+    WriteIni(sec, kWindowState, QString::number(stateValue(frame)));
+}
+
+void SaveWindowPosition(QWidget* window, const QString& section)
+{
+    QWidget* frame = frameOf(window);
+    if (!frame)
+        return;
+    const QString sec = sectionFor(window, section);
+    WriteIni(sec, kCaption, window->windowTitle());
+    if (isNormal(frame)) {
+        WriteIni(sec, kTop, formatSingle(pixelsToTwipsY(frame->y())));
+        WriteIni(sec, kLeft, formatSingle(pixelsToTwipsX(frame->x())));
+    }
+}
+
+void CenterOnScreen(QWidget* window)
+{
+    QWidget* frame = frameOf(window);
+    if (!frame || (frame->windowState() & Qt::WindowMaximized))
+        return;
+    if (frame->windowState() & Qt::WindowMinimized)
+        frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
+    const QRect area = centringArea(frame);
+    const QSize size = frame->frameGeometry().size();
+    frame->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+} // namespace ov

@@ -1,0 +1,163 @@
+// The Qt boxes: what the user sees and what the answers mean.
+
+#include "shell/common/Messages.h"
+#include "shell/dialogs/QtPrompter.h"
+#include "shell/dialogs/WarnOnceDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace ov;
+
+namespace {
+
+// Runs f on the first modal dialog once it is up.
+template <class F>
+void whenModalShown(F f)
+{
+    QTimer::singleShot(0, [f] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            whenModalShown(f);
+            return;
+        }
+        f(w);
+    });
+}
+
+} // namespace
+
+TEST(QtPrompter, MessageBoxesHaveTheirIconButtonsAndHelp)
+{
+    struct Case {
+        PromptButtons buttons;
+        PromptIcon icon;
+        QMessageBox::StandardButtons expected;
+        QMessageBox::Icon expectedIcon;
+    };
+    const Case cases[] = {
+        {PromptButtons::Ok, PromptIcon::Information, QMessageBox::Ok, QMessageBox::Information},
+        {PromptButtons::YesNo, PromptIcon::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question},
+        {PromptButtons::YesNoCancel, PromptIcon::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+         QMessageBox::Question},
+        {PromptButtons::OkCancel, PromptIcon::Question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question},
+    };
+    for (const Case& c : cases) {
+        MessagePrompt p;
+        p.title = QStringLiteral("Orvane");
+        p.text = QStringLiteral("Text <b>as is</b>");
+        p.buttons = c.buttons;
+        p.icon = c.icon;
+        QMessageBox box;
+        QtPrompter::setUpMessageBox(box, p);
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Orvane"));
+        EXPECT_EQ(box.text(), p.text);
+        EXPECT_EQ(box.textFormat(), Qt::PlainText);
+        EXPECT_EQ(box.icon(), c.expectedIcon);
+        EXPECT_EQ(box.standardButtons() & ~QMessageBox::StandardButtons(QMessageBox::Help), c.expected);
+        EXPECT_EQ(box.button(QMessageBox::Help), nullptr);
+    }
+}
+
+TEST(QtPrompter, HelpOpensTheTopicAndLeavesTheBoxUp)
+{
+    QList<int> topics;
+    setHelpHandlers([&](int, int context) { topics << context; }, {});
+    MessagePrompt p;
+    p.title = QStringLiteral("Orvane");
+    p.text = QStringLiteral("Not found");
+    p.helpContext = 10049;
+    p.bringToForeground = true;
+    bool stillUp = false;
+    whenModalShown([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->button(QMessageBox::Help), nullptr);
+        box->button(QMessageBox::Help)->click();
+        stillUp = box->isVisible();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtPrompter prompter;
+    EXPECT_EQ(prompter.message(p), PromptAnswer::Ok);
+    EXPECT_TRUE(stillUp);
+    EXPECT_EQ(topics, QList<int>({10049}));
+    setHelpHandlers({}, {});
+}
+
+TEST(QtPrompter, AnswersComeFromTheButtonPressed)
+{
+    QtPrompter prompter;
+    MessagePrompt p;
+    p.buttons = PromptButtons::YesNoCancel;
+    whenModalShown([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::No)->click(); });
+    EXPECT_EQ(prompter.message(p), PromptAnswer::No);
+
+    p.buttons = PromptButtons::YesNo;   // Escape on Yes/No means No
+    whenModalShown([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(prompter.message(p), PromptAnswer::No);
+}
+
+TEST(QtPrompter, TheWarnOnceDialog)
+{
+    WarnOnceDialog dialog(QStringLiteral("The Orvane"), QStringLiteral("Careful.\n\nReally."));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("The Orvane"));
+    EXPECT_EQ(dialog.checkBox()->text(), QStringLiteral("&Don't show this message again"));
+    EXPECT_FALSE(dialog.checkBox()->isChecked());
+    EXPECT_EQ(dialog.okButton()->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(dialog.label()->text(), QStringLiteral("Careful.\n\nReally."));
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(dialog.label()->palette().color(QPalette::Window), dialog.palette().color(QPalette::ToolTipBase));
+
+    QtPrompter prompter;
+    whenModalShown([](QWidget* w) {
+        auto* d = qobject_cast<WarnOnceDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->checkBox()->click();
+        d->okButton()->click();
+    });
+    EXPECT_TRUE(prompter.warnOnce({QStringLiteral("The Orvane"), QStringLiteral("Tick me")}));
+    whenModalShown([](QWidget* w) { qobject_cast<WarnOnceDialog*>(w)->okButton()->click(); });
+    EXPECT_FALSE(prompter.warnOnce({QStringLiteral("The Orvane"), QStringLiteral("Leave me")}));
+}
+
+TEST(QtPrompter, FileDialogsAreSetUpFromThePrompt)
+{
+    FilePrompt f;
+    f.mode = FilePrompt::Mode::Save;
+    f.title = QStringLiteral("Backup");
+    f.filters = {QStringLiteral("Database (*.ovd)"), QStringLiteral("All Files (*)")};
+    f.startDirectory = QDir::tempPath();
+    f.defaultSuffix = QStringLiteral("ovd");
+    f.confirmOverwrite = true;
+    QFileDialog dialog;
+    QtPrompter::setUpFileDialog(dialog, f);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Backup"));
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog.nameFilters(), f.filters);
+    EXPECT_EQ(dialog.selectedNameFilter(), f.filters[0]);
+    EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("ovd"));
+    EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+
+    f.mode = FilePrompt::Mode::Open;
+    f.fileMustExist = true;
+    QFileDialog open;
+    QtPrompter::setUpFileDialog(open, f);
+    EXPECT_EQ(open.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(open.fileMode(), QFileDialog::ExistingFile);
+}
+
+TEST(QtPrompter, DatesComeBackUntilAPickerIsInstalled)
+{
+    QtPrompter prompter;
+    EXPECT_EQ(prompter.date(QDate(2026, 3, 4)).toDate(), QDate(2026, 3, 4));
+    EXPECT_TRUE(prompter.date(QVariant()).toDate().isValid());
+    prompter.setDatePicker([](const QVariant&) { return QVariant(); });
+    EXPECT_TRUE(prompter.date(QDate(2026, 3, 4)).isNull());
+}
