@@ -1,39 +1,254 @@
 #include "shell/app/Startup.h"
 
 #include "db/NewDatabase.h"
+#include "db/access/CurrentDatabase.h"
+#include "db/access/Lookups.h"
+#include "db/access/ProgramExit.h"
+#include "db/access/Recordsets.h"
+#include "db/engine/Dao.h"
+#include "db/lifecycle/CloseDatabase.h"
+#include "db/lifecycle/LifecycleHooks.h"
+#include "db/lifecycle/OpenDatabaseFile.h"
 #include "platform/ProgramDir.h"
+#include "platform/RunOnce.h"
 #include "platform/SingleInstance.h"
+#include "platform/SystemMetrics.h"
+#include "platform/dates/DateText.h"
 #include "shell/app/frmMain.h"
 #include "shell/app/frmSplash.h"
+#include "shell/common/EventSound.h"
+#include "shell/common/Files.h"
 #include "shell/common/Messages.h"
 #include "shell/common/OpenWindows.h"
-#include "shell/help/HelpViewer.h"
 #include "shell/common/Settings.h"
+#include "shell/common/WindowMemory.h"
 #include "shell/dialogs/QtPrompter.h"
+#include "shell/help/HelpViewer.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSessionManager>
 #include <QStandardPaths>
-#include <QTimer>
 
+#include <cstdlib>
+#include <exception>
 #include <memory>
 
 namespace ov {
 
 namespace {
+
+constexpr int kTrashLocID = -50;
+
 bool& shuttingDown()
 {
     static bool flag = false;
     return flag;
 }
-} // namespace
 
-QString& CurrentDatabasePath()
+std::unique_ptr<frmMain>& ownedMainWindow()
 {
-    static QString path;
-    return path;
+    static std::unique_ptr<frmMain> w;
+    return w;
 }
+
+std::unique_ptr<SingleInstance>& instanceGuard()
+{
+    static std::unique_ptr<SingleInstance> guard;
+    return guard;
+}
+
+void processPendingEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+// Step 28: items due today or earlier, the Trash left out.
+void CountReminders()
+{
+    if (!isDatabaseOpen() || options().CountActionItemsOnStartup != -1)
+        return;
+    const QString where = SubstituteArgs(QStringLiteral(" WHERE Items.ActionDate <= #<%># AND Items.LocID <> <%>"),
+                                         {formatShortDate(today()), kTrashLocID});
+    auto rs = OpenSnapshot(QStringLiteral("SELECT Count(*) As C From Items ") + where);
+    if (!rs)
+        return;
+    const qint64 count = rs->EOF_() ? 0 : rs->value(QStringLiteral("C")).toLongLong();
+    rs->Close();
+    if (count > 0) {
+        PlayEventSound(QStringLiteral("OverdueActionItems"));
+        ShowMessage(10001, {count});
+    }
+}
+
+// Step 22, first branch: an empty database asks to set up locations.
+void OfferFirstLocations()
+{
+    HideSplash();
+    if (AskYesNo(10050) == PromptAnswer::Yes) {
+        StartupHooks& hooks = startupHooks();
+        if (hooks.showLocationList)
+            hooks.showLocationList();
+        if (hooks.newLocation) {
+            do {
+                hooks.newLocation();
+            } while (AskYesNo(QStringLiteral("Would you like to add another location?")) == PromptAnswer::Yes);
+        }
+    }
+    callSetMenusDatabaseOpen();
+}
+
+void installProgramWideHooks(frmMain* mainWin)
+{
+    LifecycleHooks& lh = lifecycleHooks();
+    lh.setMainCaption = [mainWin](const QString& caption) { mainWin->setWindowTitle(caption); };
+    lh.setMenusNoDatabase = [mainWin] { mainWin->SetMenusNoDatabase(); };
+    lh.setMenusDatabaseOpen = [mainWin] { mainWin->SetMenusDatabaseOpen(); };
+    lh.hideAllWindows = [mainWin] { mainWin->HideAllWindows(); };
+    lh.showLocationList = [] {
+        if (startupHooks().showLocationList)
+            startupHooks().showLocationList();
+    };
+    setShutDownHandler([] { ShutDown(); });
+    setProgramExitHandler([](int code) { std::exit(code); });
+    setStatusTextHook([mainWin](const QString& text) { mainWin->setStatusText(text); });
+}
+
+bool runStartSequence(const QString& commandLine, const StartupOptions& startOptions, int& exitCode)
+{
+    exitCode = 0;
+    // 1-2. Settings file beside the program. The log path ([Files] LogFile,
+    // else beside the program) is part of the Directories record.
+    setIniFilePath(DefaultIniFilePath(programDir(), QStringLiteral("orvdesk")));
+
+    // 3. The main window, still hidden.
+    ownedMainWindow() = std::make_unique<frmMain>();
+    frmMain* mainWin = ownedMainWindow().get();
+
+    // 4. One instance per user: a later one hands over to the first and ends
+    // without touching the settings file or a database.
+    if (startOptions.singleInstance) {
+        instanceGuard() = std::make_unique<SingleInstance>(QString::fromLatin1(ApplicationTitle));
+        if (!instanceGuard()->start()) {
+            QApplication::setApplicationDisplayName(QStringLiteral("... duplicate instance."));
+            mainWin->setWindowTitle(QStringLiteral("... duplicate instance."));
+            return false;
+        }
+        QObject::connect(instanceGuard().get(), &SingleInstance::activationRequested, mainWin,
+                         [mainWin] { mainWin->bringToFront(); });
+    }
+    installProgramWideHooks(mainWin);
+
+    // 6. Settings file, written with its defaults on a first run.
+    if (QFileInfo::exists(IniFilePath())) {
+        FirstRunMarker() = ReadIni(QStringLiteral("StartUp"), QStringLiteral("FirstTime"));
+        if (FirstRunMarker().isEmpty())
+            WriteDefaultSettings();
+    } else {
+        ShowMessage(10018, {IniFilePath()});
+        WriteDefaultSettings();
+        FirstRunMarker().clear();
+    }
+    // 7-8.
+    LoadOptions();
+    WriteIni(QStringLiteral("Defines"), QStringLiteral("MULTI_USER"), QStringLiteral("0"));
+    WriteIni(QStringLiteral("Defines"), QStringLiteral("ADMIN"), QStringLiteral("0"));
+
+    // 9. The slow-machine indicator is compared for equality, not by bits.
+    switch (slowMachineIndicator()) {
+    case 1: WarnOnce(10055); break;
+    case 2: WarnOnce(10056); break;
+    default: break;
+    }
+
+    // 11-14.
+    ShowSplash();
+    LoadDirectories();
+    CheckScreenResolution();
+
+    // 15. The first-run tutorial, once the tutorial player exists.
+    if (startupHooks().startTutorial && ReadIni(QStringLiteral("Tutorial"), QStringLiteral("AutoPlay")).isEmpty()) {
+        TutorialAutoplay() = true;
+        HideSplash();
+        ShowMessage(10015);
+        startupHooks().startTutorial(1);
+        TutorialAutoplay() = false;
+    }
+
+    // 16. The engine's default workspace.
+    if (!dao::Workspaces(0)) {
+        ErrorMessage(10034);
+        HideSplash();
+        exitCode = 1;
+        return false;
+    }
+
+    // 17-18.
+    mainWin->SetMenusStartUp();
+    RestoreWindowPosition(mainWin, QStringLiteral("MainWindow"));
+    RestoreWindowSize(mainWin, QStringLiteral("MainWindow"));
+    mainWin->show();
+    processPendingEvents();
+    if (mainWin->isMinimized())
+        mainWin->showMaximized();
+
+    // 19.
+    if (commandLine == QLatin1String(MakeEmptySwitch)) {
+        exitCode = MakeEmptyDatabase(QDir::currentPath());
+        HideSplash();
+        return false;
+    }
+
+    // 20-21. The database named on the command line, else the last one.
+    QString path = commandLine.isEmpty() ? ReadIni(QStringLiteral("Files"), QStringLiteral("LastDB")) : commandLine;
+    if (FileExists(path)) {
+        if (OpenDatabaseFile(path)) {
+            RepaintSplash();
+        } else {
+            HideSplash();
+            callSetMenusNoDatabase();
+        }
+    } else {
+        HideSplash();
+        if (!path.isEmpty())
+            ShowMessage(10049, {path});
+        callSetMenusNoDatabase();
+    }
+
+    // 22.
+    if (isDatabaseOpen()) {
+        if (OnlyTrashLocation()) {
+            OfferFirstLocations();
+        } else {
+            if (options().ShowStartupTips == -1 && startupHooks().loadGettingStarted)
+                startupHooks().loadGettingStarted();
+            RestoreOpenWindows();
+            HideSplash();
+            callSetMenusDatabaseOpen();
+            processPendingEvents();
+        }
+    }
+    HideSplash();
+
+    // 24-27. Guidance.
+    if (FirstRunMarker().isEmpty() && !isDatabaseOpen())
+        ShowMessage(10051);
+    if (options().ShowStartupTips == -1 && startupHooks().showGettingStarted) {
+        startupHooks().showGettingStarted(FirstRunMarker().isEmpty());
+        processPendingEvents();
+    }
+    HideSplash();
+    if (options().ShowStartupTips != -1 && options().ShowTips == -1 && startupHooks().showTips)
+        startupHooks().showTips();
+
+    // 28-29.
+    CountReminders();
+    WarnOnce(10023);
+    return true;
+}
+
+} // namespace
 
 QString& FirstRunMarker()
 {
@@ -45,6 +260,18 @@ const QString& OpenContainerText()
 {
     static const QString text = QStringLiteral("(open)");
     return text;
+}
+
+bool& TutorialAutoplay()
+{
+    static bool flag = false;
+    return flag;
+}
+
+StartupHooks& startupHooks()
+{
+    static StartupHooks hooks;
+    return hooks;
 }
 
 QString CommandLineText(const QStringList& arguments)
@@ -75,25 +302,74 @@ int MakeEmptyDatabase(const QString& folder)
     return 0;
 }
 
+bool StartUp(const QString& commandLine, const StartupOptions& startOptions, int& exitCode)
+{
+    try {
+        return runStartSequence(commandLine, startOptions, exitCode);
+    } catch (const std::exception& e) {
+        // Nothing below throws on purpose; whatever does ends the run plainly.
+        if (frmMain* w = mainWindow())
+            w->HideAllWindows();
+        HideSplash();
+        ShowMessage(QStringLiteral("Untrapped Error: 0, ") + QString::fromLocal8Bit(e.what()));
+        exitCode = 1;
+        return false;
+    }
+}
+
 void ShutDown()
 {
     if (shuttingDown())
         return;
     shuttingDown() = true;
+    frmMain* mainWin = mainWindow();
     CloseHelp();
-    // Unload every window but the main window, then the main window itself.
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* w : windows) {
-        if (w != mainWindow() && w->isVisible())
-            w->close();
+    if (mainWin) {
+        SaveWindowZOrder(mainWin);
+        mainWin->HideAllWindows();
+    }
+    if (isDatabaseOpen()) {
+        CloseDatabase();
+        dao::Err().Clear();   // the program ends whatever the close met
+    }
+    if (mainWin) {
+        if (startupHooks().saveFastFindList)
+            startupHooks().saveFastFindList();
+        mainWin->Unload();
     }
     HideSplash();
-    if (frmMain* w = mainWindow())
-        w->closeFromCode();
     QCoreApplication::exit(0);
 }
 
 bool isShuttingDown() { return shuttingDown(); }
+
+void SessionEnding()
+{
+    if (frmMain* w = mainWindow()) {
+        SaveWindowSize(w, QStringLiteral("MainWindow"));
+        SaveWindowPosition(w, QStringLiteral("MainWindow"));
+    }
+    if (ReadIni(QStringLiteral("AppOptions"), QStringLiteral("AutoReStart")) == QLatin1String("-1"))
+        RunOnce::set(QString::fromLatin1(ApplicationTitle), QCoreApplication::applicationFilePath());
+    // In memory only: the settings file keeps its value.
+    options().PromptForBackup = 0;
+    ShutDown();
+}
+
+void ResetStartupState()
+{
+    if (frmMain* w = mainWindow())
+        w->closeFromCode();
+    ownedMainWindow().reset();
+    instanceGuard().reset();
+    shuttingDown() = false;
+    FirstRunMarker().clear();
+    TutorialAutoplay() = false;
+    lifecycleHooks() = LifecycleHooks();
+    setShutDownHandler({});
+    setProgramExitHandler({});
+    setStatusTextHook({});
+}
 
 int Main(int argc, char** argv)
 {
@@ -113,42 +389,16 @@ int Main(int argc, char** argv)
         },
         [] { ShowSplash(); });
     setSplashHider([] { HideSplash(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager&) { SessionEnding(); });
 
-    const QString commandLine = CommandLineText(QCoreApplication::arguments());
-
-    // Settings file beside the program.
-    setIniFilePath(DefaultIniFilePath(programDir(), QFileInfo(QCoreApplication::applicationFilePath()).baseName()));
-
-    // The main window, still hidden.
-    auto mainWin = std::make_unique<frmMain>();
-
-    // One instance per user: a second one hands over to the first and ends
-    // without touching the settings file or a database.
-    SingleInstance instance(QString::fromLatin1(ApplicationTitle));
-    if (!instance.start()) {
-        // The running instance has been asked to come to the front.
-        QApplication::setApplicationDisplayName(QStringLiteral("... duplicate instance."));
-        mainWin->setWindowTitle(QStringLiteral("... duplicate instance."));
-        return 0;
+    int exitCode = 0;
+    if (!StartUp(CommandLineText(QCoreApplication::arguments()), StartupOptions(), exitCode)) {
+        ResetStartupState();
+        return exitCode;
     }
-    QObject::connect(&instance, &SingleInstance::activationRequested, mainWin.get(), [w = mainWin.get()] {
-        if (w->isMinimized())
-            w->showNormal();
-        w->raise();
-        w->activateWindow();
-    });
-
-    ShowSplash();
-
-    if (commandLine == QLatin1String(MakeEmptySwitch)) {
-        const int rc = MakeEmptyDatabase(QDir::currentPath());
-        HideSplash();
-        return rc;
-    }
-
-    mainWin->show();
-    HideSplash();
-    return app.exec();
+    const int rc = QApplication::exec();
+    ResetStartupState();
+    return rc;
 }
 
 } // namespace ov

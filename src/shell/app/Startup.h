@@ -5,19 +5,39 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace ov {
+
+class frmMain;
 
 inline constexpr char ProductName[] = "Orvane";
 inline constexpr char ApplicationTitle[] = "The Orvane";
 inline constexpr char MakeEmptySwitch[] = "/MakeEmpty";
 inline constexpr char EmptyDatabaseName[] = "empty.ovd";
 
-// Full path of the open filing database; empty while none is open.
-QString& CurrentDatabasePath();
 // [StartUp] FirstTime as read at the start of this run (empty on a first run).
 QString& FirstRunMarker();
 // The item name shown for an empty container.
 const QString& OpenContainerText();
+// Set while the first-run tutorial plays from the start sequence.
+bool& TutorialAutoplay();
+
+// Windows of their own issues that the start sequence opens. Each stays
+// empty until its window exists; an empty hook does nothing visible.
+struct StartupHooks {
+    std::function<void()> showLocationList;
+    // The location list's New command (runs the location wizard).
+    std::function<void()> newLocation;
+    std::function<void()> loadGettingStarted;
+    std::function<void(bool modal)> showGettingStarted;
+    std::function<void()> showTips;
+    // Module 1 to 14, or 0 to continue where the user left off.
+    std::function<void(int module)> startTutorial;
+    // The main window's unload: store the fast-find list.
+    std::function<void()> saveFastFindList;
+};
+StartupHooks& startupHooks();
 
 // The command line taken whole as one text: the arguments after the program
 // name joined by single blanks, nothing removed.
@@ -31,6 +51,16 @@ QString DefaultIniFilePath(const QString& programDirectory, const QString& progr
 // success, non-zero when the file could not be made.
 int MakeEmptyDatabase(const QString& folder);
 
+struct StartupOptions {
+    // Tests run several start-ups side by side and turn the guard off.
+    bool singleInstance = true;
+};
+
+// The start sequence, up to the main window's event loop. False when the
+// program must end now; exitCode then holds the process exit code. Needs a
+// QApplication and an installed Prompter.
+bool StartUp(const QString& commandLine, const StartupOptions& options, int& exitCode);
+
 // The entry of orvdesk: returns the process exit code.
 int Main(int argc, char** argv);
 
@@ -38,5 +68,10 @@ int Main(int argc, char** argv);
 // the database and quits the event loop. Safe to call more than once.
 void ShutDown();
 bool isShuttingDown();
+// Windows is going away: restart at the next log-on when AutoReStart is on,
+// never hold the shut-down up with the backup question, and end.
+void SessionEnding();
+// Forgets the state of a finished run (tests start several in one process).
+void ResetStartupState();
 
 } // namespace ov

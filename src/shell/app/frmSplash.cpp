@@ -68,6 +68,12 @@ void HideSplash()
     }
 }
 
+void RepaintSplash()
+{
+    if (SplashVisible())
+        theSplash()->repaint();
+}
+
 bool SplashVisible()
 {
     return theSplash() && theSplash()->isVisible();

@@ -19,5 +19,6 @@ public:
 void ShowSplash();
 void HideSplash();
 bool SplashVisible();
+void RepaintSplash();
 
 } // namespace ov

@@ -1,0 +1,35 @@
+#pragma once
+// The Prompter of the running program: real message boxes, file dialogs,
+// the folder picker and the warn-once dialog.
+
+#include "shell/common/Prompter.h"
+
+#include <functional>
+
+class QMessageBox;
+class QFileDialog;
+
+namespace ov {
+
+class QtPrompter : public Prompter {
+public:
+    PromptAnswer message(const MessagePrompt& prompt) override;
+    QString fileName(const FilePrompt& prompt) override;
+    QString directory(const QString& title, const QString& startDirectory) override;
+    bool warnOnce(const WarnOncePrompt& prompt) override;
+    // Until a date picker is installed, the initial date (today when none).
+    QVariant date(const QVariant& initialDate) override;
+
+    // The date picker window installs itself here.
+    void setDatePicker(std::function<QVariant(const QVariant& initialDate)> picker);
+
+    // The box and dialog set up as they will be shown (tests look at them).
+    static void setUpMessageBox(QMessageBox& box, const MessagePrompt& prompt);
+    static void setUpFileDialog(QFileDialog& dialog, const FilePrompt& prompt);
+    static PromptAnswer answerOf(const QMessageBox& box);
+
+private:
+    std::function<QVariant(const QVariant&)> m_datePicker;
+};
+
+} // namespace ov

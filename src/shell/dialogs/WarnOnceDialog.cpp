@@ -1,0 +1,80 @@
+#include "shell/dialogs/WarnOnceDialog.h"
+
+#include "shell/common/Messages.h"
+#include "shell/dialogs/DialogPictures.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace ov {
+
+WarnOnceDialog::WarnOnceDialog(const QString& caption, const QString& text, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(caption);
+    QIcon icon = dialogPicture(QStringLiteral("ovicon.ico"));
+    setWindowIcon(icon.isNull() ? QApplication::windowIcon() : icon);
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(true);
+
+    m_label = new QLabel(text, this);
+    m_label->setWordWrap(true);
+    m_label->setMargin(8);
+    m_label->setAutoFillBackground(true);
+    QPalette pal = m_label->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
+    pal.setColor(QPalette::WindowText, pal.color(QPalette::ToolTipText));
+    m_label->setPalette(pal);
+    m_label->setMinimumWidth(360);
+
+    m_check = new QCheckBox(QStringLiteral("&Don't show this message again"), this);
+    m_check->setChecked(false);
+
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok->setIcon(dialogPicture(QStringLiteral("close.bmp")));
+    m_ok->setDefault(true);
+    // OK hides the dialog; the caller reads the check box afterwards.
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_check);
+    bottom->addStretch();
+    bottom->addWidget(m_ok);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_label);
+    layout->addLayout(bottom);
+}
+
+bool WarnOnceDialog::dontShowAgain() const
+{
+    return m_check->isChecked();
+}
+
+void WarnOnceDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        ShowHelp(1, kHelpContext);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void WarnOnceDialog::showEvent(QShowEvent* event)
+{
+    adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    QDialog::showEvent(event);
+}
+
+} // namespace ov

@@ -1,0 +1,247 @@
+// The start sequence of orvdesk, run in-process with a scripted Prompter.
+
+#include "db/NewDatabase.h"
+#include "db/DatabasePassword.h"
+#include "db/access/CurrentDatabase.h"
+#include "db/engine/Dao.h"
+#include "platform/RunOnce.h"
+#include "platform/dates/DateText.h"
+#include "shell/app/Startup.h"
+#include "shell/app/frmMain.h"
+#include "shell/common/Settings.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using ov::PromptAnswer;
+
+namespace {
+
+QByteArray iniOf(const QByteArray& extra)
+{
+    // A settings file of an earlier run: no first-run set-up, no RootPath note.
+    return QByteArray("[StartUp]\r\nFirstTime=2026-01-01 10:00:00\r\n[Files]\r\nRootPath=/tmp\r\n") + extra;
+}
+
+bool anyTextContains(const ovtest::ScriptedPrompter& p, const QString& part)
+{
+    for (const QString& t : p.texts())
+        if (t.contains(part))
+            return true;
+    return false;
+}
+
+// A filing database with one location besides the Trash and some items.
+QString makeDatabase(const QString& folder, const QStringList& inserts)
+{
+    EXPECT_EQ(ov::MakeEmptyDatabase(folder), 0);
+    const QString path = QDir(folder).filePath(QStringLiteral("empty.ovd"));
+    auto db = dao::Workspaces(0)->OpenDatabase(path, false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
+    EXPECT_TRUE(db) << dao::Err().Description.toStdString();
+    EXPECT_TRUE(db->Execute(QStringLiteral(
+        "INSERT INTO Locations (LocID, LocName, MaxCapacity, Viewable) VALUES (1, 'Cabinet', 10, True)")));
+    for (const QString& sql : inserts)
+        EXPECT_TRUE(db->Execute(sql)) << sql.toStdString() << ": " << dao::Err().Description.toStdString();
+    db->Close();
+    return path;
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ov::setFixedNow(QDateTime(QDate(2026, 12, 21), QTime(9, 30)));
+        m_oldCwd = QDir::currentPath();
+    }
+    void TearDown() override
+    {
+        ov::ResetStartupState();
+        if (ov::currentDatabase())
+            ov::currentDatabase()->Close();
+        ov::currentDatabase().reset();
+        ov::CurrentDatabasePath().clear();
+        ov::setFixedNow(QDateTime());
+        QDir::setCurrent(m_oldCwd);
+    }
+    bool start(const QString& commandLine, int& exitCode)
+    {
+        ov::StartupOptions o;
+        o.singleInstance = false;
+        return ov::StartUp(commandLine, o, exitCode);
+    }
+    QString m_oldCwd;
+};
+
+TEST_F(StartupTest, FirstLaunchWritesDefaultsAndRunsWithoutDatabase)
+{
+    ovtest::TestProgramDir dir;   // no settings file at all
+    ovtest::ScopedPrompter p;
+    p->expectMessage();           // 10018
+    p->expectMessage();           // 10009
+    p->expectMessage();           // 10051
+    p->expectWarnOnce(false);     // 10023, the sample database note
+    int rc = -1;
+    ASSERT_TRUE(start(QString(), rc));
+
+    const QStringList texts = p->texts();
+    ASSERT_GE(texts.size(), 3);
+    EXPECT_EQ(texts.at(0), QStringLiteral("The INI file cannot be found at '%1' so a new one will be created.")
+                               .arg(dir.iniFile()));
+    EXPECT_TRUE(texts.at(1).startsWith(QStringLiteral("Note: '[Files]RootPath=' has been set to")));
+    EXPECT_TRUE(anyTextContains(p.get(), QStringLiteral("The first thing you need to do is Create a new database")));
+    EXPECT_FALSE(ov::isDatabaseOpen());
+    EXPECT_TRUE(QFile::exists(dir.iniFile()));
+    EXPECT_FALSE(ov::ReadIni(QStringLiteral("StartUp"), QStringLiteral("FirstTime")).isEmpty());
+    EXPECT_EQ(ov::ReadIni(QStringLiteral("Defines"), QStringLiteral("MULTI_USER")), QStringLiteral("0"));
+    EXPECT_EQ(ov::mainWindow()->windowTitle(), QStringLiteral("Orvane"));
+}
+
+TEST_F(StartupTest, DeletedLastDatabaseIsReportedAndTheProgramRunsOn)
+{
+    ovtest::TestProgramDir dir(iniOf("LastDB=/nowhere/gone.ovd\r\n"));
+    ovtest::ScopedPrompter p;
+    p->expectMessage();           // 10049
+    p->expectWarnOnce(false);
+    int rc = -1;
+    ASSERT_TRUE(start(QString(), rc));
+    ASSERT_EQ(p->count(ovtest::PromptKind::Message), 1);
+    EXPECT_TRUE(p->texts().first().startsWith(
+        QStringLiteral("The database file could not be found at '/nowhere/gone.ovd'.\n\nUse the")));
+    EXPECT_FALSE(ov::isDatabaseOpen());
+    // Only File and Help remain once no database is open.
+    QStringList visible;
+    for (QAction* a : ov::mainWindow()->menuBar()->actions())
+        if (a->isVisible())
+            visible << a->text();
+    EXPECT_EQ(visible, (QStringList{QStringLiteral("&File"), QStringLiteral("&Help")}));
+}
+
+TEST_F(StartupTest, ReminderCountLeavesTheTrashOut)
+{
+    QTemporaryDir data;
+    const QString path = makeDatabase(data.path(), {
+        QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, ActionDate, Status) "
+                       "VALUES (1, 1, '1', 1, 'Car insurance', #12/1/26#, 1)"),
+        QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, ActionDate, Status) "
+                       "VALUES (2, 2, '2', 1, 'Property tax', #12/21/26#, 1)"),
+        QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, ActionDate, Status) "
+                       "VALUES (3, 1, '1', -50, 'Old warranty', #11/2/26#, 1)"),
+        QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, ActionDate, Status) "
+                       "VALUES (4, 3, '3', 1, 'Passport renewal', #1/5/27#, 1)"),
+    });
+    ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nCountActionItemsOnStartup=-1\r\nSkipOpenRepair=-1\r\n"));
+    ovtest::ScopedPrompter p;
+    p->expectMessage();           // 10001
+    p->expectWarnOnce(false);
+    int rc = -1;
+    ASSERT_TRUE(start(path, rc));
+    EXPECT_TRUE(ov::isDatabaseOpen());
+    EXPECT_EQ(ov::mainWindow()->windowTitle(), QStringLiteral("Orvane - empty.ovd"));
+    ASSERT_EQ(p->count(ovtest::PromptKind::Message), 1);
+    EXPECT_TRUE(p->texts().first().startsWith(QStringLiteral("There are 2 items in your database with an Action Date")));
+}
+
+TEST_F(StartupTest, EmptyDatabaseOffersToSetUpLocations)
+{
+    QTemporaryDir data;
+    ASSERT_EQ(ov::MakeEmptyDatabase(data.path()), 0);
+    ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nSkipOpenRepair=-1\r\n"));
+    int listShown = 0;
+    int wizards = 0;
+    ov::startupHooks().showLocationList = [&] { ++listShown; };
+    ov::startupHooks().newLocation = [&] { ++wizards; };
+    ovtest::ScopedPrompter p;
+    p->expectMessage(PromptAnswer::Yes);   // 10050
+    p->expectMessage(PromptAnswer::Yes);   // another?
+    p->expectMessage(PromptAnswer::No);    // another?
+    p->expectWarnOnce(false);
+    int rc = -1;
+    ASSERT_TRUE(start(data.filePath(QStringLiteral("empty.ovd")), rc));
+    ov::startupHooks() = ov::StartupHooks();
+    EXPECT_TRUE(p->texts().first().startsWith(QStringLiteral("The first thing you need to do with an empty database")));
+    EXPECT_EQ(p->texts().at(1), QStringLiteral("Would you like to add another location?"));
+    EXPECT_EQ(listShown, 1);
+    EXPECT_EQ(wizards, 2);
+}
+
+TEST_F(StartupTest, MakeEmptyBuildsTheFileInTheCurrentFolderAndEnds)
+{
+    QTemporaryDir cwd;
+    QDir::setCurrent(cwd.path());
+    QFile old(cwd.filePath(QStringLiteral("empty.ovd")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older file of that name");
+    old.close();
+    ovtest::TestProgramDir dir(iniOf(""));
+    ovtest::ScopedPrompter p;
+    int rc = -1;
+    EXPECT_FALSE(start(QStringLiteral("/MakeEmpty"), rc));
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(p->count(), 0);
+    auto db = dao::Workspaces(0)->OpenDatabase(cwd.filePath(QStringLiteral("empty.ovd")), false, true,
+                                               QStringLiteral(";pwd=") + ov::DatabasePassword());
+    ASSERT_TRUE(db);
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT LocName FROM Locations"), dao::dbOpenSnapshot);
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->value(QStringLiteral("LocName")).toString(), QStringLiteral("Trash"));
+    rs->Close();
+    db->Close();
+}
+
+TEST_F(StartupTest, MakeEmptyInAnotherCaseIsADatabasePath)
+{
+    QTemporaryDir cwd;
+    QDir::setCurrent(cwd.path());
+    ovtest::TestProgramDir dir(iniOf(""));
+    ovtest::ScopedPrompter p;
+    p->expectMessage();
+    p->expectWarnOnce(false);
+    int rc = -1;
+    EXPECT_TRUE(start(QStringLiteral("/makeempty"), rc));
+    EXPECT_TRUE(p->texts().first().startsWith(QStringLiteral("The database file could not be found at '/makeempty'")));
+    EXPECT_FALSE(QFile::exists(cwd.filePath(QStringLiteral("empty.ovd"))));
+}
+
+TEST_F(StartupTest, SessionEndRestartsLaterAndAsksNoBackupQuestion)
+{
+    QTemporaryDir home;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    QTemporaryDir data;
+    const QString path = makeDatabase(data.path(), {});
+    ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nAutoReStart=-1\r\nPromptForBackup=-1\r\nSkipOpenRepair=-1\r\n"));
+    ovtest::ScopedPrompter p;
+    p->expectWarnOnce(false);
+    int rc = -1;
+    ASSERT_TRUE(start(path, rc));
+    ASSERT_TRUE(ov::isDatabaseOpen());
+    const int before = p->count();
+
+    ov::SessionEnding();
+
+    EXPECT_EQ(p->count(), before);   // no backup question
+    EXPECT_FALSE(ov::isDatabaseOpen());
+    EXPECT_TRUE(ov::RunOnce::isSet(QStringLiteral("The Orvane")));
+    EXPECT_EQ(ov::ReadIni(QStringLiteral("AppOptions"), QStringLiteral("PromptForBackup")), QStringLiteral("-1"));
+    ov::RunOnce::remove(QStringLiteral("The Orvane"));
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+TEST_F(StartupTest, MinimizedMainWindowIsRememberedMaximized)
+{
+    ovtest::TestProgramDir dir(iniOf(""));
+    ovtest::ScopedPrompter p;
+    p->expectWarnOnce(false);
+    int rc = -1;
+    ASSERT_TRUE(start(QString(), rc));
+    ov::mainWindow()->showMinimized();
+    ov::ShutDown();
+    EXPECT_EQ(ov::ReadIni(QStringLiteral("MainWindow"), QStringLiteral("WindowState")), QStringLiteral("2"));
+}
+
+} // namespace
