@@ -35,6 +35,8 @@ struct OutputColumn {
     QString baseTable;    // empty for expressions and aggregates
     QString baseColumn;
     int rowidColumn = -1; // index of the hidden rowid column of baseTable's instance
+                          // (a column index of the SQL result, counting the visible
+                          // columns first); -1 when there is none
 };
 
 struct Translation {
@@ -63,10 +65,22 @@ struct TranslateOptions {
 bool translate(const QString& jetText, const Catalog& catalog, const TranslateOptions& options,
                Translation& out, TranslateError& err);
 
-// Translation with a per-text cache (keyed also by the catalog's generation
-// and the options).
+// Translation with a per-text cache (keyed also by the catalog object, its
+// generation and the options). A catalog must bump its generation whenever
+// what it reports changes.
 bool translateCached(const QString& jetText, const Catalog& catalog, const TranslateOptions& options,
                      Translation& out, TranslateError& err);
+
+// Turns a Jet criteria text as Recordset.FindFirst takes it ("ID = 12",
+// "ItemName Like 'Tax*'") into an SQLite expression over the given column
+// names (written as "Name"; a name of the form "t.c" also matches column "c").
+// Names that are no column become parameters ?1, ?2, ... listed in params.
+// On a syntax error returns false with 3077.
+bool translateExpression(const QString& criteria, const QStringList& columnNames, QString& sqlExpr,
+                         QStringList& params, TranslateError& err);
+
+// Empties the cache of translateCached (for tests and after closing a file).
+void clearTranslationCache();
 
 // Registers on a connection what translated statements call: the collation
 // "JETTEXT" (case-insensitive beyond ASCII) and the jet_* SQL functions

@@ -1,0 +1,45 @@
+#pragma once
+// The database password: one setting of the program, the same for every
+// filing database, read by orvdesk, ovfind and the report code alike.
+//
+// Its shipped value opens every file made with it. A changed value lives only
+// in the system's secret store (see SecretStore.h), never in a settings file
+// or a log. When no secret store is reachable the shipped value is used, so a
+// headless run still opens the files it makes.
+
+#include <QString>
+#include <QStringList>
+
+namespace ov {
+
+inline constexpr const char* kDefaultDatabasePassword = "vomqa51k";
+QString DefaultDatabasePassword();
+
+// The current setting: the value kept in the secret store, or the shipped
+// value when none is kept or the store cannot be reached. Read from the store
+// once per process and then remembered.
+QString DatabasePassword();
+
+// The passwords worth trying on a file, best first: the setting, then the
+// shipped value when the setting differs (files made before the change).
+QStringList DatabasePasswordCandidates();
+
+enum class PasswordChange {
+    Saved,          // the new value is in effect
+    NoSecretStore,  // no secret store reachable: nothing changed
+    StoreFailed,    // the store refused (locked, access denied): nothing changed
+    Unusable,       // empty, or holds ';' or a control character: nothing changed
+};
+
+// Changes the setting. The shipped value is "changed to" by removing the
+// kept one. False (with the reason in *why) when nothing changed.
+bool SetDatabasePassword(const QString& password, PasswordChange* why = nullptr);
+
+// True for a value SetDatabasePassword accepts: not empty, no ';' (it ends
+// the value in a connect text) and no control characters.
+bool isUsableDatabasePassword(const QString& password);
+
+// Forgets the remembered value, so that the next read asks the store again.
+void forgetDatabasePassword();
+
+} // namespace ov

@@ -1,0 +1,42 @@
+#include "db/StoredQueries.h"
+
+namespace ov::schema {
+namespace {
+
+const StoredQuerySpec kAll[] = {
+    Q_CountLocIDStatuses, Q_LocationStatusCross, Q_CountOpenFolders, Q_GetLocationID, Q_CountViewableLocations,
+};
+
+const StoredQuerySpec kAtCreation[] = {
+    Q_CountLocIDStatuses, Q_CountOpenFolders, Q_LocationStatusCross,
+};
+
+} // namespace
+
+std::span<const StoredQuerySpec> storedQueries()
+{
+    return kAll;
+}
+
+std::span<const StoredQuerySpec> creationQueries()
+{
+    return kAtCreation;
+}
+
+const StoredQuerySpec* findStoredQuery(const QString& name)
+{
+    for (const StoredQuerySpec& q : kAll) {
+        if (name == QLatin1String(q.name))
+            return &q;
+    }
+    return nullptr;
+}
+
+QString normalizedQueryText(const QString& sql)
+{
+    QString text = sql;
+    text.replace(QLatin1String("\r\n"), QLatin1String("  "));
+    return text.trimmed();
+}
+
+} // namespace ov::schema

@@ -1,0 +1,11 @@
+#include "db/access/AccessHooks.h"
+
+namespace ov {
+
+AccessHooks& accessHooks()
+{
+    static AccessHooks hooks;
+    return hooks;
+}
+
+} // namespace ov

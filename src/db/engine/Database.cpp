@@ -1,0 +1,95 @@
+#include "db/engine/Database.h"
+
+#include "db/engine/Constants.h"
+#include "db/engine/detail/Connection.h"
+#include "db/engine/detail/ErrorMap.h"
+#include "db/engine/detail/Execute.h"
+#include "db/engine/detail/RecordsetCore.h"
+#include "db/engine/detail/StoredSql.h"
+
+namespace dao {
+
+Database::Database(std::shared_ptr<detail::Connection> conn) : m_conn(std::move(conn))
+{
+    m_tableDefs.setConnection(m_conn);
+    m_queryDefs.setConnection(m_conn);
+}
+
+Database::~Database() { Close(); }
+
+QString Database::Name() const { return m_conn ? m_conn->path() : QString(); }
+bool Database::Updatable() const { return m_conn && !m_conn->readOnly(); }
+bool Database::isOpen() const { return m_conn && m_conn->isOpen() && !m_conn->closedByUser(); }
+
+static bool checkOpen(const Database& db)
+{
+    if (!db.isOpen()) {
+        detail::raiseJet(errInvalidObject);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int type, int options)
+{
+    if (!checkOpen(*this))
+        return nullptr;
+    auto core = detail::RecordsetCore::open(m_conn, source, type, options, {}, {});
+    return core ? std::make_unique<Recordset>(core) : nullptr;
+}
+
+bool Database::Execute(const QString& sql, int options)
+{
+    if (!checkOpen(*this))
+        return false;
+    return detail::executeStatement(m_conn, sql, {}, {}, options);
+}
+
+int Database::RecordsAffected() const { return m_conn ? m_conn->recordsAffected : 0; }
+
+TableDefCollection& Database::TableDefs() { return m_tableDefs; }
+QueryDefCollection& Database::QueryDefs() { return m_queryDefs; }
+
+std::shared_ptr<TableDef> Database::CreateTableDef(const QString& name) const
+{
+    return std::make_shared<TableDef>(name);
+}
+
+std::shared_ptr<QueryDef> Database::CreateQueryDef(const QString& name, const QString& sql)
+{
+    if (!checkOpen(*this))
+        return nullptr;
+    auto q = std::make_shared<QueryDef>(m_conn, name, detail::formatStoredSql(sql), false);
+    if (!name.isEmpty() && !m_queryDefs.Append(q))
+        return nullptr;
+    return q;
+}
+
+bool Database::NewPassword(const QString& oldPassword, const QString& newPassword)
+{
+    if (!checkOpen(*this))
+        return false;
+    if (!m_conn->exclusive()) {
+        detail::raiseJet(errSharedPassword);
+        return false;
+    }
+    if (oldPassword != m_conn->password()) {
+        detail::raiseJet(errNotValidPassword);
+        return false;
+    }
+    if (m_conn->txLevel > 0 || m_conn->readOnly()) {
+        detail::raiseJet(3219);
+        return false;
+    }
+    return m_conn->rekeyByExport(newPassword);
+}
+
+bool Database::Close()
+{
+    if (!m_conn || m_conn->closedByUser())
+        return true;
+    m_conn->closeByUser();
+    return true;
+}
+
+} // namespace dao

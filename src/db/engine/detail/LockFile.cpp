@@ -1,0 +1,72 @@
+#include "db/engine/detail/LockFile.h"
+
+#include "db/engine/Constants.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dao::detail {
+
+QString LockFile::lockPathFor(const QString& databasePath)
+{
+    const QFileInfo fi(databasePath);
+    return fi.absoluteDir().filePath(fi.completeBaseName() + QStringLiteral(".ldb"));
+}
+
+int LockFile::acquire(const QString& databasePath, bool exclusive)
+{
+    release();
+    const QString path = lockPathFor(databasePath);
+    const QByteArray native = QFile::encodeName(path);
+    // The last user may remove the file between our open and our lock; lock
+    // again until the locked file is the one at the path.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return 0;
+        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+            ::close(fd);
+            if (exclusive) {
+                // Tell "held exclusively" from "in use by others".
+                int probe = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+                bool heldExclusively = false;
+                if (probe >= 0) {
+                    heldExclusively = ::flock(probe, LOCK_SH | LOCK_NB) != 0;
+                    ::close(probe);
+                }
+                return heldExclusively ? errOpenedExclusively : errFileInUse;
+            }
+            return errOpenedExclusively;
+        }
+        struct stat a {}, b {};
+        if (::fstat(fd, &a) == 0 && ::stat(native.constData(), &b) == 0 && a.st_ino == b.st_ino
+            && a.st_dev == b.st_dev) {
+            m_fd = fd;
+            m_path = path;
+            return 0;
+        }
+        ::close(fd);
+    }
+    return errFileInUse;
+}
+
+void LockFile::release()
+{
+    if (m_fd < 0)
+        return;
+    // Whoever can take the lock exclusively is the last user.
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(QFile::encodeName(m_path).constData());
+    ::close(m_fd);
+    m_fd = -1;
+    m_path.clear();
+}
+
+} // namespace dao::detail

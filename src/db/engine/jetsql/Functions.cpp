@@ -1,0 +1,727 @@
+// The collation and the jet_* SQL functions that translated statements call.
+
+#include "db/engine/jetsql/JetSql.h"
+#include "db/engine/jetsql/Like.h"
+#include "db/engine/jetsql/Value.h"
+
+#include "platform/dates/DateText.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <sqlite3.h>
+
+namespace jetsql {
+
+namespace {
+
+using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+void fail(sqlite3_context* ctx, const char* what)
+{
+    sqlite3_result_error(ctx, what, -1);
+}
+
+bool anyNull(int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    }
+    return false;
+}
+
+void resultNumber(sqlite3_context* ctx, double d)
+{
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15)
+        sqlite3_result_int64(ctx, qint64(d));
+    else
+        sqlite3_result_double(ctx, d);
+}
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    setResult(ctx, JetValue::text(s));
+}
+
+void resultDate(sqlite3_context* ctx, const QDateTime& dt)
+{
+    resultText(ctx, ov::formatStoredDateTime(dt));
+}
+
+std::optional<QDateTime> storedDate(const JetValue& v)
+{
+    if (v.type != JetValue::Type::Text)
+        return std::nullopt;
+    return ov::parseStoredDateTime(v.s);
+}
+
+// --- the collation --------------------------------------------------------
+
+int compareJetText(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    bool ascii = true;
+    for (int i = 0; i < n1 && ascii; ++i)
+        ascii = a[i] < 0x80;
+    for (int i = 0; i < n2 && ascii; ++i)
+        ascii = b[i] < 0x80;
+    if (ascii) {
+        // Same order as the general case below, without building strings.
+        const int n = n1 < n2 ? n1 : n2;
+        for (int i = 0; i < n; ++i) {
+            int ca = a[i], cb = b[i];
+            if (ca >= 'A' && ca <= 'Z')
+                ca += 32;
+            if (cb >= 'A' && cb <= 'Z')
+                cb += 32;
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+        }
+        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    }
+    const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a), n1);
+    const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b), n2);
+    const int c = QString::compare(sa, sb, Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// --- operators ------------------------------------------------------------
+
+void jetAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const JetValue a = readValue(argv[0]);
+    const JetValue b = readValue(argv[1]);
+    if (a.isNull() || b.isNull())
+        return sqlite3_result_null(ctx);
+    if (a.type == JetValue::Type::Integer && b.type == JetValue::Type::Integer) {
+        qint64 r = 0;
+        if (!__builtin_add_overflow(a.i, b.i, &r))
+            return sqlite3_result_int64(ctx, r);
+        return sqlite3_result_double(ctx, double(a.i) + double(b.i));
+    }
+    if (a.isNumber() && b.isNumber())
+        return sqlite3_result_double(ctx, a.number() + b.number());
+    if (a.type == JetValue::Type::Text && b.type == JetValue::Type::Text)
+        return resultText(ctx, a.s + b.s);
+    // A text and a number: a date moves by days, a number-looking text adds.
+    const JetValue& t = a.type == JetValue::Type::Text ? a : b;
+    const JetValue& n = a.type == JetValue::Type::Text ? b : a;
+    if (const auto dt = storedDate(t))
+        return resultDate(ctx, fromDayNumber(dayNumber(*dt) + n.number()));
+    if (const auto tn = toNumber(t))
+        return resultNumber(ctx, *tn + n.number());
+    fail(ctx, "Type mismatch");
+}
+
+void jetSub(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const JetValue a = readValue(argv[0]);
+    const JetValue b = readValue(argv[1]);
+    if (a.isNull() || b.isNull())
+        return sqlite3_result_null(ctx);
+    if (a.type == JetValue::Type::Integer && b.type == JetValue::Type::Integer) {
+        qint64 r = 0;
+        if (!__builtin_sub_overflow(a.i, b.i, &r))
+            return sqlite3_result_int64(ctx, r);
+        return sqlite3_result_double(ctx, double(a.i) - double(b.i));
+    }
+    const auto da = storedDate(a);
+    const auto db = storedDate(b);
+    if (da && db)
+        return sqlite3_result_double(ctx, dayNumber(*da) - dayNumber(*db));
+    const auto nb = db ? std::optional<double>(dayNumber(*db)) : toNumber(b);
+    if (da && nb)
+        return resultDate(ctx, fromDayNumber(dayNumber(*da) - *nb));
+    const auto na = toNumber(a);
+    if (na && nb)
+        return resultNumber(ctx, *na - *nb);
+    fail(ctx, "Type mismatch");
+}
+
+void jetConcat(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const JetValue a = readValue(argv[0]);
+    const JetValue b = readValue(argv[1]);
+    if (a.isNull() && b.isNull())
+        return sqlite3_result_null(ctx);
+    resultText(ctx, toText(a) + toText(b));
+}
+
+void jetPow(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const auto a = toNumber(readValue(argv[0]));
+    const auto b = toNumber(readValue(argv[1]));
+    if (!a || !b)
+        return fail(ctx, "Type mismatch");
+    resultNumber(ctx, std::pow(*a, *b));
+}
+
+void deletePattern(void* p)
+{
+    delete static_cast<LikePattern*>(p);
+}
+
+bool likeValue(const LikePattern& p, sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        const auto* data = static_cast<const char16_t*>(sqlite3_value_text16(v));
+        return p.matches(data, sqlite3_value_bytes16(v) / 2);
+    }
+    return p.matches(toText(readValue(v)));
+}
+
+void jetLikeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    auto* pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 1));
+    if (!pattern) {
+        auto fresh = std::make_unique<LikePattern>();
+        if (!fresh->compile(toText(readValue(argv[1]))))
+            return fail(ctx, "Invalid pattern string");
+        const bool match = likeValue(*fresh, argv[0]);
+        // Kept for the following rows when the pattern is a constant.
+        sqlite3_set_auxdata(ctx, 1, fresh.release(), deletePattern);
+        return sqlite3_result_int(ctx, match ? 1 : 0);
+    }
+    sqlite3_result_int(ctx, likeValue(*pattern, argv[0]) ? 1 : 0);
+}
+
+// --- text functions -------------------------------------------------------
+
+bool intArg(sqlite3_context* ctx, sqlite3_value* v, qint64& out)
+{
+    const JetValue x = readValue(v);
+    if (x.isNull()) {
+        fail(ctx, "Invalid use of Null");
+        return false;
+    }
+    const auto n = toNumber(x);
+    if (!n) {
+        fail(ctx, "Type mismatch");
+        return false;
+    }
+    out = qint64(std::nearbyint(*n));
+    return true;
+}
+
+void jetFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const JetValue v = readValue(argv[0]);
+    const QString f = argc > 1 ? toText(readValue(argv[1])) : QString();
+    setResult(ctx, formatValue(v, f));
+}
+
+void jetLeft(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const JetValue s = readValue(argv[0]);
+    qint64 n = 0;
+    if (!intArg(ctx, argv[1], n))
+        return;
+    if (n < 0)
+        return fail(ctx, "Invalid procedure call or argument");
+    if (s.isNull())
+        return sqlite3_result_null(ctx);
+    resultText(ctx, toText(s).left(n));
+}
+
+void jetRight(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const JetValue s = readValue(argv[0]);
+    qint64 n = 0;
+    if (!intArg(ctx, argv[1], n))
+        return;
+    if (n < 0)
+        return fail(ctx, "Invalid procedure call or argument");
+    if (s.isNull())
+        return sqlite3_result_null(ctx);
+    resultText(ctx, toText(s).right(n));
+}
+
+void jetMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const JetValue s = readValue(argv[0]);
+    qint64 start = 0, len = -1;
+    if (!intArg(ctx, argv[1], start))
+        return;
+    if (argc > 2 && !intArg(ctx, argv[2], len))
+        return;
+    if (start < 1 || (argc > 2 && len < 0))
+        return fail(ctx, "Invalid procedure call or argument");
+    if (s.isNull())
+        return sqlite3_result_null(ctx);
+    resultText(ctx, toText(s).mid(start - 1, len));
+}
+
+void jetLen(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, toText(readValue(argv[0])).size());
+}
+
+template <typename F>
+void textMap(sqlite3_context* ctx, int argc, sqlite3_value** argv, F f)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    resultText(ctx, f(toText(readValue(argv[0]))));
+}
+
+QString trimLeft(const QString& s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s[i] == u' ')
+        ++i;
+    return s.mid(i);
+}
+
+QString trimRight(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ')
+        --n;
+    return s.left(n);
+}
+
+void jetUcase(sqlite3_context* c, int n, sqlite3_value** v) { textMap(c, n, v, [](const QString& s) { return s.toUpper(); }); }
+void jetLcase(sqlite3_context* c, int n, sqlite3_value** v) { textMap(c, n, v, [](const QString& s) { return s.toLower(); }); }
+void jetTrim(sqlite3_context* c, int n, sqlite3_value** v) { textMap(c, n, v, [](const QString& s) { return trimRight(trimLeft(s)); }); }
+void jetLtrim(sqlite3_context* c, int n, sqlite3_value** v) { textMap(c, n, v, trimLeft); }
+void jetRtrim(sqlite3_context* c, int n, sqlite3_value** v) { textMap(c, n, v, trimRight); }
+
+void jetSpace(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    qint64 n = 0;
+    if (!intArg(ctx, argv[0], n))
+        return;
+    if (n < 0 || n > 65535)
+        return fail(ctx, "Invalid procedure call or argument");
+    resultText(ctx, QString(qsizetype(n), u' '));
+}
+
+void jetInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    qint64 start = 1;
+    if (!intArg(ctx, argv[0], start))
+        return;
+    if (start < 1)
+        return fail(ctx, "Invalid procedure call or argument");
+    const JetValue a = readValue(argv[1]);
+    const JetValue b = readValue(argv[2]);
+    if (a.isNull() || b.isNull())
+        return sqlite3_result_null(ctx);
+    Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+    if (argc > 3) {
+        qint64 mode = 1;
+        if (!intArg(ctx, argv[3], mode))
+            return;
+        if (mode == 0)
+            cs = Qt::CaseSensitive;
+    }
+    const QString s = toText(a);
+    const QString t = toText(b);
+    if (start > s.size())
+        return sqlite3_result_int(ctx, 0);
+    if (t.isEmpty())
+        return sqlite3_result_int64(ctx, start);
+    sqlite3_result_int64(ctx, s.indexOf(t, start - 1, cs) + 1);
+}
+
+void jetChr(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    qint64 n = 0;
+    if (!intArg(ctx, argv[0], n))
+        return;
+    if (n < 0 || n > 0xFFFF)
+        return fail(ctx, "Invalid procedure call or argument");
+    resultText(ctx, QString(QChar(char16_t(n))));
+}
+
+void jetAsc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const JetValue v = readValue(argv[0]);
+    if (v.isNull())
+        return fail(ctx, "Invalid use of Null");
+    const QString s = toText(v);
+    if (s.isEmpty())
+        return fail(ctx, "Invalid procedure call or argument");
+    sqlite3_result_int(ctx, s[0].unicode());
+}
+
+// --- conversions ----------------------------------------------------------
+
+// Val: leading number of a text, blanks ignored; 0 when there is none.
+double valOf(const QString& text)
+{
+    QString s;
+    for (const QChar c : text) {
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            s += c;
+    }
+    if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) || s.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
+        const int base = s[1].toUpper() == u'H' ? 16 : 8;
+        qsizetype i = 2;
+        for (; i < s.size(); ++i) {
+            bool ok = false;
+            QString(s[i]).toInt(&ok, base);
+            if (!ok)
+                break;
+        }
+        return double(s.mid(2, i - 2).toLongLong(nullptr, base));
+    }
+    qsizetype i = 0;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
+        ++i;
+    while (i < s.size() && s[i].isDigit())
+        ++i;
+    if (i < s.size() && s[i] == u'.') {
+        ++i;
+        while (i < s.size() && s[i].isDigit())
+            ++i;
+    }
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')) {
+        qsizetype j = i + 1;
+        if (j < s.size() && (s[j] == u'-' || s[j] == u'+'))
+            ++j;
+        if (j < s.size() && s[j].isDigit()) {
+            while (j < s.size() && s[j].isDigit())
+                ++j;
+            QString num = s.left(j);
+            num[i] = u'e';
+            return num.toDouble();
+        }
+    }
+    return s.left(i).toDouble();
+}
+
+void jetVal(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return fail(ctx, "Invalid use of Null");
+    const JetValue v = readValue(argv[0]);
+    if (v.isNumber())
+        return setResult(ctx, v);
+    resultNumber(ctx, valOf(v.s));
+}
+
+void jetCstr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return fail(ctx, "Invalid use of Null");
+    const JetValue v = readValue(argv[0]);
+    if (const auto dt = storedDate(v))
+        return setResult(ctx, formatValue(v, QString()));
+    resultText(ctx, toText(v));
+}
+
+void jetClng(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const JetValue v = readValue(argv[0]);
+    const auto n = toNumber(v);
+    if (!n)
+        return fail(ctx, "Type mismatch");
+    const double r = std::nearbyint(*n);   // halves go to the even number, as in Jet
+    if (r > 2147483647.0 || r < -2147483648.0)
+        return fail(ctx, "Overflow");
+    sqlite3_result_int64(ctx, qint64(r));
+}
+
+void jetCdbl(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return fail(ctx, "Invalid use of Null");
+    const JetValue v = readValue(argv[0]);
+    if (const auto dt = storedDate(v))
+        return sqlite3_result_double(ctx, dayNumber(*dt));
+    const auto n = toNumber(v);
+    if (!n)
+        return fail(ctx, "Type mismatch");
+    sqlite3_result_double(ctx, *n);
+}
+
+void numberMap(sqlite3_context* ctx, int argc, sqlite3_value** argv, double (*f)(double))
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const auto n = toNumber(readValue(argv[0]));
+    if (!n)
+        return fail(ctx, "Type mismatch");
+    resultNumber(ctx, f(*n));
+}
+
+void jetInt(sqlite3_context* c, int n, sqlite3_value** v) { numberMap(c, n, v, [](double d) { return std::floor(d); }); }
+void jetFix(sqlite3_context* c, int n, sqlite3_value** v) { numberMap(c, n, v, [](double d) { return std::trunc(d); }); }
+void jetSgn(sqlite3_context* c, int n, sqlite3_value** v)
+{
+    numberMap(c, n, v, [](double d) { return d > 0 ? 1.0 : (d < 0 ? -1.0 : 0.0); });
+}
+
+void jetRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const auto n = toNumber(readValue(argv[0]));
+    qint64 places = 0;
+    if (!n)
+        return fail(ctx, "Type mismatch");
+    if (argc > 1 && !intArg(ctx, argv[1], places))
+        return;
+    const double scale = std::pow(10.0, double(places));
+    const double r = std::nearbyint(*n * scale) / scale;
+    if (places == 0)
+        return resultNumber(ctx, r);
+    sqlite3_result_double(ctx, r);
+}
+
+void jetStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return fail(ctx, "Invalid use of Null");
+    const auto n = toNumber(readValue(argv[0]));
+    if (!n)
+        return fail(ctx, "Type mismatch");
+    const QString t = numberText(*n);
+    resultText(ctx, *n >= 0 ? QLatin1Char(' ') + t : t);
+}
+
+// --- dates ----------------------------------------------------------------
+
+void jetDate(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    resultText(ctx, ov::formatStoredDate(ov::today()));
+}
+
+void jetNow(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    resultDate(ctx, ov::now());
+}
+
+void jetTime(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    resultDate(ctx, QDateTime(QDate(1899, 12, 30), ov::now().time()));
+}
+
+bool dateArg(sqlite3_context* ctx, sqlite3_value* v, QDateTime& out)
+{
+    const auto dt = toDate(readValue(v));
+    if (!dt) {
+        fail(ctx, "Type mismatch");
+        return false;
+    }
+    out = *dt;
+    return true;
+}
+
+void jetDateValue(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    QDateTime dt;
+    if (!dateArg(ctx, argv[0], dt))
+        return;
+    resultText(ctx, ov::formatStoredDate(dt.date()));
+}
+
+void jetDateSerial(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return fail(ctx, "Invalid use of Null");
+    qint64 y = 0, m = 0, d = 0;
+    if (!intArg(ctx, argv[0], y) || !intArg(ctx, argv[1], m) || !intArg(ctx, argv[2], d))
+        return;
+    if (y >= 0 && y < 100)
+        y = ov::expandTwoDigitYear(int(y));
+    const QDate date = QDate(int(y), 1, 1).addMonths(int(m - 1)).addDays(d - 1);
+    if (!date.isValid())
+        return fail(ctx, "Invalid procedure call or argument");
+    resultText(ctx, ov::formatStoredDate(date));
+}
+
+int datePartOf(const QString& interval, const QDateTime& dt, bool& ok)
+{
+    ok = true;
+    const QString i = interval.toLower();
+    const QDate d = dt.date();
+    if (i == u"yyyy") return d.year();
+    if (i == u"q") return (d.month() - 1) / 3 + 1;
+    if (i == u"m") return d.month();
+    if (i == u"y") return d.dayOfYear();
+    if (i == u"d") return d.day();
+    if (i == u"w") return d.dayOfWeek() % 7 + 1;   // Sunday is 1
+    if (i == u"ww") return (d.dayOfYear() + QDate(d.year(), 1, 1).dayOfWeek() % 7 - 1) / 7 + 1;
+    if (i == u"h") return dt.time().hour();
+    if (i == u"n") return dt.time().minute();
+    if (i == u"s") return dt.time().second();
+    ok = false;
+    return 0;
+}
+
+void jetDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    QDateTime dt;
+    if (!dateArg(ctx, argv[1], dt))
+        return;
+    bool ok = false;
+    const int v = datePartOf(toText(readValue(argv[0])), dt, ok);
+    if (!ok)
+        return fail(ctx, "Invalid procedure call or argument");
+    sqlite3_result_int(ctx, v);
+}
+
+void jetDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[2]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QString i = toText(readValue(argv[0])).toLower();
+    const auto n = toNumber(readValue(argv[1]));
+    if (!n)
+        return fail(ctx, sqlite3_value_type(argv[1]) == SQLITE_NULL ? "Invalid use of Null" : "Type mismatch");
+    QDateTime dt;
+    if (!dateArg(ctx, argv[2], dt))
+        return;
+    const qint64 k = qint64(std::trunc(*n));
+    QDateTime r;
+    if (i == u"yyyy") r = dt.addYears(int(k));
+    else if (i == u"q") r = dt.addMonths(int(k * 3));
+    else if (i == u"m") r = dt.addMonths(int(k));
+    else if (i == u"y" || i == u"d" || i == u"w") r = dt.addDays(k);
+    else if (i == u"ww") r = dt.addDays(k * 7);
+    else if (i == u"h") r = dt.addSecs(k * 3600);
+    else if (i == u"n") r = dt.addSecs(k * 60);
+    else if (i == u"s") r = dt.addSecs(k);
+    else return fail(ctx, "Invalid procedure call or argument");
+    if (!r.isValid() || r.date().year() < 100 || r.date().year() > 9999)
+        return fail(ctx, "Invalid procedure call or argument");
+    resultDate(ctx, r);
+}
+
+void jetDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QString i = toText(readValue(argv[0])).toLower();
+    QDateTime a, b;
+    if (!dateArg(ctx, argv[1], a) || !dateArg(ctx, argv[2], b))
+        return;
+    qint64 v = 0;
+    if (i == u"yyyy") v = b.date().year() - a.date().year();
+    else if (i == u"q") v = (b.date().year() * 4 + (b.date().month() - 1) / 3) - (a.date().year() * 4 + (a.date().month() - 1) / 3);
+    else if (i == u"m") v = (b.date().year() * 12 + b.date().month()) - (a.date().year() * 12 + a.date().month());
+    else if (i == u"y" || i == u"d") v = a.date().daysTo(b.date());
+    else if (i == u"w") v = a.date().daysTo(b.date()) / 7;
+    else if (i == u"ww") {
+        // Sundays crossed
+        auto weekStart = [](const QDate& d) { return d.addDays(-(d.dayOfWeek() % 7)); };
+        v = weekStart(a.date()).daysTo(weekStart(b.date())) / 7;
+    } else if (i == u"h") v = (a.secsTo(b) - b.time().minute() * 60 - b.time().second() + a.time().minute() * 60 + a.time().second()) / 3600;
+    else if (i == u"n") v = (a.secsTo(b) - b.time().second() + a.time().second()) / 60;
+    else if (i == u"s") v = a.secsTo(b);
+    else return fail(ctx, "Invalid procedure call or argument");
+    sqlite3_result_int64(ctx, v);
+}
+
+// --- First and Last -------------------------------------------------------
+
+struct Held {
+    sqlite3_value* value;
+};
+
+void firstStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* h = static_cast<Held*>(sqlite3_aggregate_context(ctx, sizeof(Held)));
+    if (h && !h->value)
+        h->value = sqlite3_value_dup(argv[0]);
+}
+
+void lastStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* h = static_cast<Held*>(sqlite3_aggregate_context(ctx, sizeof(Held)));
+    if (!h)
+        return;
+    sqlite3_value_free(h->value);
+    h->value = sqlite3_value_dup(argv[0]);
+}
+
+void heldFinal(sqlite3_context* ctx)
+{
+    auto* h = static_cast<Held*>(sqlite3_aggregate_context(ctx, 0));
+    if (!h || !h->value)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_value(ctx, h->value);
+    sqlite3_value_free(h->value);
+    h->value = nullptr;
+}
+
+struct Registration {
+    const char* name;
+    int args;
+    bool deterministic;
+    Fn fn;
+};
+
+const Registration kFunctions[] = {
+    {"jet_add", 2, true, jetAdd},
+    {"jet_sub", 2, true, jetSub},
+    {"jet_concat", 2, true, jetConcat},
+    {"jet_pow", 2, true, jetPow},
+    {"jet_like", 2, true, jetLikeFn},
+    {"jet_format", 1, true, jetFormat},
+    {"jet_format", 2, true, jetFormat},
+    {"jet_left", 2, true, jetLeft},
+    {"jet_right", 2, true, jetRight},
+    {"jet_mid", 2, true, jetMid},
+    {"jet_mid", 3, true, jetMid},
+    {"jet_len", 1, true, jetLen},
+    {"jet_ucase", 1, true, jetUcase},
+    {"jet_lcase", 1, true, jetLcase},
+    {"jet_trim", 1, true, jetTrim},
+    {"jet_ltrim", 1, true, jetLtrim},
+    {"jet_rtrim", 1, true, jetRtrim},
+    {"jet_space", 1, true, jetSpace},
+    {"jet_instr", 3, true, jetInstr},
+    {"jet_instr", 4, true, jetInstr},
+    {"jet_chr", 1, true, jetChr},
+    {"jet_asc", 1, true, jetAsc},
+    {"jet_val", 1, true, jetVal},
+    {"jet_cstr", 1, true, jetCstr},
+    {"jet_clng", 1, true, jetClng},
+    {"jet_cdbl", 1, true, jetCdbl},
+    {"jet_int", 1, true, jetInt},
+    {"jet_fix", 1, true, jetFix},
+    {"jet_sgn", 1, true, jetSgn},
+    {"jet_round", 1, true, jetRound},
+    {"jet_round", 2, true, jetRound},
+    {"jet_str", 1, true, jetStr},
+    {"jet_date", 0, false, jetDate},
+    {"jet_now", 0, false, jetNow},
+    {"jet_time", 0, false, jetTime},
+    {"jet_datevalue", 1, true, jetDateValue},
+    {"jet_dateserial", 3, true, jetDateSerial},
+    {"jet_datepart", 2, true, jetDatePart},
+    {"jet_dateadd", 3, true, jetDateAdd},
+    {"jet_datediff", 3, true, jetDateDiff},
+};
+
+} // namespace
+
+void registerFunctions(sqlite3* db)
+{
+    sqlite3_create_collation_v2(db, "JETTEXT", SQLITE_UTF8, nullptr, compareJetText, nullptr);
+    for (const Registration& r : kFunctions) {
+        const int flags = SQLITE_UTF8 | (r.deterministic ? SQLITE_DETERMINISTIC : 0);
+        sqlite3_create_function_v2(db, r.name, r.args, flags, nullptr, r.fn, nullptr, nullptr, nullptr);
+    }
+    sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, firstStep, heldFinal, nullptr);
+    sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, lastStep, heldFinal, nullptr);
+}
+
+} // namespace jetsql

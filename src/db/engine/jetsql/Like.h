@@ -1,0 +1,31 @@
+#pragma once
+// Jet's Like patterns, compiled once per pattern text.
+
+#include <QString>
+#include <vector>
+
+namespace jetsql {
+
+class LikePattern {
+public:
+    // False when the pattern is malformed (an unclosed "[").
+    bool compile(const QString& pattern);
+    bool matches(const QString& value) const { return matches(reinterpret_cast<const char16_t*>(value.constData()), value.size()); }
+    // UTF-16 text as SQLite hands it over, without building a QString.
+    bool matches(const char16_t* value, qsizetype n) const;
+
+private:
+    struct Range {
+        char32_t lo, hi;
+    };
+    struct Item {
+        enum class Kind { Any, One, Digit, Char, Set } kind = Kind::Char;
+        char32_t ch = 0;          // Char: folded
+        bool negated = false;     // Set
+        std::vector<Range> ranges;
+    };
+    bool itemMatches(const Item& it, char32_t c) const;
+    std::vector<Item> m_items;
+};
+
+} // namespace jetsql

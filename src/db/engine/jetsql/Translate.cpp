@@ -1,0 +1,26 @@
+#include "db/engine/jetsql/JetSql.h"
+
+#include "db/engine/jetsql/Emitter.h"
+#include "db/engine/jetsql/Parser.h"
+
+namespace jetsql {
+
+bool translate(const QString& jetText, const Catalog& catalog, const TranslateOptions& options, Translation& out,
+               TranslateError& err)
+{
+    Statement st;
+    if (!parseStatement(jetText, st, err))
+        return false;
+    return emitStatement(jetText, st, catalog, options, out, err);
+}
+
+bool translateExpression(const QString& criteria, const QStringList& columnNames, QString& sqlExpr,
+                         QStringList& params, TranslateError& err)
+{
+    ExprPtr e;
+    if (!parseCriteria(criteria, e, err))
+        return false;
+    return emitCriteria(criteria, *e, columnNames, sqlExpr, params, err);
+}
+
+} // namespace jetsql

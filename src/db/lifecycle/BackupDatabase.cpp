@@ -1,0 +1,136 @@
+#include "db/lifecycle/BackupDatabase.h"
+
+#include "db/DatabasePassword.h"
+#include "db/NewDatabase.h"
+#include "db/ZeroLength.h"
+#include "db/access/CurrentDatabase.h"
+#include "db/access/Recordsets.h"
+#include "db/engine/Dao.h"
+#include "db/lifecycle/CompactDatabaseFile.h"
+#include "platform/dates/DateText.h"
+#include "shell/common/EngineMessages.h"
+#include "shell/common/FileDialogs.h"
+#include "shell/common/Files.h"
+#include "shell/common/Hourglass.h"
+#include "shell/common/Messages.h"
+#include "shell/common/Settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace ov {
+namespace {
+
+constexpr int kBackupDialogTitle = 10047;
+
+bool isWorkTable(const QString& name)
+{
+    return name == QLatin1String("LabelTable") || name == QLatin1String("ReportTable");
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+bool copyTables(dao::Database& db, const QString& path)
+{
+    dao::TableDefCollection& tables = db.TableDefs();
+    QStringList names;
+    const int count = tables.Count();
+    for (int i = 0; i < count; ++i) {
+        std::shared_ptr<dao::TableDef> table = tables(i);
+        if (table && table->Attributes() == 0 && !isWorkTable(table->Name()))
+            names << table->Name();
+    }
+    if (dao::Err().pending())
+        return false;
+    for (const QString& name : names) {
+        if (!db.Execute(BackupCopyStatement(name, path)))
+            return false;
+    }
+    return true;
+}
+
+bool protectCopy(const QString& path)
+{
+    std::shared_ptr<dao::Database> copy = dao::Workspaces(0)->OpenDatabase(path, true, false, QString());
+    if (!copy)
+        return false;
+    const bool ok = copy->NewPassword(QString(), DatabasePassword()) && EnsureZeroLengthAllowed(*copy);
+    const dao::ErrObject failure = dao::Err();
+    copy->Close();
+    if (!ok)
+        dao::Err() = failure;
+    return ok;
+}
+
+void recordBackupTime()
+{
+    const QDateTime when = ov::now();
+    WriteIni(QStringLiteral("General"), QStringLiteral("LastBackupTime"), formatStoredDateTime(when));
+    std::unique_ptr<dao::Recordset> rs = OpenDynaset(QStringLiteral("SELECT LastBackupTime FROM DBInfo"));
+    if (!rs || rs->EOF_())
+        return;
+    rs->Edit();
+    rs->setValue(QStringLiteral("LastBackupTime"), when);
+    UpdateWithRetry(*rs, QString());
+    rs->Close();
+}
+
+} // namespace
+
+QString BackupCopyStatement(const QString& table, const QString& backupPath)
+{
+    QString file = backupPath;
+    file.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" IN \"") + file + QStringLiteral("\" SELECT * FROM ")
+        + table;
+}
+
+void BackupDatabase()
+{
+    const QString proposed = NextFreeFileName(directories().BackupDir, QStringLiteral("OV Backup "), QStringLiteral(".ovd"));
+    const QString path = AskSaveFileName(kBackupDialogTitle, QStringLiteral("Database"), proposed);
+    if (path.isEmpty())
+        return;
+    BackupDatabaseTo(path);
+}
+
+bool BackupDatabaseTo(const QString& path)
+{
+    const std::shared_ptr<dao::Database> db = currentDatabase();
+    if (!db)
+        return false;
+    // Deleting the file at the chosen path would delete the open database.
+    if (sameFile(path, CurrentDatabasePath())) {
+        ShowMessage(QStringLiteral("A backup cannot replace the database it is made from: '<%>'. Please choose "
+                                   "another name for the backup."),
+                    {path});
+        return false;
+    }
+
+    DeleteFileIfExists(path);
+    HourglassStack().Push(kHourglassPointer, QStringLiteral("Making a backup database, ") + path);
+    dao::Err().Clear();
+    const bool made = CreateDatabaseSchema(path) && copyTables(*db, path) && protectCopy(path);
+    if (!made) {
+        const dao::ErrObject failure = dao::Err();
+        QFile::remove(path);
+        QFile::remove(LockFileName(path));
+        HourglassStack().Pop();
+        dao::Err() = failure;
+        ErrorMessage(QStringLiteral("The backup database '<%>' could not be made."), {path});
+        dao::Err().Clear();
+        return false;
+    }
+    CompactDatabaseFile(path);
+    recordBackupTime();
+    HourglassStack().Pop();
+    return true;
+}
+
+} // namespace ov

@@ -1,0 +1,17 @@
+#include "db/lifecycle/ConnectText.h"
+
+#include "db/DatabasePassword.h"
+
+namespace ov {
+
+QString PasswordConnect(const QString& password) { return QStringLiteral(";pwd=") + password; }
+
+QStringList DatabaseConnectCandidates()
+{
+    QStringList out;
+    for (const QString& password : DatabasePasswordCandidates())
+        out << PasswordConnect(password);
+    return out;
+}
+
+} // namespace ov

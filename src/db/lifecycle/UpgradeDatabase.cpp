@@ -1,0 +1,39 @@
+#include "db/lifecycle/UpgradeDatabase.h"
+
+#include "db/engine/Dao.h"
+#include "shell/common/Messages.h"
+
+namespace ov {
+
+bool UpgradeDatabase(dao::Database& db)
+{
+    // Both schema steps fail harmlessly when the file is already current.
+    if (std::shared_ptr<dao::TableDef> locations = db.TableDefs(QStringLiteral("Locations"))) {
+        std::shared_ptr<dao::Field> field = locations->CreateField(QStringLiteral("ReviewFreqString"), dao::dbText, 50);
+        if (field) {
+            field->setAttributes(dao::dbVariableField);
+            if (!locations->Fields().find(QStringLiteral("ReviewFreqString")))
+                locations->Fields().Append(field);
+        }
+        if (locations->Fields().find(QStringLiteral("DefaultReviewFreq")))
+            locations->Fields().Delete(QStringLiteral("DefaultReviewFreq"));
+    }
+    dao::Err().Clear();
+
+    // Earlier releases numbered the Trash location -1.
+    dao::Workspace* ws = dao::Workspaces(0);
+    ws->BeginTrans();
+    const bool ok = db.Execute(QStringLiteral("UPDATE Items SET LocID = -50 WHERE LocID = -1"))
+        && db.Execute(QStringLiteral("UPDATE Locations SET LocID = -50 WHERE LocID = -1"))
+        && db.Execute(QStringLiteral("UPDATE EmptiedTrash SET LocID = -50 WHERE LocID = -1")) && ws->CommitTrans();
+    if (ok)
+        return true;
+    const dao::ErrObject failure = dao::Err();
+    ws->Rollback();
+    dao::Err() = failure;
+    InternalError(QStringLiteral("Unable to upgrade the TrashID."));
+    dao::Err().Clear();
+    return false;
+}
+
+} // namespace ov

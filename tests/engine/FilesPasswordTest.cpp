@@ -1,0 +1,207 @@
+// Files and passwords: plain and protected files, the errors for wrong
+// passwords and for files that are no database, the command-line tool's view
+// of a protected file, compaction and repair.
+
+#include "EngineFixture.h"
+#include "db/engine/detail/Sqlite.h"
+
+#include <QFile>
+#include <QProcess>
+
+using namespace enginetest;
+
+namespace {
+
+const QString kPwd = QStringLiteral("vomqa51k");
+const QString kConnect = QStringLiteral(";pwd=vomqa51k");
+
+class FilesPasswordTest : public EngineTest {
+protected:
+    // A file with two rows, protected with kPwd.
+    QString makeProtected(const QString& name = QStringLiteral("p.ovd"))
+    {
+        const QString p = makeFile(name);
+        auto db = open(p, true);
+        EXPECT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (ID, Name) VALUES (1, 'one')")));
+        EXPECT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (ID, Name) VALUES (2, 'two')")));
+        EXPECT_TRUE(db->NewPassword(QString(), kPwd)) << errText();
+        EXPECT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (ID, Name) VALUES (3, 'three')"))) << errText();
+        db->Close();
+        return p;
+    }
+
+    static QString runCli(const QString& file, const QString& script)
+    {
+        QProcess cli;
+        cli.start(QStringLiteral("/usr/bin/sqlcipher"), {file});
+        cli.write(script.toUtf8());
+        cli.closeWriteChannel();
+        cli.waitForFinished(20000);
+        return QString::fromUtf8(cli.readAllStandardOutput() + cli.readAllStandardError());
+    }
+};
+
+TEST_F(FilesPasswordTest, PlainFileOpensWithAnyPassword)
+{
+    const QString p = makeFile();
+    for (const QString& connect : {QString(), QStringLiteral(";pwd=whatever")}) {
+        auto db = open(p, false, connect);
+        ASSERT_TRUE(db);
+        EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Count(*) FROM Items")), QVariant(0));
+    }
+    EXPECT_FALSE(ws->CreateDatabase(p));
+    EXPECT_EQ(dao::Err().Number, 3204);
+}
+
+TEST_F(FilesPasswordTest, ProtectedFileNeedsItsPassword)
+{
+    const QString p = makeProtected();
+    {
+        auto db = open(p, false, kConnect);
+        ASSERT_TRUE(db);
+        EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Count(*) FROM Items")), QVariant(3));
+        EXPECT_EQ(db->TableDefs().Count(), 2);
+    }
+    for (const QString& connect : {QString(), QStringLiteral(";pwd=wrong"), QStringLiteral(";pwd=VOMQA51K")}) {
+        dao::Err().Clear();
+        EXPECT_FALSE(ws->OpenDatabase(p, false, false, connect));
+        EXPECT_EQ(dao::Err().Number, 3031);
+        EXPECT_EQ(dao::Err().Description, QStringLiteral("Not a valid password."));
+        EXPECT_EQ(dao::Errors().Count(), 1);
+        EXPECT_EQ(dao::Errors()(0).Number, 3031);
+    }
+    // Neither the file nor a message holds the password in the clear.
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.contains(kPwd.toUtf8()));
+    EXPECT_FALSE(bytes.contains("SQLite format 3"));
+    EXPECT_FALSE(bytes.contains("Items"));
+    EXPECT_FALSE(dao::Err().Description.contains(kPwd));
+}
+
+TEST_F(FilesPasswordTest, PasswordRulesOfNewPassword)
+{
+    const QString p = makeFile();
+    {
+        auto shared = open(p);
+        EXPECT_FALSE(shared->NewPassword(QString(), kPwd));
+        EXPECT_EQ(dao::Err().Number, 3621);
+    }
+    const QString q = makeProtected(QStringLiteral("q.ovd"));
+    auto db = open(q, true, kConnect);
+    EXPECT_FALSE(db->NewPassword(QStringLiteral("wrong"), QStringLiteral("next")));
+    EXPECT_EQ(dao::Err().Number, 3031);
+    // Changing and removing the password keep the rows.
+    ASSERT_TRUE(db->NewPassword(kPwd, QStringLiteral("next"))) << errText();
+    ASSERT_TRUE(db->NewPassword(QStringLiteral("next"), QString())) << errText();
+    db->Close();
+    auto plain = open(q);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(scalar(*plain, QStringLiteral("SELECT Count(*) FROM Items")), QVariant(3));
+}
+
+TEST_F(FilesPasswordTest, UserVersionSurvivesEncryption)
+{
+    const QString p = makeFile();
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(p.toUtf8().constData(), &raw), SQLITE_OK);
+        sqlite3_exec(raw, "PRAGMA user_version = 42", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    }
+    auto db = open(p, true);
+    ASSERT_TRUE(db->NewPassword(QString(), kPwd));
+    db->Close();
+    EXPECT_TRUE(runCli(p, QStringLiteral("PRAGMA key = '%1';\nPRAGMA user_version;\n").arg(kPwd)).contains(QLatin1String("42")));
+}
+
+TEST_F(FilesPasswordTest, CommandLineToolOpensProtectedFileOnlyWithKey)
+{
+    const QString p = makeProtected();
+    const QString good = runCli(p, QStringLiteral("PRAGMA key = '%1';\nSELECT Name FROM Items WHERE ID = 2;\n").arg(kPwd));
+    EXPECT_TRUE(good.contains(QLatin1String("two"))) << good.toStdString();
+    const QString none = runCli(p, QStringLiteral("SELECT count(*) FROM sqlite_master;\n"));
+    EXPECT_TRUE(none.contains(QLatin1String("not a database"))) << none.toStdString();
+    const QString wrong = runCli(p, QStringLiteral("PRAGMA key = 'other';\nSELECT count(*) FROM sqlite_master;\n"));
+    EXPECT_TRUE(wrong.contains(QLatin1String("not a database"))) << wrong.toStdString();
+}
+
+TEST_F(FilesPasswordTest, FilesThatAreNoDatabase)
+{
+    const QString good = makeFile();
+    QFile src(good);
+    ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+    const QByteArray whole = src.readAll();
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int error;
+    };
+    const QByteArray text = QByteArray("Location,Item\\r\\nCabinet,Taxes\\r\\n").repeated(64);
+    const Case cases[] = {
+        {"text.ovd", text, 3343},
+        {"text1024.ovd", text.left(1024), 3343},
+        {"empty.ovd", QByteArray(), 3343},
+        {"cut.ovd", whole.left(whole.size() / 2 + 100), 3343},
+        {"half.ovd", whole.left(whole.size() / 2), 3343},
+        {"short.ovd", QByteArray(700, 'x'), 3343},
+    };
+    for (const Case& c : cases) {
+        QFile f(path(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        dao::Err().Clear();
+        EXPECT_FALSE(ws->OpenDatabase(f.fileName(), false, false, kConnect)) << c.name;
+        EXPECT_EQ(dao::Err().Number, c.error) << c.name;
+        if (c.error == 3343) {
+            EXPECT_EQ(dao::Err().Description, QStringLiteral("Unrecognized database format '%1'.").arg(f.fileName()));
+        }
+    }
+    EXPECT_FALSE(ws->OpenDatabase(path(QStringLiteral("missing.ovd"))));
+    EXPECT_EQ(dao::Err().Number, 3024);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("missing.ovd"))));
+}
+
+TEST_F(FilesPasswordTest, CompactNeedsThePasswordOfAProtectedFile)
+{
+    const QString p = makeProtected();
+    const QString dst = path(QStringLiteral("compact.ovd"));
+    EXPECT_FALSE(dao::CompactDatabase(p, dst));
+    EXPECT_EQ(dao::Err().Number, 3031);
+    EXPECT_FALSE(QFile::exists(dst));
+    ASSERT_TRUE(dao::CompactDatabase(p, dst, QString(), 0, kConnect)) << errText();
+    auto copy = open(dst, false, kConnect);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(scalar(*copy, QStringLiteral("SELECT Name FROM Items WHERE ID = 3")).toString(), QStringLiteral("three"));
+    EXPECT_FALSE(dao::CompactDatabase(p, dst, QString(), 0, kConnect));
+    EXPECT_EQ(dao::Err().Number, 3204);
+
+    const QString plain = makeFile(QStringLiteral("plain.ovd"));
+    const QString dst2 = path(QStringLiteral("plain2.ovd"));
+    ASSERT_TRUE(dao::CompactDatabase(plain, dst2)) << errText();
+    EXPECT_TRUE(open(dst2));
+}
+
+TEST_F(FilesPasswordTest, RepairChecksAndRebuilds)
+{
+    const QString p = makeProtected();
+    EXPECT_FALSE(dao::RepairDatabase(p));
+    EXPECT_EQ(dao::Err().Number, 3031);
+    EXPECT_TRUE(dao::RepairDatabase(p, kConnect)) << errText();
+    auto db = open(p, false, kConnect);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Count(*) FROM Items")), QVariant(3));
+    db->Close();
+
+    QFile text(path(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("just some words\n");
+    text.close();
+    EXPECT_FALSE(dao::RepairDatabase(text.fileName()));
+    EXPECT_EQ(dao::Err().Number, 3343);
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// Stored queries: kept in the file, text given back with line breaks between
+// clauses, parameters bound in order, a query used as a table by others.
+
+#include "EngineFixture.h"
+
+using namespace enginetest;
+
+namespace {
+
+const QString kCountStatuses = QStringLiteral(
+    "SELECT LocId, Status, count(*) AS count  FROM Items  WHERE Status=0  GROUP BY LocID, Status;  ");
+const QString kCross = QStringLiteral("SELECT LocId, Status, 0 AS Count  FROM Locs, StatusTypes  WHERE Status=0;  ");
+const QString kOpenFolders = QStringLiteral(
+    "SELECT Q_LocationStatusCross.LocID, Q_LocationStatusCross.Status, 1 * (Q_LocationStatusCross.Count +  "
+    "Q_CountLocIDStatuses.Count) AS Count  FROM Q_LocationStatusCross LEFT JOIN Q_CountLocIDStatuses ON "
+    "Q_CountLocIDStatuses.LocId = Q_LocationStatusCross.LocId;  ");
+const QString kGetLocation = QStringLiteral("SELECT LocID  FROM Locs  WHERE LocName = argLocName;  ");
+
+class StoredQueryTest : public EngineTest {
+protected:
+    QString makeQueries()
+    {
+        const QString p = makeFile();
+        auto db = open(p);
+        auto st = db->CreateTableDef(QStringLiteral("StatusTypes"));
+        st->Fields().Append(st->CreateField(QStringLiteral("Status"), dao::dbLong));
+        EXPECT_TRUE(db->TableDefs().Append(st));
+        // Created before the query it reads from, as new files do.
+        EXPECT_TRUE(db->CreateQueryDef(QStringLiteral("Q_CountLocIDStatuses"), kCountStatuses)) << errText();
+        EXPECT_TRUE(db->CreateQueryDef(QStringLiteral("Q_CountOpenFolders"), kOpenFolders)) << errText();
+        EXPECT_TRUE(db->CreateQueryDef(QStringLiteral("Q_LocationStatusCross"), kCross)) << errText();
+        EXPECT_TRUE(db->CreateQueryDef(QStringLiteral("Q_GetLocationID"), kGetLocation)) << errText();
+        for (const char* sql : {"INSERT INTO StatusTypes (Status) VALUES (0)", "INSERT INTO StatusTypes (Status) VALUES (1)",
+                                "INSERT INTO Locs (LocID, LocName) VALUES (1, 'Cabinet')",
+                                "INSERT INTO Locs (LocID, LocName) VALUES (2, 'Drawer')",
+                                "INSERT INTO Locs (LocID, LocName) VALUES (3, 'Box')",
+                                "INSERT INTO Items (ID, LocID) VALUES (1, 1)", "INSERT INTO Items (ID, LocID) VALUES (2, 1)",
+                                "INSERT INTO Items (ID, LocID) VALUES (3, 2)"})
+            EXPECT_TRUE(db->Execute(QString::fromLatin1(sql))) << sql << errText();
+        return p;
+    }
+};
+
+TEST_F(StoredQueryTest, StoredTextsComeBackWithLineBreaks)
+{
+    const QString p = makeQueries();
+    auto db = open(p);
+    auto q = db->QueryDefs(QStringLiteral("q_countlocidstatuses"));
+    ASSERT_TRUE(q) << errText();
+    EXPECT_EQ(q->Name(), QStringLiteral("Q_CountLocIDStatuses"));
+    EXPECT_EQ(q->SQL(), QStringLiteral("SELECT LocId, Status, count(*) AS count\r\nFROM Items\r\nWHERE Status=0\r\n"
+                                       "GROUP BY LocID, Status;\r\n"));
+    for (const QString& text : {kCountStatuses, kCross, kOpenFolders, kGetLocation}) {
+        QString name;
+        for (int i = 0; i < db->QueryDefs().Count(); ++i) {
+            QString stored = db->QueryDefs(i)->SQL();
+            stored.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
+            if (stored.trimmed() == text.trimmed())
+                name = db->QueryDefs(i)->Name();
+        }
+        EXPECT_FALSE(name.isEmpty()) << text.toStdString();
+    }
+    EXPECT_EQ(db->QueryDefs().Count(), 4);
+    EXPECT_FALSE(db->QueryDefs(QStringLiteral("Q_Missing")));
+    EXPECT_EQ(dao::Err().Number, 3265);
+    EXPECT_FALSE(db->CreateQueryDef(QStringLiteral("Q_GetLocationID"), kGetLocation));
+    EXPECT_EQ(dao::Err().Number, 3012);
+    ASSERT_TRUE(db->QueryDefs().Delete(QStringLiteral("Q_GetLocationID")));
+    EXPECT_EQ(db->QueryDefs().Count(), 3);
+    EXPECT_FALSE(db->QueryDefs().Delete(QStringLiteral("Q_GetLocationID")));
+    EXPECT_EQ(dao::Err().Number, 3265);
+}
+
+TEST_F(StoredQueryTest, ParametersAreBoundInOrder)
+{
+    auto db = open(makeQueries());
+    auto q = db->QueryDefs(QStringLiteral("Q_GetLocationID"));
+    ASSERT_TRUE(q);
+    ASSERT_EQ(q->Parameters().Count(), 1);
+    EXPECT_EQ(q->Parameters(0).Name(), QStringLiteral("argLocName"));
+    EXPECT_FALSE(q->OpenRecordset(dao::dbOpenSnapshot));
+    EXPECT_EQ(dao::Err().Number, 3061);
+    q->Parameters(0).setValue(QStringLiteral("drawer"));
+    auto rs = q->OpenRecordset(dao::dbOpenSnapshot);
+    ASSERT_TRUE(rs) << errText();
+    ASSERT_FALSE(rs->EOF_());
+    EXPECT_EQ(rs->Fields(QStringLiteral("LocID")).Value(), QVariant(2));
+
+    // Opened directly, a name that is no column is a missing parameter.
+    EXPECT_FALSE(db->OpenRecordset(QStringLiteral("Q_GetLocationID")));
+    EXPECT_EQ(dao::Err().Number, 3061);
+    EXPECT_FALSE(db->OpenRecordset(QStringLiteral("SELECT Count(*) AS C FROM Items WHERE NoSuchColumn = 1 AND Other = 2")));
+    EXPECT_EQ(dao::Err().Number, 3061);
+    EXPECT_EQ(dao::Err().Description, QStringLiteral("Too few parameters. Expected 2."));
+}
+
+TEST_F(StoredQueryTest, QueriesReadFromQueriesAsTables)
+{
+    auto db = open(makeQueries());
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Locs.LocName, Q_CountOpenFolders.Count FROM Locs LEFT JOIN "
+                                               "Q_CountOpenFolders ON Locs.LocID = Q_CountOpenFolders.LocID ORDER BY LocName"),
+                                dao::dbOpenSnapshot);
+    ASSERT_TRUE(rs) << errText();
+    QStringList rows;
+    for (; !rs->EOF_(); rs->MoveNext())
+        rows << rs->Fields(0).Value().toString() + QLatin1Char('=') + rs->Fields(1).Value().toString();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Box="), QStringLiteral("Cabinet=2"), QStringLiteral("Drawer=1")}));
+    EXPECT_TRUE(db->OpenRecordset(QStringLiteral("Q_CountOpenFolders"), dao::dbOpenSnapshot)) << errText();
+}
+
+TEST_F(StoredQueryTest, ChangedTextIsStored)
+{
+    const QString p = makeQueries();
+    {
+        auto db = open(p);
+        auto q = db->QueryDefs(QStringLiteral("Q_GetLocationID"));
+        ASSERT_TRUE(q->setSQL(QStringLiteral("SELECT LocID FROM Locs WHERE LocID = 3")));
+    }
+    auto db = open(p);
+    auto q = db->QueryDefs(QStringLiteral("Q_GetLocationID"));
+    EXPECT_EQ(q->SQL(), QStringLiteral("SELECT LocID\r\nFROM Locs\r\nWHERE LocID = 3"));
+    EXPECT_EQ(q->Parameters().Count(), 0);
+    auto rs = q->OpenRecordset(dao::dbOpenSnapshot);
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->Fields(0).Value(), QVariant(3));
+    // A temporary query runs without being stored.
+    auto temp = db->CreateQueryDef(QString(), QStringLiteral("DELETE * FROM Items WHERE LocID = [which]"));
+    ASSERT_TRUE(temp);
+    temp->Parameters(QStringLiteral("which")).setValue(1);
+    ASSERT_TRUE(temp->Execute()) << errText();
+    EXPECT_EQ(temp->RecordsAffected(), 2);
+    EXPECT_EQ(db->QueryDefs().Count(), 4);
+}
+
+} // namespace

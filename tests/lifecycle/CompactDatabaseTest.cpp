@@ -1,0 +1,109 @@
+#include "LifecycleFixture.h"
+
+#include "db/engine/Dao.h"
+#include "db/lifecycle/CompactDatabaseFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+using ov::CompactOutcome;
+using ovtest::LifecycleTest;
+
+class CompactDatabaseTest : public LifecycleTest {
+protected:
+    // The temporary names of the last run, from the log.
+    QString safeFileFromLog() const
+    {
+        const QRegularExpression re(QStringLiteral("Safe file is (\\S+)"));
+        QRegularExpressionMatch last;
+        auto it = re.globalMatch(logText());
+        while (it.hasNext())
+            last = it.next();
+        return last.captured(1);
+    }
+    QByteArray bytes(const QString& file) const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(CompactDatabaseTest, FileIsRebuiltSmallerWithItsRowsAndNoTemporaryFilesLeft)
+{
+    const QString file = makeFilingFile();
+    {
+        auto db = openExclusive(file);
+        for (int n = 1; n <= 400; ++n)
+            exec(*db, QStringLiteral("INSERT INTO Items (ID, NumItemID, LocID, ItemName, ItemNote) VALUES (%1, %1, -50, "
+                                     "'Paper', '%2')")
+                          .arg(n)
+                          .arg(QString(500, QLatin1Char('x'))));
+        exec(*db, QStringLiteral("DELETE FROM Items WHERE ID > 10"));
+        db->Close();
+    }
+    const qint64 before = QFileInfo(file).size();
+    EXPECT_EQ(ov::CompactDatabaseFile(file), CompactOutcome::Compacted);
+    EXPECT_EQ(prompts->count(), 0);
+    EXPECT_LT(QFileInfo(file).size(), before);
+
+    auto db = openShared(file);
+    ASSERT_TRUE(db) << "the compacted file keeps the password";
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT Count(*) FROM Items")).toInt(), 10);
+    db->Close();
+
+    const QString safe = safeFileFromLog();
+    ASSERT_FALSE(safe.isEmpty());
+    EXPECT_FALSE(QFile::exists(safe));
+    EXPECT_FALSE(QFile::exists(ov::LockFileName(safe)));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".ovcompact")));
+}
+
+TEST_F(CompactDatabaseTest, FileInUseIsSkippedSilently)
+{
+    const QString file = makeFilingFile();
+    auto holder = openShared(file);   // another user
+    ASSERT_TRUE(holder);
+    const QByteArray before = bytes(file);
+    EXPECT_EQ(ov::CompactDatabaseFile(file), CompactOutcome::SkippedInUse);
+    EXPECT_EQ(prompts->count(), 0);
+    EXPECT_EQ(bytes(file), before);
+    const QString safe = safeFileFromLog();
+    EXPECT_FALSE(safe.isEmpty());
+    EXPECT_FALSE(QFile::exists(safe));
+    holder->Close();
+}
+
+TEST_F(CompactDatabaseTest, FileOfAnotherPasswordStaysAsItWas)
+{
+    const QString file = makeFilingFile();
+    {
+        auto db = openExclusive(file);
+        ASSERT_TRUE(db->NewPassword(QStringLiteral("vomqa51k"), QStringLiteral("different")));
+        db->Close();
+    }
+    const QByteArray before = bytes(file);
+    EXPECT_EQ(ov::CompactDatabaseFile(file), CompactOutcome::NotCompacted);
+    EXPECT_EQ(prompts->count(), 0);
+    EXPECT_EQ(bytes(file), before);
+}
+
+TEST_F(CompactDatabaseTest, NoDatabaseAndMissingFileAreReported)
+{
+    ASSERT_TRUE(dir.write(QStringLiteral("note.ovd"), QByteArray("just a note\n").repeated(100)));
+    const QString note = path(QStringLiteral("note.ovd"));
+    prompts->expectMessage();
+    EXPECT_EQ(ov::CompactDatabaseFile(note), CompactOutcome::Failed);
+    EXPECT_EQ(prompts->last().text,
+              QStringLiteral("The file '%1' is not a valid Orvane database.  Please try to open a different database file.").arg(note));
+    EXPECT_EQ(bytes(note), QByteArray("just a note\n").repeated(100));
+
+    prompts->expectMessage();
+    EXPECT_EQ(ov::CompactDatabaseFile(path(QStringLiteral("missing.ovd"))), CompactOutcome::Failed);
+    EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("The Orvane was not able to create a backup of your file before repairing it.")))
+        << qPrintable(prompts->last().text);
+}
+
+} // namespace
