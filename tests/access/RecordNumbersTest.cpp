@@ -155,9 +155,7 @@ TEST_F(RecordNumbersTest, TwoProcessesNeverShareANumber)
     for (QProcess* child : children) {
         ASSERT_TRUE(child->waitForStarted(10000));
         EXPECT_TRUE(child->waitForFinished(240000));
-        const QByteArray outText = child->readAll();
-        fprintf(stderr, "retries: %d opens failed: %d\n", int(outText.count("RETRY")), int(outText.count("OPENFAIL")));
-        EXPECT_EQ(child->exitCode(), 0);
+        EXPECT_EQ(child->exitCode(), 0) << child->readAll().toStdString();
         delete child;
     }
 

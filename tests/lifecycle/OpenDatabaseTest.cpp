@@ -42,8 +42,8 @@ TEST_F(OpenDatabaseTest, ValidFileIsOpenedAndRemembered)
     EXPECT_EQ(ov::CurrentDatabasePath(), file);
     EXPECT_EQ(calls, QStringList{QStringLiteral("caption: Orvane - filing.ovd")});
     EXPECT_EQ(iniValue(QStringLiteral("Files"), QStringLiteral("LastDB")), file);
-    for (const ov::schema::StoredQuerySpec& spec : ov::schema::storedQueries())
-        EXPECT_TRUE(ov::currentDatabase()->QueryDefs(QString::fromLatin1(spec.name))) << spec.name;
+    for (const ov::schema::StoredQuerySpec& stored : ov::schema::storedQueries())
+        EXPECT_TRUE(ov::currentDatabase()->QueryDefs(QString::fromLatin1(stored.name))) << stored.name;
     dao::Err().Clear();
     EXPECT_EQ(prompts->count(), 0);
 }

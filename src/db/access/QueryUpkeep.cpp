@@ -48,8 +48,8 @@ QueryDefChange EnsureQueryDef(dao::Database& db, const QString& name, const QStr
 
 void CreateStoredQueries(dao::Database& db)
 {
-    for (const schema::StoredQuerySpec& spec : schema::storedQueries())
-        EnsureQueryDef(db, QString::fromLatin1(spec.name), QString::fromLatin1(spec.sql));
+    for (const schema::StoredQuerySpec& stored : schema::storedQueries())
+        EnsureQueryDef(db, QString::fromLatin1(stored.name), QString::fromLatin1(stored.sql));
 }
 
 } // namespace ov

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "db/access/RecordNumbers.h"
 
 #include "db/access/CurrentDatabase.h"
@@ -66,7 +65,6 @@ int GetNextID(const QString& table, const QString& field, int count, int* first,
     for (;;) {
         std::unique_ptr<dao::Recordset> rs = openCounter(sql);
         if (!rs) {
-            fprintf(stderr, "OPENFAIL %d\n", dao::Err().Number);
             if (isTransientConflict(dao::Err().Number, lockRounds)) {
                 dao::Err().Clear();
                 continue;
@@ -92,7 +90,6 @@ int GetNextID(const QString& table, const QString& field, int count, int* first,
         rs->CancelUpdate();
         rs.reset();
         if (isTransientConflict(failure, lockRounds)) {
-            fprintf(stderr, "RETRY %d\n", failure);
             dao::Err().Clear();
             continue;
         }
