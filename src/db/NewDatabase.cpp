@@ -43,12 +43,12 @@ void showCouldNotCreate()
     prompter().message(box);
 }
 
-bool appendTable(dao::Database& db, const schema::TableSpec& spec)
+bool appendTable(dao::Database& db, const schema::TableLayout& layout)
 {
-    std::shared_ptr<dao::TableDef> table = db.CreateTableDef(QString::fromLatin1(spec.name));
+    std::shared_ptr<dao::TableDef> table = db.CreateTableDef(QString::fromLatin1(layout.name));
     if (!table)
         return false;
-    for (const schema::FieldSpec& f : spec.fields) {
+    for (const schema::FieldLayout& f : layout.fields) {
         const int size = f.type == dao::dbText ? f.size : 0;
         std::shared_ptr<dao::Field> field = table->CreateField(QString::fromLatin1(f.name), f.type, size);
         if (!field || !field->setAttributes(f.attributes) || !field->setAllowZeroLength(f.allowZeroLength)
@@ -59,7 +59,7 @@ bool appendTable(dao::Database& db, const schema::TableSpec& spec)
         if (!table->Fields().Append(field))
             return false;
     }
-    for (const schema::IndexSpec& ix : spec.indexes) {
+    for (const schema::IndexLayout& ix : layout.indexes) {
         std::shared_ptr<dao::Index> index = table->CreateIndex(QString::fromLatin1(ix.name));
         if (!index)
             return false;
@@ -87,11 +87,11 @@ bool heldByAnother(dao::Workspace& ws, const QString& path)
 
 bool buildSchema(dao::Database& db)
 {
-    for (const schema::TableSpec& spec : schema::tables()) {
-        if (!appendTable(db, spec))
+    for (const schema::TableLayout& layout : schema::tables()) {
+        if (!appendTable(db, layout))
             return false;
     }
-    for (const schema::StoredQuerySpec& q : schema::creationQueries()) {
+    for (const schema::StoredQueryText& q : schema::creationQueries()) {
         if (!db.CreateQueryDef(QString::fromLatin1(q.name), QString::fromLatin1(q.sql)))
             return false;
     }

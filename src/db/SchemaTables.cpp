@@ -19,27 +19,27 @@ constexpr int kLongSize = 4;
 constexpr int kDoubleSize = 8;
 constexpr int kDateSize = 8;
 
-constexpr FieldSpec longField(const char* name, int position, const char* defaultValue = "0")
+constexpr FieldLayout longField(const char* name, int position, const char* defaultValue = "0")
 {
     return {name, dbLong, kLongSize, kFixed, false, defaultValue, position};
 }
-constexpr FieldSpec doubleField(const char* name, int position, const char* defaultValue = "0")
+constexpr FieldLayout doubleField(const char* name, int position, const char* defaultValue = "0")
 {
     return {name, dbDouble, kDoubleSize, kFixed, false, defaultValue, position};
 }
-constexpr FieldSpec dateField(const char* name, int position)
+constexpr FieldLayout dateField(const char* name, int position)
 {
     return {name, dbDate, kDateSize, kFixed, false, nullptr, position};
 }
-constexpr FieldSpec yesNoField(const char* name, int position)
+constexpr FieldLayout yesNoField(const char* name, int position)
 {
     return {name, dbBoolean, kYesNoSize, kFixed, false, nullptr, position};
 }
-constexpr FieldSpec textField(const char* name, int size, int position, bool allowZeroLength = true)
+constexpr FieldLayout textField(const char* name, int size, int position, bool allowZeroLength = true)
 {
     return {name, dbText, size, kVariable, allowZeroLength, nullptr, position};
 }
-constexpr FieldSpec memoField(const char* name, int position)
+constexpr FieldLayout memoField(const char* name, int position)
 {
     return {name, dbMemo, 0, kVariable, true, nullptr, position};
 }
@@ -47,7 +47,7 @@ constexpr FieldSpec memoField(const char* name, int position)
 // Items and EmptiedTrash share their fields; only the stored positions differ
 // (EmptiedTrash counts from 0), so whole rows move between them with one
 // INSERT ... SELECT *.
-constexpr std::array<FieldSpec, 13> itemFields(int base)
+constexpr std::array<FieldLayout, 13> itemFields(int base)
 {
     return {{
         longField("ID", base + 0),
@@ -69,7 +69,7 @@ constexpr std::array<FieldSpec, 13> itemFields(int base)
 constexpr auto kItemsFields = itemFields(1);
 constexpr auto kEmptiedTrashFields = itemFields(0);
 
-constexpr IndexSpec kItemIndexes[] = {
+constexpr IndexLayout kItemIndexes[] = {
     {"ActionDate", "+ActionDate", false},
     {"CatID", "+CatID", false},
     {"DateCreated", "+DateCreated", false},
@@ -82,19 +82,19 @@ constexpr IndexSpec kItemIndexes[] = {
     {"TextItemID", "+TextItemID", false},
 };
 
-constexpr FieldSpec kCategoriesFields[] = {
+constexpr FieldLayout kCategoriesFields[] = {
     longField("CatID", 1),
     textField("CatName", 50, 2),
     memoField("CatNote", 3),
     yesNoField("Viewable", 4),
 };
-constexpr IndexSpec kCategoriesIndexes[] = {
+constexpr IndexLayout kCategoriesIndexes[] = {
     {"CategoryName", "+CatName", false},
     {"PrimaryKey", "+CatID", true},
     {"Viewable", "+Viewable", false},
 };
 
-constexpr FieldSpec kDBInfoFields[] = {
+constexpr FieldLayout kDBInfoFields[] = {
     {"ID", dbLong, kLongSize, kCounter, false, nullptr, 1},
     textField("ProgramName", 50, 2),
     textField("Version", 50, 3),
@@ -104,21 +104,21 @@ constexpr FieldSpec kDBInfoFields[] = {
     longField("MinorVer", 7),
     longField("RevisionVer", 8),
 };
-constexpr IndexSpec kDBInfoIndexes[] = {
+constexpr IndexLayout kDBInfoIndexes[] = {
     {"PrimaryKey", "+ID", true},
 };
 
-constexpr FieldSpec kIDTableFields[] = {
+constexpr FieldLayout kIDTableFields[] = {
     textField("TableName", 50, 1),
     textField("FieldName", 50, 2),
     doubleField("NextID", 3),
 };
-constexpr IndexSpec kIDTableIndexes[] = {
+constexpr IndexLayout kIDTableIndexes[] = {
     {"FieldName", "+FieldName", false},
     {"TableName", "+TableName", false},
 };
 
-constexpr FieldSpec kLocationsFields[] = {
+constexpr FieldLayout kLocationsFields[] = {
     longField("LocID", 1),
     textField("LocName", 50, 2),
     memoField("LocNote", 3),
@@ -128,19 +128,19 @@ constexpr FieldSpec kLocationsFields[] = {
     yesNoField("Viewable", 8),
     textField("ReviewFreqString", 50, 9),
 };
-constexpr IndexSpec kLocationsIndexes[] = {
+constexpr IndexLayout kLocationsIndexes[] = {
     {"LocName", "+LocName", false},
     {"PrimaryKey", "+LocID", true},
     {"Viewable", "+Viewable", false},
 };
 
-constexpr FieldSpec kStatusTypesFields[] = {
+constexpr FieldLayout kStatusTypesFields[] = {
     longField("Status", 2),
 };
 
 // TransferType is created without the zero-length permission; the
 // initialisation of a new file grants it like every other text field.
-constexpr FieldSpec kTransfersFields[] = {
+constexpr FieldLayout kTransfersFields[] = {
     longField("TransferID", 1),
     longField("OldLocID", 2),
     longField("OldItemID", 3),
@@ -154,11 +154,11 @@ constexpr FieldSpec kTransfersFields[] = {
     yesNoField("IsCancelled", 11),
     textField("TransferType", 1, 12, false),
 };
-constexpr IndexSpec kTransfersIndexes[] = {
+constexpr IndexLayout kTransfersIndexes[] = {
     {"PrimaryKey", "+TransferID", true},
 };
 
-const TableSpec kTables[] = {
+const TableLayout kTables[] = {
     {"Categories", kCategoriesFields, kCategoriesIndexes},
     {"DBInfo", kDBInfoFields, kDBInfoIndexes},
     {"EmptiedTrash", kEmptiedTrashFields, kItemIndexes},
@@ -171,14 +171,14 @@ const TableSpec kTables[] = {
 
 } // namespace
 
-std::span<const TableSpec> tables()
+std::span<const TableLayout> tables()
 {
     return kTables;
 }
 
-const TableSpec* findTable(const QString& name)
+const TableLayout* findTable(const QString& name)
 {
-    for (const TableSpec& t : kTables) {
+    for (const TableLayout& t : kTables) {
         if (name == QLatin1String(t.name))
             return &t;
     }

@@ -9,7 +9,7 @@
 
 namespace ov::schema {
 
-struct FieldSpec {
+struct FieldLayout {
     const char* name;
     int type;             // dao::DataTypeEnum
     int size;             // characters for text; storage size otherwise (memo 0)
@@ -19,24 +19,24 @@ struct FieldSpec {
     int ordinalPosition;  // stored position, gaps included
 };
 
-struct IndexSpec {
+struct IndexLayout {
     const char* name;
     const char* fields;   // "+Field"
     bool primary;
 };
 
-struct TableSpec {
+struct TableLayout {
     const char* name;
-    std::span<const FieldSpec> fields;
-    std::span<const IndexSpec> indexes;
+    std::span<const FieldLayout> fields;
+    std::span<const IndexLayout> indexes;
 };
 
 // Categories, DBInfo, EmptiedTrash, IDTable, Items, Locations, StatusTypes,
 // Transfers: the order of creation.
-std::span<const TableSpec> tables();
+std::span<const TableLayout> tables();
 
 // nullptr when the name is not one of the eight tables (exact comparison).
-const TableSpec* findTable(const QString& name);
+const TableLayout* findTable(const QString& name);
 
 // True for the text and memo types, which may be asked to allow "".
 bool isTextType(int type);

@@ -3,29 +3,29 @@
 namespace ov::schema {
 namespace {
 
-const StoredQuerySpec kAll[] = {
+const StoredQueryText kAll[] = {
     Q_CountLocIDStatuses, Q_LocationStatusCross, Q_CountOpenFolders, Q_GetLocationID, Q_CountViewableLocations,
 };
 
-const StoredQuerySpec kAtCreation[] = {
+const StoredQueryText kAtCreation[] = {
     Q_CountLocIDStatuses, Q_CountOpenFolders, Q_LocationStatusCross,
 };
 
 } // namespace
 
-std::span<const StoredQuerySpec> storedQueries()
+std::span<const StoredQueryText> storedQueries()
 {
     return kAll;
 }
 
-std::span<const StoredQuerySpec> creationQueries()
+std::span<const StoredQueryText> creationQueries()
 {
     return kAtCreation;
 }
 
-const StoredQuerySpec* findStoredQuery(const QString& name)
+const StoredQueryText* findStoredQuery(const QString& name)
 {
-    for (const StoredQuerySpec& q : kAll) {
+    for (const StoredQueryText& q : kAll) {
         if (name == QLatin1String(q.name))
             return &q;
     }

@@ -10,20 +10,20 @@
 
 namespace ov::schema {
 
-struct StoredQuerySpec {
+struct StoredQueryText {
     const char* name;
     const char* sql;
 };
 
-inline constexpr StoredQuerySpec Q_CountLocIDStatuses{
+inline constexpr StoredQueryText Q_CountLocIDStatuses{
     "Q_CountLocIDStatuses",
     "SELECT LocId, Status, count(*) AS count  FROM Items  WHERE Status=0  GROUP BY LocID, Status;  "};
 
-inline constexpr StoredQuerySpec Q_LocationStatusCross{
+inline constexpr StoredQueryText Q_LocationStatusCross{
     "Q_LocationStatusCross",
     "SELECT LocId, Status, 0 AS Count  FROM Locations, StatusTypes  WHERE Status=0;  "};
 
-inline constexpr StoredQuerySpec Q_CountOpenFolders{
+inline constexpr StoredQueryText Q_CountOpenFolders{
     "Q_CountOpenFolders",
     "SELECT Q_LocationStatusCross.LocID, Q_LocationStatusCross.Status, "
     "1 * (Q_LocationStatusCross.Count +  Q_CountLocIDStatuses.Count) AS Count  "
@@ -31,25 +31,28 @@ inline constexpr StoredQuerySpec Q_CountOpenFolders{
     "ON Q_CountLocIDStatuses.LocId = Q_LocationStatusCross.LocId;  "};
 
 // One parameter, argLocName.
-inline constexpr StoredQuerySpec Q_GetLocationID{
+inline constexpr StoredQueryText Q_GetLocationID{
     "Q_GetLocationID",
     "SELECT LocID  FROM Locations  WHERE LocName = argLocName;  "};
 
-inline constexpr StoredQuerySpec Q_CountViewableLocations{
+inline constexpr StoredQueryText Q_CountViewableLocations{
     "Q_CountViewableLocations",
     "SELECT COUNT(*) as C  FROM Locations  WHERE Viewable=True;  "};
+
+// The earlier name, until every caller uses StoredQueryText.
+using StoredQuerySpec = StoredQueryText;
 
 // All five in the order they are ensured at open: Q_CountLocIDStatuses,
 // Q_LocationStatusCross, Q_CountOpenFolders, Q_GetLocationID,
 // Q_CountViewableLocations.
-std::span<const StoredQuerySpec> storedQueries();
+std::span<const StoredQueryText> storedQueries();
 
 // The three a new file is made with, in the order of creation:
 // Q_CountLocIDStatuses, Q_CountOpenFolders, Q_LocationStatusCross.
-std::span<const StoredQuerySpec> creationQueries();
+std::span<const StoredQueryText> creationQueries();
 
 // nullptr for a name that is none of the five (exact comparison).
-const StoredQuerySpec* findStoredQuery(const QString& name);
+const StoredQueryText* findStoredQuery(const QString& name);
 
 // The form two query texts are compared in: every CR LF pair read as two
 // blanks, surrounding blanks trimmed.

@@ -203,7 +203,7 @@ TEST_F(NewDatabaseTest, FileHoldsTheThreeStoredQueriesWithTheirTexts)
     ASSERT_TRUE(db);
     EXPECT_EQ(queryNames(*db),
               (QStringList{"Q_CountLocIDStatuses", "Q_CountOpenFolders", "Q_LocationStatusCross"}));
-    for (const ov::schema::StoredQuerySpec& q : ov::schema::creationQueries()) {
+    for (const ov::schema::StoredQueryText& q : ov::schema::creationQueries()) {
         std::shared_ptr<dao::QueryDef> def = db->QueryDefs(QString::fromLatin1(q.name));
         ASSERT_TRUE(def) << q.name;
         EXPECT_EQ(ov::schema::normalizedQueryText(def->SQL()), QString::fromLatin1(q.sql).trimmed()) << q.name;

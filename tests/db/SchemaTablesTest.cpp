@@ -11,26 +11,26 @@
 
 namespace {
 
-using ov::schema::FieldSpec;
-using ov::schema::TableSpec;
+using ov::schema::FieldLayout;
+using ov::schema::TableLayout;
 
-const TableSpec& table(const char* name)
+const TableLayout& table(const char* name)
 {
-    const TableSpec* t = ov::schema::findTable(QString::fromLatin1(name));
+    const TableLayout* t = ov::schema::findTable(QString::fromLatin1(name));
     EXPECT_NE(t, nullptr) << name;
-    static const TableSpec none{"", {}, {}};
+    static const TableLayout none{"", {}, {}};
     return t ? *t : none;
 }
 
 TEST(SchemaTablesTest, EmptiedTrashTakesWholeItemsRows)
 {
-    const TableSpec& items = table("Items");
-    const TableSpec& trash = table("EmptiedTrash");
+    const TableLayout& items = table("Items");
+    const TableLayout& trash = table("EmptiedTrash");
     ASSERT_EQ(items.fields.size(), 13u);
     ASSERT_EQ(trash.fields.size(), items.fields.size());
     for (size_t i = 0; i < items.fields.size(); ++i) {
-        const FieldSpec& a = items.fields[i];
-        const FieldSpec& b = trash.fields[i];
+        const FieldLayout& a = items.fields[i];
+        const FieldLayout& b = trash.fields[i];
         EXPECT_STREQ(a.name, b.name);
         EXPECT_EQ(a.type, b.type) << a.name;
         EXPECT_EQ(a.size, b.size) << a.name;
@@ -43,10 +43,10 @@ TEST(SchemaTablesTest, EmptiedTrashTakesWholeItemsRows)
 
 TEST(SchemaTablesTest, EveryIndexNamesOneFieldOfItsTableAndOnlyPrimaryKeyIsPrimary)
 {
-    for (const TableSpec& t : ov::schema::tables()) {
+    for (const TableLayout& t : ov::schema::tables()) {
         QStringList fieldNames;
         int lastPosition = -1;
-        for (const FieldSpec& f : t.fields) {
+        for (const FieldLayout& f : t.fields) {
             fieldNames << QString::fromLatin1(f.name);
             EXPECT_GT(f.ordinalPosition, lastPosition) << t.name << "." << f.name;
             lastPosition = f.ordinalPosition;

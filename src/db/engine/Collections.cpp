@@ -38,6 +38,15 @@ int FieldCollection::indexOf(const QString& name) const
     for (size_t i = 0; i < m_items.size(); ++i)
         if (m_items[i]->Name().compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
+    // "Table.Field" finds a record-set field by where it comes from.
+    const int dot = name.indexOf(QLatin1Char('.'));
+    if (dot > 0) {
+        const QString table = name.left(dot), column = name.mid(dot + 1);
+        for (size_t i = 0; i < m_items.size(); ++i)
+            if (m_items[i]->SourceTable().compare(table, Qt::CaseInsensitive) == 0
+                && m_items[i]->SourceField().compare(column, Qt::CaseInsensitive) == 0)
+                return int(i);
+    }
     return -1;
 }
 

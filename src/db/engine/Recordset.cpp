@@ -110,7 +110,7 @@ bool Recordset::Requery()
     if (!m_core->valid())
         return false;
     const auto& c = *m_core->cache;
-    auto fresh = RecordsetCore::open(c.conn, c.source, c.type, c.options, {}, {}, false);
+    auto fresh = RecordsetCore::open(c.conn, c.source, c.type, c.options, c.parameterValues, c.parameterNames, c.sourceIsSql);
     if (!fresh)
         return false;
     // Field references stay valid: the same cursor reads the new rows.

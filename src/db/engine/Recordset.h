@@ -16,6 +16,9 @@
 // A row deleted by another writer fails with 3167. LockEdits true
 // (pessimistic) is treated the same way.
 //
+// Rows already read stay as read after a Rollback or another writer's
+// change; Requery reads them again.
+//
 // A clone starts on the first row; AddNew leaves the position where it was
 // and LastModified gives the added row's bookmark.
 //

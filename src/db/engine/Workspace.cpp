@@ -2,6 +2,8 @@
 
 #include "db/engine/detail/Connection.h"
 #include "db/engine/detail/ErrorMap.h"
+#include "db/engine/detail/LockFile.h"
+#include "db/engine/detail/Salvage.h"
 #include "db/engine/detail/SchemaTypes.h"
 
 #include <QFile>
@@ -198,7 +200,9 @@ bool Workspace::RepairDatabase(const QString& path, const QString& connect)
     const QString tmp = abs + QStringLiteral(".ovrepair");
     QFile::remove(tmp);
     const QString key = conn->password();
-    if (!detail::exportTo(conn->db(), tmp, key)) {
+    conn->drainCursors();
+    conn->clearStatementCache();
+    if (!detail::salvageTo(conn->db(), tmp, key)) {
         QFile::remove(tmp);
         conn->closeNow();
         detail::raiseJet(errCannotOpenDatabase, path);
@@ -211,6 +215,12 @@ bool Workspace::RepairDatabase(const QString& path, const QString& connect)
         return false;
     }
     return true;
+}
+
+bool DatabaseInUse(const QString& path)
+{
+    detail::LockFile probe;
+    return probe.acquire(path, true) != 0;
 }
 
 bool CompactDatabase(const QString& src, const QString& dst, const QString& locale, int options, const QString& connect)

@@ -83,4 +83,9 @@ bool CompactDatabase(const QString& src, const QString& dst, const QString& loca
                      const QString& connect = QString());
 bool RepairDatabase(const QString& path, const QString& connect = QString());
 
+// True while any process (this one included) has the file open through the
+// engine. A file in use must not be copied: its last commits may still be in
+// its write-ahead log beside it.
+bool DatabaseInUse(const QString& path);
+
 } // namespace dao

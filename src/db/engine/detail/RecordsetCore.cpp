@@ -89,6 +89,9 @@ std::shared_ptr<RecordsetCore> RecordsetCore::open(const std::shared_ptr<Connect
     auto cache = std::make_shared<RowCache>();
     cache->conn = conn;
     cache->source = source;
+    cache->sourceIsSql = sourceIsSql;
+    cache->parameterNames = parameterNames;
+    cache->parameterValues = parameters;
     cache->type = dynaset ? dbOpenDynaset : dbOpenSnapshot;
     cache->options = options;
     cache->totalColumns = sqlite3_column_count(stmt.get());

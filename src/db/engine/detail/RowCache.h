@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <memory>
@@ -34,6 +35,9 @@ public:
 
     std::shared_ptr<Connection> conn;
     QString source;
+    bool sourceIsSql = false;
+    QStringList parameterNames;        // kept for Requery
+    QList<QVariant> parameterValues;
     int type = 2;
     int options = 0;
     bool updatable = false;

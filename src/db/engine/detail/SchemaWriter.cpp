@@ -252,7 +252,8 @@ bool writeFieldProperties(Connection& conn, const QString& table, const Field& f
     bool checksChanged = false;
     for (auto& c : updated.columns)
         if (c.name.compare(field.Name(), Qt::CaseInsensitive) == 0) {
-            checksChanged = c.allowZeroLength != field.AllowZeroLength() && (c.type == dbText || c.type == dbMemo);
+            checksChanged = (c.allowZeroLength != field.AllowZeroLength() && (c.type == dbText || c.type == dbMemo))
+                || c.required != field.Required();
             c.allowZeroLength = field.AllowZeroLength();
             c.required = field.Required();
             c.defaultValue = field.DefaultValue();
@@ -262,7 +263,7 @@ bool writeFieldProperties(Connection& conn, const QString& table, const Field& f
         for (const auto& c : updated.columns)
             if (!writeFieldMeta(conn, updated.name, c))
                 return false;
-        // The zero-length check is part of the column: the table is built anew.
+        // The zero-length and Null checks are part of the column: the table is built anew.
         return !checksChanged || rebuildTable(conn, updated);
     });
 }

@@ -579,8 +579,28 @@ QString Emitter::fromText(const FromItem& item, Scope& scope)
     return left + kw + QLatin1Char('(') + fromText(*r, scope) + QLatin1String(") ON ") + on;
 }
 
+bool isConstant(const Expr& e)
+{
+    switch (e.kind) {
+    case Expr::Kind::Null:
+    case Expr::Kind::Number:
+    case Expr::Kind::String:
+    case Expr::Kind::Date:
+    case Expr::Kind::Bool:
+        return true;
+    case Expr::Kind::Unary:
+        return isConstant(*e.args[0]);
+    default:
+        return false;
+    }
+}
+
 QString Emitter::orderTerm(const OrderItem& o, const Scope& scope)
 {
+    // Sorting by a constant changes nothing; the store would read a number
+    // as a column position.
+    if (isConstant(*o.expr))
+        return QString();
     const Value v = expr(*o.expr, scope);
     QString term = withTextCollation(v);
     if (o.desc)
@@ -734,9 +754,13 @@ SelectOut Emitter::core(const Select& s, const Scope* outer, const std::vector<O
     out.sql = head + tail;
     if (order && !order->empty()) {
         QStringList terms;
-        for (const OrderItem& o : *order)
-            terms << orderTerm(o, scope);
-        out.sql += QLatin1String(" ORDER BY ") + terms.join(QStringLiteral(", "));
+        for (const OrderItem& o : *order) {
+            const QString term = orderTerm(o, scope);
+            if (!term.isEmpty())
+                terms << term;
+        }
+        if (!terms.isEmpty())
+            out.sql += QLatin1String(" ORDER BY ") + terms.join(QStringLiteral(", "));
     }
     if (s.top) {
         if (s.topPercent) {

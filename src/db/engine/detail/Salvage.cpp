@@ -1,0 +1,120 @@
+#include "db/engine/detail/Salvage.h"
+
+#include "db/engine/Constants.h"
+#include "db/engine/detail/Connection.h"
+#include "db/engine/detail/ErrorMap.h"
+#include "db/engine/detail/Sqlite.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace dao::detail {
+
+namespace {
+
+struct SchemaEntry {
+    QString type, name, sql;
+};
+
+// "CREATE TABLE x ..." -> "CREATE TABLE salvage.x ..." (SQLite keeps the
+// opening words of stored schema texts in this form).
+QString intoSalvage(const QString& sql)
+{
+    static const char* heads[] = {"CREATE TABLE ", "CREATE UNIQUE INDEX ", "CREATE INDEX ", "CREATE TRIGGER ",
+                                  "CREATE VIEW "};
+    for (const char* h : heads) {
+        const QString head = QString::fromLatin1(h);
+        if (sql.startsWith(head, Qt::CaseInsensitive))
+            return head + QStringLiteral("salvage.") + sql.mid(head.size());
+    }
+    return {};
+}
+
+void copyRows(sqlite3* db, const QString& table)
+{
+    const QString name = quoteIdent(table);
+    if (sqlite3_exec(db, QStringLiteral("INSERT INTO salvage.%1 SELECT * FROM main.%1").arg(name).toUtf8().constData(),
+                     nullptr, nullptr, nullptr) == SQLITE_OK)
+        return;
+    // A damaged page stops the bulk copy: take the rows one by one up to it.
+    Stmt read(db, QStringLiteral("SELECT * FROM main.%1").arg(name));
+    if (!read.ok())
+        return;
+    const int n = sqlite3_column_count(read.get());
+    QStringList marks;
+    for (int i = 1; i <= n; ++i)
+        marks << QStringLiteral("?%1").arg(i);
+    Stmt write(db, QStringLiteral("INSERT OR IGNORE INTO salvage.%1 VALUES (%2)").arg(name, marks.join(QLatin1String(", "))));
+    if (!write.ok())
+        return;
+    while (read.step() == SQLITE_ROW) {
+        sqlite3_reset(write.get());
+        for (int i = 0; i < n; ++i)
+            write.bind(i + 1, read.column(i));
+        write.step();
+    }
+}
+
+} // namespace
+
+bool salvageTo(sqlite3* db, const QString& target, const QString& key)
+{
+    std::vector<SchemaEntry> entries;
+    {
+        Stmt s(db, QStringLiteral("SELECT type, name, sql FROM main.sqlite_master WHERE sql IS NOT NULL ORDER BY rowid"));
+        if (!s.ok()) {
+            raiseSqlite(db, s.prepareCode());
+            return false;
+        }
+        int rc;
+        while ((rc = s.step()) == SQLITE_ROW)
+            entries.push_back({s.column(0).toString(), s.column(1).toString(), s.column(2).toString()});
+        if (rc != SQLITE_DONE) {
+            raiseSqlite(db, rc);
+            return false;
+        }
+    }
+    {
+        QFile empty(target);
+        if (!empty.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            raiseJet(3043);
+            return false;
+        }
+    }
+    setDefaultCipherForAttach(db);
+    Stmt attach(db, QStringLiteral("ATTACH DATABASE ?1 AS salvage KEY ?2"));
+    attach.bind(1, target);
+    const QByteArray k = key.toUtf8();
+    sqlite3_bind_text(attach.get(), 2, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    if (attach.step() != SQLITE_DONE) {
+        raiseSqlite(db, sqlite3_errcode(db));
+        return false;
+    }
+    attach.reset();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (const auto& e : entries) {
+        if (e.type != QLatin1String("table") || e.name.startsWith(QLatin1String("sqlite_")))
+            continue;
+        sqlite3_exec(db, intoSalvage(e.sql).toUtf8().constData(), nullptr, nullptr, nullptr);
+        copyRows(db, e.name);
+    }
+    for (const auto& e : entries) {
+        if (e.type == QLatin1String("table"))
+            continue;
+        sqlite3_exec(db, intoSalvage(e.sql).toUtf8().constData(), nullptr, nullptr, nullptr);
+    }
+    Stmt uv(db, QStringLiteral("PRAGMA main.user_version"));
+    const qint64 userVersion = uv.ok() && uv.step() == SQLITE_ROW ? uv.column(0).toLongLong() : 0;
+    uv.reset();
+    sqlite3_exec(db, QByteArray("PRAGMA salvage.user_version = " + QByteArray::number(userVersion)).constData(), nullptr,
+                 nullptr, nullptr);
+    const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "DETACH DATABASE salvage", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        raiseSqlite(db, rc);
+        return false;
+    }
+    return true;
+}
+
+} // namespace dao::detail
