@@ -63,7 +63,7 @@ std::string caseName(const testing::TestParamInfo<corpus::Case>& info)
 
 INSTANTIATE_TEST_SUITE_P(Statements, Corpus, testing::ValuesIn(corpus::kStatementCorpus), caseName);
 
-TEST(CorpusTable, IdsAreUniqueAndTextsDistinct)
+TEST(CorpusTable, IdsAreUnique)
 {
     QSet<QString> ids;
     for (const corpus::Case& c : corpus::kStatementCorpus) {

@@ -66,8 +66,8 @@ bool translate(const QString& jetText, const Catalog& catalog, const TranslateOp
                Translation& out, TranslateError& err);
 
 // Translation with a per-text cache (keyed also by the catalog object, its
-// generation and the options). A catalog must bump its generation whenever
-// what it reports changes.
+// generation and the options). A hit is used only while the catalog still
+// reports the same columns and stored-query texts the translation read.
 bool translateCached(const QString& jetText, const Catalog& catalog, const TranslateOptions& options,
                      Translation& out, TranslateError& err);
 
