@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QThread>
 
-#include <csignal>
 
 using namespace enginetest;
 
@@ -51,9 +50,11 @@ public:
         m_out += m_process.readAll();
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
+    // QProcess::kill sends SIGKILL: no clean-up runs in the child.
     void killHard()
     {
-        ::kill(pid_t(m_process.processId()), SIGKILL);
+        if (m_process.state() != QProcess::NotRunning)
+            m_process.kill();
         m_process.waitForFinished(10000);
     }
     QByteArray output() const { return m_out; }
@@ -94,8 +95,10 @@ TEST_F(ConcurrencyTest, ExclusiveOpenKeepsOtherProcessesOut)
         EXPECT_EQ(holder.finish(), 0);
     }
     {
+        EXPECT_FALSE(dao::DatabaseInUse(p));
         Child sharer({QStringLiteral("hold"), p, QStringLiteral("0")});
         ASSERT_TRUE(sharer.waitFor("ready"));
+        EXPECT_TRUE(dao::DatabaseInUse(p));
         EXPECT_FALSE(ws->OpenDatabase(p, true));
         EXPECT_EQ(dao::Err().Number, 3045);
         EXPECT_TRUE(open(p));

@@ -183,6 +183,11 @@ TEST_F(FilesPasswordTest, CompactNeedsThePasswordOfAProtectedFile)
     const QString dst2 = path(QStringLiteral("plain2.ovd"));
     ASSERT_TRUE(dao::CompactDatabase(plain, dst2)) << errText();
     EXPECT_TRUE(open(dst2));
+    const QString dst3 = path(QStringLiteral("protected3.ovd"));
+    ASSERT_TRUE(dao::CompactDatabase(plain, dst3, QString::fromLatin1(dao::dbLangGeneral) + kConnect)) << errText();
+    EXPECT_FALSE(ws->OpenDatabase(dst3));
+    EXPECT_EQ(dao::Err().Number, 3031);
+    EXPECT_TRUE(open(dst3, false, kConnect));
 }
 
 TEST_F(FilesPasswordTest, RepairChecksAndRebuilds)
@@ -202,6 +207,34 @@ TEST_F(FilesPasswordTest, RepairChecksAndRebuilds)
     text.close();
     EXPECT_FALSE(dao::RepairDatabase(text.fileName()));
     EXPECT_EQ(dao::Err().Number, 3343);
+}
+
+TEST_F(FilesPasswordTest, RepairRebuildsADamagedIndex)
+{
+    const QString p = makeFile();
+    {
+        auto db = open(p);
+        ws->BeginTrans();
+        for (int i = 1; i <= 3000; ++i)
+            ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (ID, Name) VALUES (%1, 'row %1')").arg(i)));
+        ws->CommitTrans();
+        // An index made last sits in the last pages of the file.
+        auto td = db->TableDefs(QStringLiteral("Items"));
+        auto ix = td->CreateIndex(QStringLiteral("ItemName"));
+        ix->setFields(QStringLiteral("+Name"));
+        ASSERT_TRUE(td->Indexes().Append(ix)) << errText();
+    }
+    {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(f.size() - 3000));
+        f.write(QByteArray(2000, '\x5a'));
+    }
+    ASSERT_TRUE(dao::RepairDatabase(p)) << errText();
+    auto db = open(p);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Count(*) FROM Items WHERE Name >= 'row'")), QVariant(3000));
+    EXPECT_EQ(db->TableDefs(QStringLiteral("Items"))->Indexes().Count(), 2);
 }
 
 } // namespace

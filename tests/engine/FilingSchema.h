@@ -9,7 +9,7 @@
 
 namespace enginetest {
 
-struct ColumnSpec {
+struct ColumnRow {
     const char* name;
     int type;
     int size;
@@ -17,16 +17,16 @@ struct ColumnSpec {
     int position;
 };
 
-struct TableSpec {
+struct TableRow {
     const char* name;
-    std::vector<ColumnSpec> columns;
+    std::vector<ColumnRow> columns;
     std::vector<std::pair<const char*, const char*>> indexes;   // name, field ("PrimaryKey" is primary)
 };
 
-inline std::vector<TableSpec> filingTables()
+inline std::vector<TableRow> filingTables()
 {
     using namespace dao;
-    const std::vector<ColumnSpec> items = {
+    const std::vector<ColumnRow> items = {
         {"ID", dbLong, 0, true, 1},          {"NumItemID", dbDouble, 0, true, 2}, {"TextItemID", dbText, 255, false, 3},
         {"LocID", dbLong, 0, true, 4},       {"ItemName", dbText, 255, false, 5}, {"Keywords", dbMemo, 0, false, 6},
         {"CatID", dbLong, 0, true, 7},       {"ActionDate", dbDate, 0, false, 8}, {"DateCreated", dbDate, 0, false, 9},
@@ -36,7 +36,7 @@ inline std::vector<TableSpec> filingTables()
         {"ActionDate", "ActionDate"}, {"CatID", "CatID"},   {"DateCreated", "DateCreated"}, {"FileID", "NumItemID"},
         {"IsTagged", "IsTagged"},     {"ItemName", "ItemName"}, {"LocationID", "LocID"},   {"PrimaryKey", "ID"},
         {"Status", "Status"},         {"TextItemID", "TextItemID"}};
-    std::vector<ColumnSpec> trash = items;
+    std::vector<ColumnRow> trash = items;
     for (auto& c : trash)
         c.position = c.position == 16 ? 15 : c.position - 1;
     return {
@@ -74,9 +74,9 @@ inline std::vector<TableSpec> filingTables()
 // Creates the tables in db; false at the first failure.
 inline bool createFilingTables(dao::Database& db)
 {
-    for (const TableSpec& t : filingTables()) {
+    for (const TableRow& t : filingTables()) {
         auto td = db.CreateTableDef(QString::fromLatin1(t.name));
-        for (const ColumnSpec& c : t.columns) {
+        for (const ColumnRow& c : t.columns) {
             auto f = td->CreateField(QString::fromLatin1(c.name), c.type, c.size);
             const bool autoNumber = QByteArray(t.name) == "DBInfo" && QByteArray(c.name) == "ID";
             const bool variable = c.type == dao::dbText || c.type == dao::dbMemo;

@@ -8,7 +8,7 @@ using namespace enginetest;
 
 namespace {
 
-struct FieldSpec {
+struct FieldRow {
     const char* name;
     int type;
     int size;
@@ -18,7 +18,7 @@ struct FieldSpec {
     bool allowZero;
 };
 
-const FieldSpec kFields[] = {
+const FieldRow kFields[] = {
     {"ID", dao::dbLong, 0, dao::dbFixedField, "0", 0, false},
     {"NumItemID", dao::dbDouble, 0, dao::dbFixedField, "0", 1, false},
     {"TextItemID", dao::dbText, 255, dao::dbVariableField, "", 2, true},
@@ -36,7 +36,7 @@ protected:
         const QString p = path(QStringLiteral("s.ovd"));
         auto db = ws->CreateDatabase(p);
         auto td = db->CreateTableDef(QStringLiteral("EmptiedTrash"));
-        for (const FieldSpec& s : kFields) {
+        for (const FieldRow& s : kFields) {
             auto f = td->CreateField(QString::fromLatin1(s.name), s.type, s.size);
             f->setAttributes(s.attributes);
             f->setDefaultValue(QString::fromLatin1(s.defaultValue));
@@ -76,7 +76,7 @@ TEST_F(SchemaTest, TableDefinitionsComeBackAsWritten)
     EXPECT_EQ(td->Attributes(), 0);
     ASSERT_EQ(td->Fields().Count(), int(std::size(kFields)));
     for (int i = 0; i < td->Fields().Count(); ++i) {
-        const FieldSpec& s = kFields[i];
+        const FieldRow& s = kFields[i];
         const dao::Field& f = td->Fields(i);
         SCOPED_TRACE(s.name);
         EXPECT_EQ(f.Name(), QString::fromLatin1(s.name));

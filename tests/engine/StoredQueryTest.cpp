@@ -85,6 +85,9 @@ TEST_F(StoredQueryTest, ParametersAreBoundInOrder)
     ASSERT_TRUE(rs) << errText();
     ASSERT_FALSE(rs->EOF_());
     EXPECT_EQ(rs->Fields(QStringLiteral("LocID")).Value(), QVariant(2));
+    ASSERT_TRUE(db->Execute(QStringLiteral("UPDATE Locs SET LocID = 20 WHERE LocID = 2")));
+    ASSERT_TRUE(rs->Requery()) << errText();
+    EXPECT_EQ(rs->Fields(QStringLiteral("LocID")).Value(), QVariant(20));
 
     // Opened directly, a name that is no column is a missing parameter.
     EXPECT_FALSE(db->OpenRecordset(QStringLiteral("Q_GetLocationID")));

@@ -167,7 +167,8 @@ void Workspace::Close()
     m_enlisted.clear();
 }
 
-bool Workspace::CompactDatabase(const QString& src, const QString& dst, const QString&, int, const QString& connect)
+bool Workspace::CompactDatabase(const QString& src, const QString& dst, const QString& locale, int,
+                                const QString& connect)
 {
     if (QFileInfo::exists(dst)) {
         detail::raiseJet(errDatabaseExists);
@@ -178,7 +179,9 @@ bool Workspace::CompactDatabase(const QString& src, const QString& dst, const QS
         return false;
     conn->drainCursors();
     // The copy is written fresh, page by page, so it carries no free space.
-    const bool ok = detail::exportTo(conn->db(), QFileInfo(dst).absoluteFilePath(), conn->password());
+    // A ";pwd=" in the locale gives the copy a password of its own.
+    const QString copyKey = locale.contains(QLatin1String("pwd="), Qt::CaseInsensitive) ? passwordOf(locale) : conn->password();
+    const bool ok = detail::exportTo(conn->db(), QFileInfo(dst).absoluteFilePath(), copyKey);
     conn->closeNow();
     if (!ok)
         QFile::remove(dst);

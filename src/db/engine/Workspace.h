@@ -51,7 +51,8 @@ public:
 
     // Makes a compacted copy of a closed file at dst (which must not exist).
     // A protected file needs its password in connect (";pwd=..."), otherwise
-    // 3031; the copy keeps the password.
+    // 3031; the copy keeps the password, or takes the one of a ";pwd=..."
+    // added to locale.
     bool CompactDatabase(const QString& src, const QString& dst, const QString& locale = QString(),
                          int options = 0, const QString& connect = QString());
     // Checks a closed file and rebuilds it when the check finds damage;

@@ -13,8 +13,12 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace dao::detail {
 
@@ -482,14 +486,26 @@ bool Connection::ensureMetaTables()
 
 // --- rebuilding the file with another key ---------------------------------
 
+// Flushes a file (or on POSIX a folder, for a rename) to the disk.
 static bool syncFile(const QString& path)
 {
+#ifdef _WIN32
+    HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()), GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return QFileInfo(path).isDir();
+    const bool ok = FlushFileBuffers(h) || QFileInfo(path).isDir();
+    CloseHandle(h);
+    return ok;
+#else
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+#endif
 }
 
 bool exportTo(sqlite3* db, const QString& target, const QString& key)
@@ -539,7 +555,14 @@ bool replaceFile(const QString& from, const QString& to)
 {
     QFile::remove(to + QStringLiteral("-wal"));
     QFile::remove(to + QStringLiteral("-shm"));
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+#ifdef _WIN32
+    const bool moved = MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(from).utf16()),
+                                   reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(to).utf16()),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+#else
+    const bool moved = std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
+    if (!moved) {
         raiseJet(3043);
         return false;
     }

@@ -5,10 +5,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace dao::detail {
 
@@ -17,6 +21,62 @@ QString LockFile::lockPathFor(const QString& databasePath)
     const QFileInfo fi(databasePath);
     return fi.absoluteDir().filePath(fi.completeBaseName() + QStringLiteral(".ldb"));
 }
+
+#ifdef _WIN32
+
+// Windows: a byte-range lock on the lock file (shared or exclusive), taken
+// without waiting; the file is opened with full sharing so that others can
+// try their own lock.
+int LockFile::acquire(const QString& databasePath, bool exclusive)
+{
+    release();
+    const QString path = lockPathFor(databasePath);
+    HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    OVERLAPPED ov {};
+    const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    if (!LockFileEx(h, flags, 0, 1, 0, &ov)) {
+        int result = errOpenedExclusively;
+        if (exclusive) {
+            OVERLAPPED probe {};
+            if (LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &probe)) {
+                UnlockFileEx(h, 0, 1, 0, &probe);
+                result = errFileInUse;
+            }
+        }
+        CloseHandle(h);
+        return result;
+    }
+    m_fd = 1;
+    m_handle = h;
+    m_path = path;
+    return 0;
+}
+
+void LockFile::release()
+{
+    if (m_fd < 0)
+        return;
+    HANDLE h = static_cast<HANDLE>(m_handle);
+    OVERLAPPED ov {};
+    UnlockFileEx(h, 0, 1, 0, &ov);
+    OVERLAPPED ex {};
+    if (LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY | LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ex)) {
+        UnlockFileEx(h, 0, 1, 0, &ex);
+        CloseHandle(h);
+        DeleteFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(m_path).utf16()));
+    } else {
+        CloseHandle(h);
+    }
+    m_fd = -1;
+    m_handle = nullptr;
+    m_path.clear();
+}
+
+#else
 
 int LockFile::acquire(const QString& databasePath, bool exclusive)
 {
@@ -68,5 +128,7 @@ void LockFile::release()
     m_fd = -1;
     m_path.clear();
 }
+
+#endif
 
 } // namespace dao::detail

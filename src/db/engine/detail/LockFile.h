@@ -1,8 +1,9 @@
 #pragma once
 // The advisory lock that makes an exclusive open exclusive between processes.
 // A lock file beside the database (its name with ".ldb") is locked shared by
-// each shared open and exclusively by an exclusive one. A separate file, so
-// that closing it never touches the locks SQLite holds on the database file.
+// each shared open and exclusively by an exclusive one (flock on POSIX,
+// LockFileEx on Windows). A separate file, so that closing it never touches
+// the locks SQLite holds on the database file.
 
 #include <QString>
 
@@ -25,7 +26,8 @@ public:
     void release();
 
 private:
-    int m_fd = -1;
+    int m_fd = -1;              // POSIX descriptor; on Windows 1 while m_handle is held
+    void* m_handle = nullptr;   // Windows file handle
     QString m_path;
 };
 
