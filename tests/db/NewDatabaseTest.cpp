@@ -238,7 +238,9 @@ TEST_F(NewDatabaseTest, FileHoldsTheStartingRowsAndNothingElse)
 
     EXPECT_EQ(rows(*db, QStringLiteral("SELECT * FROM Locations")),
               QStringList{QStringLiteral("-50|Trash|Items removed (Tossed) by user;  kept in Trash Location until "
-                                         "Trash is emptied.|2026-12-21 09:30:15|0|0|<null>|<null>")});
+                                         "Trash is emptied.|2026-12-21 09:30:15|0|0|0|<null>")});
+    // A Yes/No field is never Null: the Trash, never made viewable, is "not viewable".
+    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Count(*) FROM Locations WHERE Viewable = False")), 1);
 
     for (const char* table : {"Items", "EmptiedTrash", "Categories", "Transfers"})
         EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Count(*) FROM %1").arg(table)), 0) << table;

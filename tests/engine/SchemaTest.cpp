@@ -109,7 +109,9 @@ TEST_F(SchemaTest, TableDefinitionsComeBackAsWritten)
     EXPECT_EQ(rs->Fields(0).Name(), QStringLiteral("ID"));
     EXPECT_EQ(rs->Fields(7).Name(), QStringLiteral("Status"));
     EXPECT_EQ(rs->Fields(QStringLiteral("Status")).Value(), QVariant(0));
-    EXPECT_TRUE(rs->Fields(QStringLiteral("IsTagged")).Value().isNull());
+    // A Yes/No field is never Null: unset reads as No.
+    EXPECT_FALSE(rs->Fields(QStringLiteral("IsTagged")).Value().isNull());
+    EXPECT_EQ(rs->Fields(QStringLiteral("IsTagged")).Value().toInt(), 0);
 }
 
 TEST_F(SchemaTest, AutoNumberHandsOutNumbers)

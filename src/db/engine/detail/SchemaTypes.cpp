@@ -115,6 +115,8 @@ QString columnDefinition(const ColumnMeta& c, const QString& table)
     const QString lit = defaultLiteral(c);
     if (!lit.isEmpty())
         def += QLatin1String(" DEFAULT ") + lit;
+    else if (c.type == dbBoolean)
+        def += QLatin1String(" DEFAULT 0");   // a Yes/No field is never Null: unset is No
     if (!table.isEmpty() && (c.type == dbText || c.type == dbMemo)) {
         const QString where = table + QLatin1Char('.') + c.name;
         if (c.type == dbText && c.size > 0)

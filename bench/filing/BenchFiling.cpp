@@ -1,0 +1,256 @@
+// The filing rules at scale, each next to raw SQLCipher writing the same rows
+// with the same transactions in the same run; the closing lines give the
+// ratios (rules / raw). Measured: a location of 10,000 containers, 1,000
+// transfers confirmed at once, 1,000 tosses, and emptying a Trash of 1,000
+// items. "--smoke" runs a few dozen rows once (a check that it still works,
+// measures nothing).
+
+#include "RawFiling.h"
+
+#include "db/DatabasePassword.h"
+#include "db/NewDatabase.h"
+#include "db/access/CurrentDatabase.h"
+#include "db/engine/Dao.h"
+#include "filing/Items.h"
+#include "filing/Locations.h"
+#include "filing/Transfers.h"
+#include "shell/common/Prompter.h"
+#include "shell/common/Settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+int g_containers = 10000;
+int g_moves = 1000;
+int g_iterations = 3;
+bool g_failed = false;
+std::map<std::string, double> g_best;
+
+void record(const std::string& name, double seconds)
+{
+    auto it = g_best.find(name);
+    if (it == g_best.end() || seconds < it->second)
+        g_best[name] = seconds;
+}
+
+// Nothing may be asked during a run: a box is a failure of the run.
+class FailingPrompter : public ov::Prompter {
+public:
+    ov::PromptAnswer message(const ov::MessagePrompt& p) override
+    {
+        std::fprintf(stderr, "unexpected box: %s\n", p.text.toLocal8Bit().constData());
+        g_failed = true;
+        return p.buttons == ov::PromptButtons::Ok ? ov::PromptAnswer::Ok : ov::PromptAnswer::No;
+    }
+    QString fileName(const ov::FilePrompt&) override { return QString(); }
+    QString directory(const QString&, const QString&) override { return QString(); }
+    bool warnOnce(const ov::WarnOncePrompt&) override { return false; }
+    QVariant date(const QVariant&) override { return QVariant(); }
+};
+
+// A fresh filing database as the program's database, and a raw file beside it.
+struct Files {
+    QTemporaryDir dir;
+    std::unique_ptr<bench::RawFiling> raw;
+
+    bool open()
+    {
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("bench.ovd"));
+        if (!ov::CreateDatabaseSchema(path) || !ov::InitializeNewDatabase(path))
+            return fail("could not make the database");
+        auto db = dao::Workspaces(0)->OpenDatabase(path, false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
+        if (!db)
+            return fail("could not open the database");
+        ov::currentDatabase() = db;
+        ov::CurrentDatabasePath() = path;
+        raw = std::make_unique<bench::RawFiling>(QDir(dir.path()).filePath(QStringLiteral("raw.db")),
+                                                 ov::DatabasePassword());
+        return raw->ok() ? true : fail(raw->lastError().toLocal8Bit().constData());
+    }
+    ~Files()
+    {
+        raw.reset();
+        if (ov::currentDatabase())
+            ov::currentDatabase()->Close();
+        ov::currentDatabase().reset();
+        dao::Workspaces(0)->Close();
+    }
+    bool fail(const char* why)
+    {
+        std::fprintf(stderr, "%s: %s\n", why, dao::Err().Description.toLocal8Bit().constData());
+        g_failed = true;
+        return false;
+    }
+    dao::Database& db() { return *ov::currentDatabase(); }
+};
+
+int makeLocation(const QString& name, int capacity)
+{
+    ov::LocationFields f;
+    f.name = name;
+    f.capacity = QString::number(capacity);
+    f.reviewFreq = QStringLiteral("1 year");
+    return ov::LocationWizardAddNewRecord(f) ? f.locID : -1;
+}
+
+bool fill(dao::Database& db, int loc)
+{
+    return db.Execute(QStringLiteral("UPDATE Items SET Status=1, ItemName='Paper ' & TextItemID, Keywords='tax, "
+                                     "receipts', CatID=3, ActionDate=#1/15/2027# WHERE LocID=%1")
+                          .arg(loc));
+}
+
+QList<int> filled(dao::Database& db, int loc)
+{
+    QList<int> ids;
+    for (auto rs = db.OpenRecordset(QStringLiteral("SELECT ID FROM Items WHERE LocID=%1 AND Status=1 ORDER BY NumItemID")
+                                        .arg(loc),
+                                    dao::dbOpenSnapshot);
+         rs && !rs->EOF_(); rs->MoveNext())
+        ids << rs->Fields(0).Value().toInt();
+    return ids;
+}
+
+enum class Work { CreateLocation, Transfers, Tosses, EmptyTrash };
+
+void run(benchmark::State& state, Work work, bool rules, const std::string& name)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Files f;
+        if (!f.open()) {
+            state.SkipWithError("set-up failed");
+            return;
+        }
+        int a = -1, b = -1, rawA = -1, rawB = -1;
+        if (work != Work::CreateLocation) {
+            a = makeLocation(QStringLiteral("From"), g_moves);
+            b = makeLocation(QStringLiteral("To"), g_moves);
+            rawA = f.raw->createLocation(g_moves);
+            rawB = f.raw->createLocation(g_moves);
+            if (a < 0 || b < 0 || rawA < 0 || rawB < 0 || !fill(f.db(), a) || !f.raw->fillLocation(rawA)) {
+                state.SkipWithError("set-up failed");
+                return;
+            }
+            if (work == Work::EmptyTrash
+                && (ov::TossSelectedRecords(filled(f.db(), a)) != g_moves || f.raw->tossAll(rawA) != g_moves)) {
+                state.SkipWithError("set-up failed");
+                return;
+            }
+        }
+        const QList<int> ids = rules && a > 0 ? filled(f.db(), a) : QList<int>();
+        QElapsedTimer timer;
+        state.ResumeTiming();
+        timer.start();
+        bool ok = false;
+        switch (work) {
+        case Work::CreateLocation:
+            ok = rules ? makeLocation(QStringLiteral("Big cabinet"), g_containers) > 0
+                       : f.raw->createLocation(g_containers) > 0;
+            break;
+        case Work::Transfers:
+            if (rules) {
+                int done = 0;
+                for (int id : ids)
+                    done += ov::TransferItem(id, b, true, true) > 0 ? 1 : 0;
+                ok = done == g_moves;
+            } else {
+                ok = f.raw->transferAll(rawA, rawB) == g_moves;
+            }
+            break;
+        case Work::Tosses:
+            ok = rules ? ov::TossSelectedRecords(ids) == g_moves : f.raw->tossAll(rawA) == g_moves;
+            break;
+        case Work::EmptyTrash:
+            ok = rules ? ov::EmptyTrash() == g_moves : f.raw->emptyTrash() == g_moves;
+            break;
+        }
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.PauseTiming();
+        if (!ok) {
+            g_failed = true;
+            state.SkipWithError("the work did not complete");
+        }
+        record(name, seconds);
+        state.ResumeTiming();
+    }
+}
+
+void registerAll()
+{
+    struct Entry {
+        const char* name;
+        Work work;
+    } entries[] = {
+        {"CreateLocation", Work::CreateLocation},
+        {"TransfersConfirmed", Work::Transfers},
+        {"Tosses", Work::Tosses},
+        {"EmptyTrash", Work::EmptyTrash},
+    };
+    for (const Entry& e : entries) {
+        for (bool rules : {true, false}) {
+            const std::string name = std::string(rules ? "Rules/" : "Raw/") + e.name;
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [work = e.work, rules, name](benchmark::State& s) { run(s, work, rules, name); })
+                ->Iterations(g_iterations)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+}
+
+void printRatios()
+{
+    std::printf("\nBest pass, rules against raw SQLCipher (same rows, same run):\n");
+    for (const char* what : {"CreateLocation", "TransfersConfirmed", "Tosses", "EmptyTrash"}) {
+        const auto r = g_best.find(std::string("Rules/") + what);
+        const auto w = g_best.find(std::string("Raw/") + what);
+        if (r == g_best.end() || w == g_best.end() || w->second <= 0)
+            continue;
+        std::printf("  %-20s rules %9.1f ms   raw %9.1f ms   ratio %5.2f\n", what, r->second * 1e3, w->second * 1e3,
+                    r->second / w->second);
+    }
+    std::printf("(%d containers; %d transfers, tosses and Trash items)\n", g_containers, g_moves);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--smoke") == 0) {
+            g_containers = 200;
+            g_moves = 20;
+            g_iterations = 1;
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    int benchArgc = int(args.size());
+    QCoreApplication app(argc, argv);
+    QTemporaryDir scratch;
+    ov::setIniFilePath(QDir(scratch.path()).filePath(QStringLiteral("orvdesk.ini")));
+    ov::directories().LogFile = QDir(scratch.path()).filePath(QStringLiteral("audit.txt"));
+    FailingPrompter prompter;
+    ov::installPrompter(&prompter);
+
+    registerAll();
+    benchmark::Initialize(&benchArgc, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printRatios();
+    return g_failed ? 1 : 0;
+}

@@ -1,0 +1,325 @@
+#include "filing/Transfers.h"
+
+#include "db/access/RecordNumbers.h"
+#include "db/access/Recordsets.h"
+#include "db/engine/Dao.h"
+#include "filing/ContainerInfo.h"
+#include "filing/Containers.h"
+#include "filing/FilingHooks.h"
+#include "filing/ReviewFreq.h"
+#include "filing/Transaction.h"
+#include "platform/dates/DateText.h"
+#include "shell/common/EngineMessages.h"
+#include "shell/common/Log.h"
+#include "shell/common/Messages.h"
+
+namespace ov {
+
+namespace {
+
+bool keepsActionDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() || t == QLatin1String(kKeepActionDateMarker)
+        || t.compare(QLatin1String(kUseCurrentActionDate), Qt::CaseInsensitive) == 0;
+}
+
+bool isOn(const QVariant& yesNo)
+{
+    return !yesNo.isNull() && yesNo.toInt() != 0;
+}
+
+std::unique_ptr<dao::Recordset> openTransfer(int transferID)
+{
+    std::unique_ptr<dao::Recordset> rs =
+        OpenDynaset(QStringLiteral("SELECT * FROM Transfers WHERE TransferID=%1").arg(transferID));
+    if (!rs || rs->EOF_())
+        return nullptr;
+    return rs;
+}
+
+// Saves the pending edit of rs; on failure the edit is dropped.
+bool save(dao::Recordset& rs, const QString& description)
+{
+    if (UpdateWithRetry(rs, description))
+        return true;
+    rs.CancelUpdate();
+    return false;
+}
+
+// The confirmation proper, inside the caller's transaction or one of its own.
+// alreadyMarked: the row was written confirmed by TransferItem a moment ago.
+bool confirm(int transferID, bool alreadyMarked)
+{
+    FilingTransaction tx;
+    std::unique_ptr<dao::Recordset> tr = openTransfer(transferID);
+    if (!tr) {
+        ShowMessage(10011);
+        return false;
+    }
+    if (isOn(tr->value(QStringLiteral("IsCancelled")))) {
+        ShowMessage(QStringLiteral("This transfer has already been cancelled, so it cannot be confirmed."));
+        return false;
+    }
+    // A second confirmation would empty the old container again, which may
+    // hold another item by now.
+    if (!alreadyMarked && isOn(tr->value(QStringLiteral("IsConfirmed")))) {
+        ShowMessage(QStringLiteral("This transfer has already been confirmed."));
+        return false;
+    }
+    tr->Edit();
+    tr->setValue(QStringLiteral("IsConfirmed"), -1);
+    tr->setValue(QStringLiteral("ConfirmDate"), now());
+    if (!save(*tr, QStringLiteral("Could not confirm transfer.")))
+        return false;
+
+    const int oldLoc = tr->value(QStringLiteral("OldLocID")).toInt();
+    const int oldNum = tr->value(QStringLiteral("OldItemID")).toInt();
+    const int newLoc = tr->value(QStringLiteral("NewLocID")).toInt();
+    const int newNum = tr->value(QStringLiteral("NewItemID")).toInt();
+    const bool isMove = tr->value(QStringLiteral("TransferType")).toString() == QLatin1String(kTransferMove);
+    tr->Close();
+
+    std::unique_ptr<dao::Recordset> oldC = GetContainer(oldLoc, oldNum);
+    if (!oldC) {
+        InternalError(11004);
+        return false;
+    }
+    if (isMove) {
+        if (!EmptyContainer(*oldC))
+            return false;
+    } else {
+        oldC->Edit();
+        oldC->setValue(QStringLiteral("Status"), kStatusInUse);
+        if (!save(*oldC, QStringLiteral("Can't update target item for confirmed transfer.")))
+            return false;
+    }
+    oldC->Close();
+
+    std::unique_ptr<dao::Recordset> newC = GetContainer(newLoc, newNum);
+    if (!newC) {
+        InternalError(11004);
+        return false;
+    }
+    newC->Edit();
+    newC->setValue(QStringLiteral("Status"), kStatusInUse);
+    newC->setValue(QStringLiteral("IsTagged"), 0);
+    if (!save(*newC, QStringLiteral("Can't update item for confirmed transfer")))
+        return false;
+    newC->Close();
+    return tx.commit();
+}
+
+} // namespace
+
+int TransferItem(int itemRecID, int targetLocID, bool confirmAtOnce, bool move, const QString& actionDateText,
+                 int* newNumber)
+{
+    FilingTransaction tx;
+    std::unique_ptr<dao::Recordset> oldC = OpenDynaset(QStringLiteral("SELECT * FROM Items WHERE ID=%1").arg(itemRecID));
+    if (!oldC || oldC->EOF_())
+        return -1;
+    const int oldStatus = oldC->value(QStringLiteral("Status")).toInt();
+    // An arriving container is as much a pending transfer as a departing one:
+    // moving it on would leave its own transfer pointing at the wrong item.
+    if (oldStatus == kStatusTransferOut || oldStatus == kStatusTransferIn) {
+        ShowMessage(10008);
+        return -1;
+    }
+    const int oldNumber = oldC->value(QStringLiteral("TextItemID")).toString().trimmed().toInt();
+    const int oldLoc = oldC->value(QStringLiteral("LocID")).toInt();
+    const int oldID = oldC->value(QStringLiteral("ID")).toInt();
+
+    const int n = FindFirstOpenContainer(targetLocID);
+    if (n < 0) {
+        // For the Trash this means its new container could not be made;
+        // that save has already asked and been given up.
+        if (targetLocID != kTrashLocID)
+            ShowMessage(10012);
+        return -1;
+    }
+    if (newNumber)
+        *newNumber = n;
+
+    std::unique_ptr<dao::Recordset> newC = GetContainer(targetLocID, n);
+    if (!newC)
+        return -1;
+    newC->Edit();
+    newC->setValue(QStringLiteral("Status"), kStatusTransferIn);
+    for (const char* field : {"ItemName", "Keywords", "CatID", "ItemNote"})
+        newC->setValue(QString::fromLatin1(field), oldC->value(QString::fromLatin1(field)));
+    const QVariant oldDate = oldC->value(QStringLiteral("ActionDate"));
+    if (keepsActionDate(actionDateText))
+        newC->setValue(QStringLiteral("ActionDate"), oldDate);
+    else
+        newC->setValue(QStringLiteral("ActionDate"), actionDateValue(ComputeActionDate(oldDate, actionDateText)));
+    // Without its new container the transfer would lose the item on
+    // confirmation, so a failed save refuses the transfer.
+    if (!save(*newC, QStringLiteral("Updating container for transfer.")))
+        return -1;
+    newC->Close();
+
+    oldC->Edit();
+    oldC->setValue(QStringLiteral("Status"), kStatusTransferOut);
+    if (!save(*oldC, QStringLiteral("Could not update departing container.")))
+        return -1;
+    oldC->Close();
+
+    std::unique_ptr<dao::Recordset> tr = OpenDynaset(QStringLiteral("SELECT * FROM Transfers"), dao::dbAppendOnly);
+    if (!tr)
+        return -1;
+    const int transferID = GetNextID(QStringLiteral("Transfers"), QStringLiteral("TransferID"), 1);
+    if (transferID < 0)
+        return -1;
+    tr->AddNew();
+    tr->setValue(QStringLiteral("TransferID"), transferID);
+    tr->setValue(QStringLiteral("OldLocID"), oldLoc);
+    tr->setValue(QStringLiteral("OldItemID"), oldNumber);
+    tr->setValue(QStringLiteral("OldItemRecID"), oldID);
+    tr->setValue(QStringLiteral("NewLocID"), targetLocID);
+    tr->setValue(QStringLiteral("NewItemID"), n);
+    tr->setValue(QStringLiteral("NewItemRecID"), 0);
+    tr->setValue(QStringLiteral("IsConfirmed"), confirmAtOnce ? -1 : 0);
+    // Written, not left Null, so that "pending" is a plain test of two flags.
+    tr->setValue(QStringLiteral("IsCancelled"), 0);
+    tr->setValue(QStringLiteral("TransferDate"), now());
+    tr->setValue(QStringLiteral("TransferType"), QString::fromLatin1(move ? kTransferMove : kTransferDuplicate));
+    if (!save(*tr, QStringLiteral("Could not update Transfer")))
+        return -1;
+    tr->Close();
+
+    // A failed confirmation undoes the whole transfer, so no row is left
+    // marked confirmed over pending containers.
+    if (confirmAtOnce && !confirm(transferID, true))
+        return -1;
+    if (!tx.commit())
+        return -1;
+    return transferID;
+}
+
+bool ConfirmTransfer(int transferID)
+{
+    return confirm(transferID, false);
+}
+
+bool CancelTransfer(int transferID)
+{
+    FilingTransaction tx;
+    std::unique_ptr<dao::Recordset> tr = openTransfer(transferID);
+    if (!tr) {
+        InternalError(11006);
+        return false;
+    }
+    // A second cancellation would mark the old container filled again after
+    // another item may have taken it.
+    if (isOn(tr->value(QStringLiteral("IsConfirmed")))) {
+        ShowMessage(QStringLiteral("This transfer has already been confirmed, so it cannot be cancelled."));
+        return false;
+    }
+    if (isOn(tr->value(QStringLiteral("IsCancelled")))) {
+        ShowMessage(QStringLiteral("This transfer has already been cancelled."));
+        return false;
+    }
+    const int oldLoc = tr->value(QStringLiteral("OldLocID")).toInt();
+    const int oldNum = tr->value(QStringLiteral("OldItemID")).toInt();
+    const int newLoc = tr->value(QStringLiteral("NewLocID")).toInt();
+    const int newNum = tr->value(QStringLiteral("NewItemID")).toInt();
+
+    if (std::unique_ptr<dao::Recordset> newC = GetContainer(newLoc, newNum)) {
+        if (!EmptyContainer(*newC))
+            return false;
+        newC->Close();
+    }
+    if (std::unique_ptr<dao::Recordset> oldC = GetContainer(oldLoc, oldNum)) {
+        oldC->Edit();
+        oldC->setValue(QStringLiteral("Status"), kStatusInUse);
+        if (!save(*oldC, QStringLiteral("Could not cancel the transfer.")))
+            return false;
+        oldC->Close();
+    }
+    tr->Edit();
+    tr->setValue(QStringLiteral("IsCancelled"), -1);
+    if (!save(*tr, QStringLiteral("Could not cancel the transfer.")))
+        return false;
+    tr->Close();
+    return tx.commit();
+}
+
+bool CheckTransferSelection(const QList<int>& itemRecIDs)
+{
+    if (itemRecIDs.isEmpty()) {
+        ShowMessage(10005);
+        return false;
+    }
+    QList<ContainerInfo> rows;
+    for (int id : itemRecIDs) {
+        if (const auto info = readContainer(id))
+            rows.append(*info);
+    }
+    for (const ContainerInfo& row : rows) {
+        if (row.status != kStatusOpen && row.status != kStatusInUse) {
+            ShowMessage(10019);
+            return false;
+        }
+    }
+    for (const ContainerInfo& row : rows) {
+        if (row.status == kStatusOpen) {
+            ShowMessage(10020);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CheckTransferTarget(int targetLocID)
+{
+    if (targetLocID == 0) {
+        ShowMessage(QStringLiteral("Please select a location to transfer to."));
+        return false;
+    }
+    // The Trash always receives a new container; looking would make one.
+    if (targetLocID == kTrashLocID)
+        return true;
+    if (FindFirstOpenContainer(targetLocID) < 0) {
+        ShowMessage(10012);
+        return false;
+    }
+    return true;
+}
+
+int TransferWizardAddNewRecord(const TransferWizardValues& values, const QList<int>& itemRecIDs)
+{
+    const QString targetName = locationName(values.targetLocID);
+    int count = 0;
+    QString from;
+    int lastNumber = 0;
+    for (int id : itemRecIDs) {
+        const auto info = readContainer(id);
+        if (!info)
+            continue;
+        WriteLog(QStringLiteral("Transfering ") + info->itemName + QStringLiteral(" from location ") + info->locName
+                 + QStringLiteral(", container ") + info->textItemID);
+        int number = 0;
+        if (TransferItem(id, values.targetLocID, !values.requireConfirmation, values.move, values.actionDateText,
+                         &number)
+            < 0)
+            continue;
+        // Only transfers that were made are reported as made.
+        ++count;
+        from = info->locName + QStringLiteral("  ") + info->textItemID;
+        lastNumber = number;
+    }
+    refreshBrowserData();
+    if (count == 1) {
+        ShowMessage(QStringLiteral("Transferred <%> Item successfully from '<%> to '<%>'.\n\nYou can locate all "
+                                   "unconfirmed transfers by viewing the Transfers window."),
+                    {count, from, targetName + QStringLiteral(" ") + QString::number(lastNumber)});
+    } else if (count > 1) {
+        ShowMessage(QStringLiteral("Transferred <%> Items successfully.  You can locate all unconfirmed transfers by "
+                                   "viewing the Transfers window."),
+                    {count});
+    }
+    return count;
+}
+
+} // namespace ov

@@ -1,0 +1,229 @@
+#include "FilingFixture.h"
+
+#include "db/engine/Dao.h"
+#include "filing/Containers.h"
+#include "filing/FilingHooks.h"
+#include "filing/Locations.h"
+
+using namespace filingtest;
+
+namespace {
+
+class LocationsTest : public FilingTest {
+protected:
+    // Container numbers of a location, in order, with their item names.
+    QStringList containers(int locID)
+    {
+        QStringList out;
+        auto rs = db().OpenRecordset(QStringLiteral("SELECT * FROM Items WHERE LocID=%1 ORDER BY NumItemID").arg(locID),
+                                     dao::dbOpenSnapshot);
+        for (; rs && !rs->EOF_(); rs->MoveNext())
+            out << rs->value(QStringLiteral("TextItemID")).toString() + QLatin1Char(':')
+                    + rs->value(QStringLiteral("ItemName")).toString() + QLatin1Char(':')
+                    + rs->value(QStringLiteral("Status")).toString();
+        return out;
+    }
+    ov::LocationFields fields(const QString& name, const QString& capacity, const QString& freq = QString())
+    {
+        ov::LocationFields f;
+        f.name = name;
+        f.notes = QStringLiteral("  a note  ");
+        f.capacity = capacity;
+        f.reviewFreq = freq;
+        return f;
+    }
+};
+
+} // namespace
+
+TEST_F(LocationsTest, WizardAddMakesTheLocationWithOpenContainers)
+{
+    ov::LocationFields f = fields(QStringLiteral("  Cabinet  "), QStringLiteral("3"), QStringLiteral("1 year"));
+    int refreshed = 0;
+    ov::filingHooks().refreshLocationList = [&] { ++refreshed; };
+    ASSERT_TRUE(ov::LocationWizardAddNewRecord(f));
+    ov::filingHooks() = ov::FilingHooks();
+    EXPECT_EQ(refreshed, 1);
+    ASSERT_GT(f.locID, 0);
+
+    auto loc = db().OpenRecordset(QStringLiteral("SELECT * FROM Locations WHERE LocID=%1").arg(f.locID), dao::dbOpenSnapshot);
+    ASSERT_TRUE(loc && !loc->EOF_());
+    EXPECT_EQ(loc->value(QStringLiteral("LocName")).toString(), QStringLiteral("Cabinet"));
+    EXPECT_EQ(loc->value(QStringLiteral("LocNote")).toString(), QStringLiteral("a note"));
+    EXPECT_EQ(loc->value(QStringLiteral("MaxCapacity")).toInt(), 3);
+    EXPECT_EQ(loc->value(QStringLiteral("Viewable")).toInt(), -1);
+    EXPECT_EQ(loc->value(QStringLiteral("ReviewFreqString")).toString(), QStringLiteral("1 year"));
+    EXPECT_EQ(loc->value(QStringLiteral("DateCreated")).toDateTime(), fixedNow);
+    EXPECT_EQ(containers(f.locID), (QStringList{"1:(open):0", "2:(open):0", "3:(open):0"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=%1 AND (CatID<>0 OR Keywords IS NOT NULL OR "
+                                    "ActionDate IS NOT NULL OR ItemNote IS NOT NULL)")
+                         .arg(f.locID)),
+              0);
+    EXPECT_EQ(ov::FindFirstOpenContainer(f.locID), 1);
+}
+
+TEST_F(LocationsTest, CapacityGrowsAndShrinksOnlyOverEmptyContainers)
+{
+    const int loc = makeLocation(QStringLiteral("Box"), 3);
+    ov::LocationFields f = fields(QStringLiteral("Box"), QStringLiteral("5"));
+    f.locID = loc;
+    ASSERT_TRUE(ov::LocationWizardUpdateExistingRecord(f));
+    EXPECT_EQ(containers(loc).size(), 5);
+    EXPECT_EQ(containers(loc).last(), QStringLiteral("5:(open):0"));
+
+    fileItem(loc, 4, QStringLiteral("Passport"));
+    f.capacity = QStringLiteral("2");
+    prompts->expectMessage();
+    ov::LocationField focus = ov::LocationField::None;
+    EXPECT_FALSE(ov::LocationWizardUpdateExistingRecord(f, &focus));
+    EXPECT_EQ(focus, ov::LocationField::Capacity);
+    EXPECT_TRUE(prompts->last().text.startsWith(
+        QStringLiteral("Some of the containers that you are attempting to delete are not empty (open).")));
+    EXPECT_EQ(containers(loc).size(), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MaxCapacity FROM Locations WHERE LocID=%1").arg(loc)), 5);
+
+    exec(QStringLiteral("UPDATE Items SET Status=0, ItemName='(open)' WHERE LocID=%1").arg(loc));
+    ASSERT_TRUE(ov::LocationWizardUpdateExistingRecord(f));
+    EXPECT_EQ(containers(loc), (QStringList{"1:(open):0", "2:(open):0"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MaxCapacity FROM Locations WHERE LocID=%1").arg(loc)), 2);
+}
+
+TEST_F(LocationsTest, ValidationStopsAtTheFirstFailingRule)
+{
+    makeLocation(QStringLiteral("Taken"), 1);
+    struct Case {
+        const char* name;
+        const char* capacity;
+        const char* freq;
+        const char* message;
+        ov::LocationField focus;
+    } cases[] = {
+        {"   ", "3", "bad", "Please enter a name", ov::LocationField::Name},
+        {"A \"big\" box", "3", "bad", "Quotes (\") cannot be used in Location names.", ov::LocationField::Name},
+        {"Bob's box", "3", "", "Apostrophes (') cannot be used in Location names.", ov::LocationField::Name},
+        {"Box", "3", "Specific date",
+         "Please select a Review Frequency from the dropdown list, or enter a specific date in MM/DD/YY format.",
+         ov::LocationField::ReviewFreq},
+        {" Taken ", "3", "1 week", "There is already a location named Taken in this database.", ov::LocationField::Name},
+    };
+    for (const Case& c : cases) {
+        prompts->expectMessage();
+        ov::LocationFields f = fields(QString::fromUtf8(c.name), QString::fromLatin1(c.capacity),
+                                      QString::fromLatin1(c.freq));
+        ov::LocationField focus = ov::LocationField::None;
+        EXPECT_FALSE(ov::ValidateLocation(QStringLiteral("ADD"), f, &focus)) << c.name;
+        EXPECT_EQ(prompts->last().text, QString::fromUtf8(c.message)) << c.name;
+        EXPECT_EQ(focus, c.focus) << c.name;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Locations")), 2);
+}
+
+TEST_F(LocationsTest, AnEmptyCapacityIsConfirmedFirst)
+{
+    const QString question = QStringLiteral(
+        "Are you sure you don't want to specify a capacity for this location?  A location with no specified capacity "
+        "can only be used to import data from a location in another Orvane database.");
+    ov::LocationFields f = fields(QStringLiteral("Import target"), QString());
+    prompts->expectMessage(ov::PromptAnswer::No);
+    ov::LocationField focus = ov::LocationField::None;
+    EXPECT_FALSE(ov::LocationWizardAddNewRecord(f, &focus));
+    EXPECT_EQ(prompts->last().text, question);
+    EXPECT_EQ(focus, ov::LocationField::Capacity);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Locations")), 1);
+
+    prompts->expectMessage(ov::PromptAnswer::Yes);
+    ASSERT_TRUE(ov::LocationWizardAddNewRecord(f));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MaxCapacity FROM Locations WHERE LocID=%1").arg(f.locID)), 0);
+    // No capacity: nothing can be filed or transferred into it.
+    EXPECT_EQ(ov::FindFirstOpenContainer(f.locID), -1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items")), 0);
+}
+
+TEST_F(LocationsTest, RenamingToAnotherLocationsNameIsAccepted)
+{
+    makeLocation(QStringLiteral("Attic"), 1);
+    const int loc = makeLocation(QStringLiteral("Cellar"), 2);
+    ov::LocationFields f = fields(QStringLiteral("Attic"), QStringLiteral("abc"));
+    f.locID = loc;
+    // A non-numeric capacity counts as 0, below the stored 2: the empty
+    // containers go.
+    ASSERT_TRUE(ov::LocationWizardUpdateExistingRecord(f));
+    EXPECT_EQ(f.capacity, QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Locations WHERE LocName='Attic'")), 2);
+    EXPECT_EQ(containers(loc).size(), 0);
+}
+
+TEST_F(LocationsTest, OneFailedContainerRollsBackAloneDuringAnExtension)
+{
+    const int loc = makeLocation(QStringLiteral("Drawer"), 1);
+    // The number the second new container will get is already taken.
+    const int next = scalar(QStringLiteral("SELECT NextID FROM IDTable WHERE TableName='Items'"));
+    exec(QStringLiteral("INSERT INTO Items (ID, LocID, NumItemID, TextItemID, ItemName, Status) VALUES (%1, 999, 1, '1', "
+                        "'x', 1)")
+             .arg(next + 1));
+    prompts->expectMessage(ov::PromptAnswer::No);
+    EXPECT_FALSE(ov::SetLocationCapacity(loc, 4));
+    EXPECT_EQ(prompts->last().text,
+              QStringLiteral("Update failed: Can't extend location's capacity Do you want to try again?"));
+    EXPECT_EQ(containers(loc), (QStringList{"1:(open):0", "2:(open):0", "4:(open):0"}));
+    // The next extension starts after the highest number.
+    EXPECT_TRUE(ov::SetLocationCapacity(loc, 5));
+    EXPECT_EQ(containers(loc).last(), QStringLiteral("5:(open):0"));
+}
+
+TEST_F(LocationsTest, TrashContainersAreNewAndConsecutive)
+{
+    EXPECT_EQ(ov::FindFirstOpenContainer(ov::kTrashLocID), 1);
+    EXPECT_EQ(ov::FindFirstOpenContainer(ov::kTrashLocID), 2);
+    // Container 1 is still empty, yet the next one is new.
+    EXPECT_EQ(ov::FindFirstOpenContainer(ov::kTrashLocID), 3);
+    EXPECT_EQ(ov::CreateNewContainer(ov::kTrashLocID), 4);
+    const Row r = container(ov::kTrashLocID, 4);
+    EXPECT_EQ(r.textItemID, QStringLiteral("4"));
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(LocationsTest, DeleteChecksAskAndRemoveEverythingAtOnce)
+{
+    const int loc = makeLocation(QStringLiteral("Old box"), 3);
+    fileItem(loc, 1, QStringLiteral("Receipts"));
+
+    prompts->expectMessage();
+    EXPECT_FALSE(ov::DeleteLocation(ov::kTrashLocID, QStringLiteral("Trash")));
+    EXPECT_EQ(prompts->last().text, QStringLiteral("You cannot delete the Trash location"));
+
+    exec(QStringLiteral("UPDATE Items SET Status=4 WHERE LocID=%1 AND NumItemID=2").arg(loc));
+    prompts->expectMessage();
+    EXPECT_FALSE(ov::DeleteLocation(loc, QStringLiteral("Old box")));
+    EXPECT_EQ(prompts->last().text,
+              QStringLiteral("The location 'Old box' includes some pending transfers.  These transfers need to be "
+                             "confirmed or cancelled before the location can be deleted."));
+    exec(QStringLiteral("UPDATE Items SET Status=0 WHERE LocID=%1 AND NumItemID=2").arg(loc));
+
+    prompts->expectMessage(ov::PromptAnswer::No);
+    EXPECT_FALSE(ov::DeleteLocation(loc, QStringLiteral("Old box")));
+    EXPECT_EQ(prompts->last().text, QStringLiteral("Are you sure you want to delete the Old box location?  You will "
+                                                   "LOSE all the items in this location!!!!"));
+    EXPECT_EQ(containers(loc).size(), 3);
+
+    int browser = 0;
+    ov::filingHooks().refreshBrowser = [&] { ++browser; };
+    prompts->expectMessage(ov::PromptAnswer::Yes);
+    EXPECT_TRUE(ov::DeleteLocation(loc, QStringLiteral("Old box")));
+    ov::filingHooks() = ov::FilingHooks();
+    EXPECT_EQ(browser, 1);
+    EXPECT_EQ(containers(loc).size(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Locations WHERE LocID=%1").arg(loc)), 0);
+}
+
+TEST_F(LocationsTest, ALongExtensionLetsTheWindowsBreathe)
+{
+    const int loc = makeLocation(QStringLiteral("Shelf"), 5);
+    int breaths = 0;
+    ov::filingHooks().processEvents = [&] { ++breaths; };
+    EXPECT_TRUE(ov::SetLocationCapacity(loc, 40));
+    ov::filingHooks() = ov::FilingHooks();
+    EXPECT_EQ(breaths, 3);   // after every tenth new container
+    EXPECT_EQ(containers(loc).size(), 40);
+    EXPECT_EQ(containers(loc).last(), QStringLiteral("40:(open):0"));
+}
