@@ -1,7 +1,7 @@
-// Widgets need an application object; the tests run without a display.
+// The main() of every test program that needs a Qt application: offscreen
+// unless told otherwise (test discovery runs outside CTest's environment).
 
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
