@@ -1,5 +1,7 @@
 #include "shell/common/ScreenUnits.h"
 
+#include "platform/SystemMetrics.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -8,35 +10,9 @@
 
 namespace ov {
 
-namespace {
-
-constexpr double kTwipsPerInch = 1440.0;
-constexpr double kFallbackDpi = 96.0;
-
-QScreen* primaryScreen()
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen()
-                                                                         : nullptr;
-}
-
-double dpiX()
-{
-    QScreen* s = primaryScreen();
-    const double dpi = s ? s->logicalDotsPerInchX() : 0.0;
-    return dpi > 0 ? dpi : kFallbackDpi;
-}
-
-double dpiY()
-{
-    QScreen* s = primaryScreen();
-    const double dpi = s ? s->logicalDotsPerInchY() : 0.0;
-    return dpi > 0 ? dpi : kFallbackDpi;
-}
-
-} // namespace
-
-double twipsPerPixelX() { return kTwipsPerInch / dpiX(); }
-double twipsPerPixelY() { return kTwipsPerInch / dpiY(); }
+// The screen's logical DPI comes from the platform layer, like every other metric.
+double twipsPerPixelX() { return screen::twipsPerPixelX(); }
+double twipsPerPixelY() { return screen::twipsPerPixelY(); }
 double pixelsToTwipsX(int px) { return px * twipsPerPixelX(); }
 double pixelsToTwipsY(int px) { return px * twipsPerPixelY(); }
 
@@ -52,8 +28,7 @@ int twipsToPixelsY(double twips)
 
 QSize screenSizePixels()
 {
-    QScreen* s = primaryScreen();
-    return s ? s->size() : QSize(800, 600);
+    return QSize(screen::screenWidthPixels(), screen::screenHeightPixels());
 }
 
 int captionHeightPixels()

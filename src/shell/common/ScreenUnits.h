@@ -14,7 +14,7 @@ double pixelsToTwipsY(int px);
 int twipsToPixelsX(double twips);   // the twips rounded to whole twips first
 int twipsToPixelsY(double twips);
 
-// Size of the primary screen in pixels (800 x 600 when there is none).
+// Size of the primary screen in pixels (1024 x 768 when there is none).
 QSize screenSizePixels();
 // Height of a window caption bar in pixels, from the style.
 int captionHeightPixels();
