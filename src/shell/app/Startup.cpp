@@ -388,7 +388,6 @@ int Main(int argc, char** argv)
             return shown;
         },
         [] { ShowSplash(); });
-    setSplashHider([] { HideSplash(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager&) { SessionEnding(); });
 
     int exitCode = 0;

@@ -65,6 +65,11 @@ PendingError capturePendingError()
 
 } // namespace
 
+bool HideSplashIfShown()
+{
+    return hideSplash();
+}
+
 void setSplashHooks(std::function<bool()> hideIfShown, std::function<void()> show)
 {
     hooks().hideSplash = std::move(hideIfShown);

@@ -117,6 +117,8 @@ void setStatusTextHook(std::function<void(const QString&)> setText);
 // hideIfShown hides the splash window and returns true when it was shown;
 // show shows it again.
 void setSplashHooks(std::function<bool()> hideIfShown, std::function<void()> show);
+// Hides the splash window through the hook; true when it was shown.
+bool HideSplashIfShown();
 // Returns the Find dialog when it is open (nullptr otherwise).
 void setFindDialogHook(std::function<QWidget*()> openFindDialog);
 

@@ -24,11 +24,6 @@ std::map<QString, Restorable>& registry()
     return windows;
 }
 
-std::function<void()>& splashHider()
-{
-    static std::function<void()> hide;
-    return hide;
-}
 
 const QString kZorder = QStringLiteral("Zorder");
 
@@ -58,11 +53,6 @@ void unregisterRestorableWindow(const QString& caption)
 bool isRestorableWindow(const QString& caption)
 {
     return lookUp(caption) != nullptr;
-}
-
-void setSplashHider(std::function<void()> hide)
-{
-    splashHider() = std::move(hide);
 }
 
 void SaveWindowZOrder(QWidget* mainWindow)
@@ -104,8 +94,7 @@ void RestoreOpenWindows()
     }
 
     hourglass.Pop();
-    if (splashHider())
-        splashHider()();
+    HideSplashIfShown();
 
     // Bottom first, so that F1 ends up on top.
     for (int n = 5; n >= 1; --n) {

@@ -17,8 +17,6 @@ void registerRestorableWindow(const QString& caption, std::function<void()> show
 void unregisterRestorableWindow(const QString& caption);
 bool isRestorableWindow(const QString& caption);
 
-// Start-up installs the routine that hides its splash window.
-void setSplashHider(std::function<void()> hide);
 
 // Writes the captions of the MDI children of the main window (its QMdiArea),
 // topmost first, as [Zorder] F1, F2, ...; F1 to F5 are emptied first.

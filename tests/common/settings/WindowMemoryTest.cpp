@@ -318,7 +318,7 @@ struct Desk {
     {
         for (const char* c : {"Location List", "Category List", "Transfers", "Browser", "Find"})
             unregisterRestorableWindow(c);
-        setSplashHider({});
+        setSplashHooks({}, {});
     }
 };
 
@@ -343,7 +343,12 @@ TEST_F(WindowMemoryTest, OpenWindowsComeBackInTheirStackingOrder)
     WriteIni("Zorder", "F4", "Not a window");
     Desk next;
     next.registerWindows();
-    setSplashHider([&next] { next.calls << "hide splash"; });
+    setSplashHooks(
+        [&next] {
+            next.calls << "hide splash";
+            return true;
+        },
+        {});
     const int depth = HourglassStack().depth();
     RestoreOpenWindows();
     EXPECT_EQ(next.calls, (QStringList{"load Location List", "load Transfers", "load Browser", "hide splash",
