@@ -39,8 +39,6 @@ inline constexpr StoredQueryText Q_CountViewableLocations{
     "Q_CountViewableLocations",
     "SELECT COUNT(*) as C  FROM Locations  WHERE Viewable=True;  "};
 
-// The earlier name, until every caller uses StoredQueryText.
-using StoredQuerySpec = StoredQueryText;
 
 // All five in the order they are ensured at open: Q_CountLocIDStatuses,
 // Q_LocationStatusCross, Q_CountOpenFolders, Q_GetLocationID,

@@ -74,7 +74,7 @@ TEST_F(QueryUpkeepTest, EveryOpenMakesSureOfAllFiveQueries)
     ASSERT_TRUE(db->QueryDefs().Delete(QStringLiteral("Q_CountOpenFolders")));
     ASSERT_TRUE(db->CreateQueryDef(QStringLiteral("Q_CountOpenFolders"), QStringLiteral("SELECT 1 AS Count  FROM Items;  ")));
     ov::CreateStoredQueries(*db);
-    for (const ov::schema::StoredQuerySpec& stored : ov::schema::storedQueries()) {
+    for (const ov::schema::StoredQueryText& stored : ov::schema::storedQueries()) {
         auto query = db->QueryDefs(QString::fromLatin1(stored.name));
         ASSERT_TRUE(query) << stored.name;
         EXPECT_TRUE(ov::SameQueryText(query->SQL(), QString::fromLatin1(stored.sql))) << stored.name;

@@ -42,7 +42,7 @@ TEST_F(OpenDatabaseTest, ValidFileIsOpenedAndRemembered)
     EXPECT_EQ(ov::CurrentDatabasePath(), file);
     EXPECT_EQ(calls, QStringList{QStringLiteral("caption: Orvane - filing.ovd")});
     EXPECT_EQ(iniValue(QStringLiteral("Files"), QStringLiteral("LastDB")), file);
-    for (const ov::schema::StoredQuerySpec& stored : ov::schema::storedQueries())
+    for (const ov::schema::StoredQueryText& stored : ov::schema::storedQueries())
         EXPECT_TRUE(ov::currentDatabase()->QueryDefs(QString::fromLatin1(stored.name))) << stored.name;
     dao::Err().Clear();
     EXPECT_EQ(prompts->count(), 0);

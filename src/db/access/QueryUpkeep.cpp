@@ -48,7 +48,7 @@ QueryDefChange EnsureQueryDef(dao::Database& db, const QString& name, const QStr
 
 void CreateStoredQueries(dao::Database& db)
 {
-    for (const schema::StoredQuerySpec& stored : schema::storedQueries())
+    for (const schema::StoredQueryText& stored : schema::storedQueries())
         EnsureQueryDef(db, QString::fromLatin1(stored.name), QString::fromLatin1(stored.sql));
 }
 
