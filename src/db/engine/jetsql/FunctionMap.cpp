@@ -97,7 +97,7 @@ MapResult mapFunction(const QString& name, const QStringList& argsIn, bool star,
     const auto it = specs().constFind(n);
     if (it == specs().cend())
         return MapResult::UnknownFunction;
-    const FunctionSpec& spec = *it;
+    const FunctionSpec& fn = *it;
     QStringList args = argsIn;
     if (star) {
         if (n != u"count")
@@ -105,15 +105,15 @@ MapResult mapFunction(const QString& name, const QStringList& argsIn, bool star,
         out = MappedCall{QStringLiteral("count(*)"), ValueType::Number, true};
         return MapResult::Ok;
     }
-    if (args.size() < spec.minArgs || args.size() > spec.maxArgs)
+    if (args.size() < fn.minArgs || args.size() > fn.maxArgs)
         return MapResult::WrongArgumentCount;
     if (n == u"nz" && args.size() == 1)
         args << QStringLiteral("''");
     if (n == u"instr" && args.size() == 2)
         args.prepend(QStringLiteral("1"));
-    out.type = spec.type;
-    out.aggregate = spec.aggregate;
-    const QString form = QLatin1String(spec.form);
+    out.type = fn.type;
+    out.aggregate = fn.aggregate;
+    const QString form = QLatin1String(fn.form);
     if (form == u"%f") {
         out.sql = QStringLiteral("jet_%1(%2)").arg(n, args.join(QStringLiteral(", ")));
         return MapResult::Ok;
