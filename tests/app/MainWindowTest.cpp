@@ -16,6 +16,7 @@
 #include "shell/app/frmMain.h"
 #include "shell/apphooks/DelayedToolTip.h"
 #include "shell/apphooks/MainWindowHooks.h"
+#include "shell/common/Messages.h"
 #include "shell/common/ScreenUnits.h"
 #include "shell/common/Settings.h"
 #include "support/ScriptedPrompter.h"
@@ -680,6 +681,49 @@ TEST_F(MainWindowTest, HideAllWindowsUnloadsEveryChild)
     EXPECT_FALSE(other.isVisible());
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(watch);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, HelpCommandsFollowWhatIsThere)
+{
+    ov::frmMain& w = win();
+    QList<std::pair<int, int>> help;
+    ov::setHelpHandlers([&help](int command, int context) { help.append({command, context}); }, [] {});
+    w.SetMenusDatabaseOpen();
+    w.show();
+
+    // The Help button: the contents with no child open, else the child's topic.
+    QTest::mouseClick(w.toolbar()->button(4), Qt::LeftButton);
+    auto* child = new QWidget;
+    child->setProperty("helpContext", 36);
+    w.mdiArea()->addSubWindow(child)->show();
+    QTest::mouseClick(w.toolbar()->button(4), Qt::LeftButton);
+    EXPECT_EQ(help, (QList<std::pair<int, int>>{{3, 0}, {1, 36}}));
+    ov::setHelpHandlers({}, {});
+
+    // The tips entry needs the tips dialog and the tips file.
+    ov::startupHooks().showTips = [] {};
+    const QString tips = m_dir->filePath(QStringLiteral("tips.txt"));
+    ov::WriteIni(QStringLiteral("Files"), QStringLiteral("TipsDB"), tips);
+    QMetaObject::invokeMethod(menus().help, "aboutToShow");
+    EXPECT_FALSE(menus().tips->isEnabled());
+    m_dir->write(QStringLiteral("tips.txt"), "Label your folders.\n");
+    QMetaObject::invokeMethod(menus().help, "aboutToShow");
+    EXPECT_TRUE(menus().tips->isEnabled());
+    EXPECT_FALSE(menus().about->isEnabled());
+}
+
+TEST_F(MainWindowTest, PrinterSetupWithoutDefaultPrinterSaysSo)
+{
+    if (ov::HasDefaultPrinter())
+        GTEST_SKIP() << "a default printer is set up here; its dialog would wait for a user";
+    ovtest::ScopedPrompter p;
+    p->expectMessage();
+    menus().printerSetup->trigger();
+    EXPECT_EQ(p->last().text, QStringLiteral("There is no default printer defined."));
 }
 
 } // namespace

@@ -1,34 +1,62 @@
 #pragma once
 // The main window: the multiple-document frame that holds the child windows,
-// with its menu bar and status bar.
+// with its menu bar, the toolbar strip with the fast-find box and the seven
+// picture buttons, and the status bar.
 
 #include <QMainWindow>
 
+class QComboBox;
 class QLabel;
 class QMdiArea;
 class QMenu;
 
 namespace ov {
 
+class MainMenus;
+class StatusPanels;
+class ToolbarStrip;
+
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
 
     QMdiArea* mdiArea() const { return m_mdi; }
+    MainMenus* menus() const { return m_menus; }
+    ToolbarStrip* toolbar() const { return m_toolbar; }
+    StatusPanels* statusPanels() const { return m_status; }
+    QComboBox* cboFastFind() const;
 
     // The three menu states.
     void SetMenusStartUp();
     void SetMenusNoDatabase();
     void SetMenusDatabaseOpen();
+    // Shows the given list-window menu (Locations, Categories or Transfers)
+    // and hides the other two; null hides all three.
+    void ShowListMenu(QMenu* menu);
 
-    // Unloads every window but the main window.
+    // Unloads every window but the main window, then lets pending events run.
     void HideAllWindows();
     void setStatusText(const QString& text);
     void bringToFront();
 
-    // The unload handling: remembers where the frame stood; a minimized
-    // frame is remembered as maximized.
+    // Enables each entry and button whose command is there (its window may
+    // come with a later part of the program), and the ones that depend on
+    // the program's state.
+    void refreshCommandStates();
+    // The status bar follows [AppOptions] ShowStatusBar.
+    void applyStatusBarOption();
+
+    // The toolbar buttons' handlers, by index (0 Find, 1 Browser, 2 Locations,
+    // 3 Categories, 4 Help, 5 Tutorial, 6 Transfers).
+    void toolbarClick(int index);
+    // The pop-up of a right-button press: the Browser menu (1), its
+    // Locations (2) or Categories (3) list; null for the other buttons.
+    QMenu* toolbarPopup(int index);
+
+    // The unload handling: stores the fast-find list and where the frame
+    // stood; a minimized frame is remembered as maximized.
     void Unload();
     // Closing by the program's own code skips the close handling.
     void closeFromCode();
@@ -40,16 +68,23 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void buildMenus();
+    void connectMenus();
+    void connectToolbar();
+    void loadFastFindList();
+    void saveFastFindList();
+    void fillWindowList();
+    void onActivated();
+    void onMinimized();
+    void onRestored();
 
     QMdiArea* m_mdi = nullptr;
-    QLabel* m_message = nullptr;
-    QMenu* m_blankMenu = nullptr;
-    QMenu* m_fileMenu = nullptr;
-    QMenu* m_helpMenu = nullptr;
+    ToolbarStrip* m_toolbar = nullptr;
+    StatusPanels* m_status = nullptr;
+    MainMenus* m_menus = nullptr;
     bool m_closingFromCode = false;
     bool m_unloaded = false;
     bool m_everShown = false;   // a frame never shown has nothing to remember
+    bool m_minimized = false;
 };
 
 frmMain* mainWindow();   // the one main window, or null before start-up made it
