@@ -8,6 +8,7 @@
 #include "platform/dates/DateText.h"
 #include "shell/app/Startup.h"
 #include "shell/app/frmMain.h"
+#include "shell/apphooks/MainWindowHooks.h"
 #include "shell/common/Settings.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
@@ -153,8 +154,8 @@ TEST_F(StartupTest, EmptyDatabaseOffersToSetUpLocations)
     ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nSkipOpenRepair=-1\r\n"));
     int listShown = 0;
     int wizards = 0;
-    ov::startupHooks().showLocationList = [&] { ++listShown; };
-    ov::startupHooks().newLocation = [&] { ++wizards; };
+    ov::mainWindowHooks().showLocationList = [&] { ++listShown; };
+    ov::mainWindowHooks().newLocation = [&] { ++wizards; };
     ovtest::ScopedPrompter p;
     p->expectMessage(PromptAnswer::Yes);   // 10050
     p->expectMessage(PromptAnswer::Yes);   // another?
@@ -162,7 +163,7 @@ TEST_F(StartupTest, EmptyDatabaseOffersToSetUpLocations)
     p->expectWarnOnce(false);
     int rc = -1;
     ASSERT_TRUE(start(data.filePath(QStringLiteral("empty.ovd")), rc));
-    ov::startupHooks() = ov::StartupHooks();
+    ov::mainWindowHooks() = ov::MainWindowHooks();
     EXPECT_TRUE(p->texts().first().startsWith(QStringLiteral("The first thing you need to do with an empty database")));
     EXPECT_EQ(p->texts().at(1), QStringLiteral("Would you like to add another location?"));
     EXPECT_EQ(listShown, 1);

@@ -16,6 +16,7 @@
 #include "platform/dates/DateText.h"
 #include "shell/app/frmMain.h"
 #include "shell/app/frmSplash.h"
+#include "shell/apphooks/MainWindowHooks.h"
 #include "shell/common/EventSound.h"
 #include "shell/common/Files.h"
 #include "shell/common/Messages.h"
@@ -24,6 +25,8 @@
 #include "shell/common/WindowMemory.h"
 #include "shell/dialogs/QtPrompter.h"
 #include "shell/help/HelpViewer.h"
+#include "browser/calendar/frmCalendar.h"
+#include "wizards/InstallWizardHooks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,17 +85,25 @@ void CountReminders()
     }
 }
 
-// Step 22, first branch: an empty database asks to set up locations.
+// Step 22, first branch: an empty database asks to set up locations. The
+// location list's New command runs the location wizard; without the list,
+// the wizard runs by itself.
 void OfferFirstLocations()
 {
     HideSplash();
     if (AskYesNo(10050) == PromptAnswer::Yes) {
-        StartupHooks& hooks = startupHooks();
+        MainWindowHooks& hooks = mainWindowHooks();
         if (hooks.showLocationList)
             hooks.showLocationList();
-        if (hooks.newLocation) {
-            do {
+        const auto newLocation = [&hooks] {
+            if (hooks.locationListCommand)
+                hooks.locationListCommand(0);
+            else
                 hooks.newLocation();
+        };
+        if (hooks.locationListCommand || hooks.newLocation) {
+            do {
+                newLocation();
             } while (AskYesNo(QStringLiteral("Would you like to add another location?")) == PromptAnswer::Yes);
         }
     }
@@ -107,8 +118,8 @@ void installProgramWideHooks(frmMain* mainWin)
     lh.setMenusDatabaseOpen = [mainWin] { mainWin->SetMenusDatabaseOpen(); };
     lh.hideAllWindows = [mainWin] { mainWin->HideAllWindows(); };
     lh.showLocationList = [] {
-        if (startupHooks().showLocationList)
-            startupHooks().showLocationList();
+        if (mainWindowHooks().showLocationList)
+            mainWindowHooks().showLocationList();
     };
     setShutDownHandler([] { ShutDown(); });
     setProgramExitHandler([](int code) { std::exit(code); });
@@ -380,7 +391,10 @@ int Main(int argc, char** argv)
 
     QtPrompter qtPrompter;
     installPrompter(&qtPrompter);
+    installCalendarDatePicker(qtPrompter);
     installHelpViewer();
+    installWizardHooks();
+    installWizardBrowserHooks();
     setSplashHooks(
         [] {
             const bool shown = SplashVisible();

@@ -23,12 +23,10 @@ const QString& OpenContainerText();
 // Set while the first-run tutorial plays from the start sequence.
 bool& TutorialAutoplay();
 
-// Windows of their own issues that the start sequence opens. Each stays
-// empty until its window exists; an empty hook does nothing visible.
+// Guidance windows that the start sequence opens. Each stays empty until its
+// window exists; an empty hook does nothing visible. (The location list and
+// the location wizard come through the main window's hooks.)
 struct StartupHooks {
-    std::function<void()> showLocationList;
-    // The location list's New command (runs the location wizard).
-    std::function<void()> newLocation;
     std::function<void()> loadGettingStarted;
     std::function<void(bool modal)> showGettingStarted;
     std::function<void()> showTips;

@@ -1,0 +1,224 @@
+// The browser at scale: a location of 100,000 containers opened in the
+// browser until its first rows are painted, and a fast find over the same
+// containers until the search results are painted; each next to SQLCipher
+// running the bare query and reading the rows the grid shows first, on the
+// same file in the same run. The closing lines give the ratios.
+
+#include "browser/BrowserQuery.h"
+#include "browser/Search.h"
+#include "browser/frmBrowser.h"
+#include "browser/grid/DataGrid.h"
+#include "db/DatabasePassword.h"
+#include "db/NewDatabase.h"
+#include "db/access/CurrentDatabase.h"
+#include "db/access/QueryUpkeep.h"
+#include "db/engine/Dao.h"
+#include "filing/Locations.h"
+#include "shell/common/Prompter.h"
+#include "shell/common/Settings.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+int g_containers = 100000;
+int g_firstRows = 40;
+std::map<std::string, double> g_best;
+bool g_failed = false;
+QString g_path;
+int g_locID = -1;
+
+class QuietPrompter : public ov::Prompter {
+public:
+    ov::PromptAnswer message(const ov::MessagePrompt& p) override
+    {
+        std::fprintf(stderr, "unexpected box: %s\n", p.text.toLocal8Bit().constData());
+        g_failed = true;
+        return ov::PromptAnswer::Ok;
+    }
+    QString fileName(const ov::FilePrompt&) override { return QString(); }
+    QString directory(const QString&, const QString&) override { return QString(); }
+    bool warnOnce(const ov::WarnOncePrompt&) override { return true; }
+    QVariant date(const QVariant&) override { return QVariant(); }
+};
+
+void record(const std::string& name, double seconds)
+{
+    auto it = g_best.find(name);
+    if (it == g_best.end() || seconds < it->second)
+        g_best[name] = seconds;
+}
+
+bool makeDatabase(const QString& path)
+{
+    if (!ov::CreateDatabaseSchema(path) || !ov::InitializeNewDatabase(path))
+        return false;
+    auto db = dao::Workspaces(0)->OpenDatabase(path, false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
+    if (!db)
+        return false;
+    ov::currentDatabase() = db;
+    ov::CurrentDatabasePath() = path;
+    ov::CreateStoredQueries(*db);
+    g_locID = ov::SaveLocation(0, QStringLiteral("Archive"), QString(), g_containers, true, QString());
+    if (g_locID < 0 || !ov::SetLocationCapacity(g_locID, g_containers))
+        return false;
+    return db->Execute(QStringLiteral("UPDATE Items SET Status=1, ItemName='Paper ' & TextItemID, Keywords='tax, "
+                                      "receipts', ActionDate=#1/15/2027# WHERE LocID=%1")
+                           .arg(g_locID));
+}
+
+// The bare query on the same file: the statement the browser binds, in
+// SQLite's own words, reading the rows the grid shows first.
+double rawQuery(const char* sql, int bindLoc)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray key = "PRAGMA key='" + ov::DatabasePassword().replace(QLatin1Char('\''), QStringLiteral("''")).toUtf8()
+                           + "'; PRAGMA cipher_page_size=1024; PRAGMA kdf_iter=64000;";
+    sqlite3_exec(db, key.constData(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "raw query: %s\n", sqlite3_errmsg(db));
+        g_failed = true;
+    }
+    if (bindLoc != 0)
+        sqlite3_bind_int(st, 1, bindLoc);
+    int rows = 0;
+    while (rows < g_firstRows && sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (rows == 0)
+        g_failed = true;
+    return t.nsecsElapsed() / 1e9;
+}
+
+const char* kRawLocation =
+    "SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, Categories.CatName, "
+    "Items.Keywords, Items.ActionDate, Items.CatID, Locations.LocName, "
+    "Locations.LocName || substr('          ' || Items.TextItemID, -10) AS Loc "
+    "FROM (Items LEFT JOIN Categories ON Items.CatID = Categories.CatID) INNER JOIN Locations ON Items.LocID = "
+    "Locations.LocID WHERE Items.LocID = ?1 AND Items.Status <> 0 "
+    "ORDER BY Locations.LocName || substr('          ' || Items.NumItemID, -10), Items.NumItemID";
+const char* kRawFind =
+    "SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, Categories.CatName, "
+    "Items.Keywords, Items.ActionDate, Items.CatID, Locations.LocName, "
+    "Locations.LocName || substr('          ' || Items.TextItemID, -10) AS Loc "
+    "FROM (Items LEFT JOIN Categories ON Items.CatID = Categories.CatID) INNER JOIN Locations ON Items.LocID = "
+    "Locations.LocID WHERE Items.LocID <> -50 AND ((LocName LIKE '%paper 9%') OR (Items.Keywords LIKE '%paper 9%') "
+    "OR (Items.ItemName LIKE '%paper 9%') OR (CatName LIKE '%paper 9%')) AND Items.Status <> 0 "
+    "ORDER BY Locations.LocName, Items.NumItemID";
+
+// Opens the view and paints the browser once.
+double browserShown(bool fastFind)
+{
+    if (ov::frmBrowser* b = ov::browserWindow()) {
+        b->closeFromCode();
+        delete b;
+    }
+    QElapsedTimer t;
+    t.start();
+    if (fastFind) {
+        if (!ov::RunFastFind(QStringLiteral("paper 9")))
+            g_failed = true;
+        ov::ShowBrowserForm(QString::fromLatin1(ov::kViewSearchResults));
+    } else {
+        ov::ShowBrowserForm(QString::fromLatin1(ov::kViewLocations), QStringLiteral("Archive"));
+    }
+    ov::frmBrowser* b = ov::browserWindow();
+    if (!b || b->Grid1->rowCount() == 0) {
+        g_failed = true;
+        return 0;
+    }
+    benchmark::DoNotOptimize(b->grab());
+    return t.nsecsElapsed() / 1e9;
+}
+
+void BM_Browser(benchmark::State& state, bool fastFind)
+{
+    for (auto _ : state) {
+        const double s = browserShown(fastFind);
+        state.SetIterationTime(s);
+        record(fastFind ? "fast find" : "location", s);
+    }
+}
+
+void BM_Raw(benchmark::State& state, bool fastFind)
+{
+    for (auto _ : state) {
+        const double s = rawQuery(fastFind ? kRawFind : kRawLocation, fastFind ? 0 : g_locID);
+        state.SetIterationTime(s);
+        record(fastFind ? "raw fast find" : "raw location", s);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool smoke = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--smoke") == 0) {
+            smoke = true;
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    }
+    if (smoke)
+        g_containers = 300;
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    ov::setIniFilePath(QDir(dir.path()).filePath(QStringLiteral("orvdesk.ini")));
+    ov::WriteIni(QStringLiteral("AppOptions"), QStringLiteral("ShowOpenItems"), QStringLiteral("0"));
+    ov::LoadOptions();
+    QuietPrompter prompter;
+    ov::installPrompter(&prompter);
+    g_path = QDir(dir.path()).filePath(QStringLiteral("bench.ovd"));
+    std::fprintf(stderr, "making a location of %d containers...\n", g_containers);
+    if (!makeDatabase(g_path)) {
+        std::fprintf(stderr, "set-up failed: %s\n", dao::Err().Description.toLocal8Bit().constData());
+        return 1;
+    }
+    const int iterations = smoke ? 1 : 5;
+    benchmark::RegisterBenchmark("browser/location_first_rows", BM_Browser, false)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("raw/location_first_rows", BM_Raw, false)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("browser/fast_find_first_rows", BM_Browser, true)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("raw/fast_find_first_rows", BM_Raw, true)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (ov::frmBrowser* b = ov::browserWindow()) {
+        b->closeFromCode();
+        delete b;
+    }
+    for (const char* what : {"location", "fast find"}) {
+        const double mine = g_best[what];
+        const double raw = g_best[std::string("raw ") + what];
+        std::printf("%-10s first rows painted: %7.1f ms, bare SQLCipher %7.1f ms, ratio %.1f\n", what, mine * 1e3,
+                    raw * 1e3, raw > 0 ? mine / raw : 0.0);
+    }
+    ov::currentDatabase()->Close();
+    ov::currentDatabase().reset();
+    dao::Workspaces(0)->Close();
+    return g_failed ? 1 : 0;
+}

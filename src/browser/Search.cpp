@@ -1,0 +1,137 @@
+#include "browser/Search.h"
+
+#include "browser/BrowserQuery.h"
+#include "browser/frmBrowser.h"
+#include "db/access/Recordsets.h"
+#include "db/access/SqlText.h"
+#include "db/engine/Recordset.h"
+#include "filing/Containers.h"
+#include "shell/apphooks/MainWindowHooks.h"
+#include "shell/common/Messages.h"
+#include "shell/common/Utilities.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ov {
+
+QString BuildMatchClause(const QString& text)
+{
+    const QString t = DoubleApostrophes(text);
+    return QStringLiteral("( (LocName Like '*") + t + QStringLiteral("*')OR (Items.Keywords Like '*") + t
+           + QStringLiteral("*') OR (Items.ItemName Like '*") + t + QStringLiteral("*') OR (CatName Like '*") + t
+           + QStringLiteral("*')) ");
+}
+
+bool RunFastFind(const QString& text)
+{
+    clsQuery query;
+    query.SelectClause = browserSelectClause();
+    query.FromClause = browserFromClause();
+    query.WhereClause = QStringLiteral("WHERE Items.LocID <> ") + QString::number(kTrashLocID) + QStringLiteral(" AND (")
+                        + BuildMatchClause(text) + QStringLiteral(")");
+    query.OrderList << QStringLiteral("Locations.LocName") << QStringLiteral("Items.NumItemID");
+    query.OrderDirList << QStringLiteral("ASC") << QStringLiteral("ASC");
+    query.BuildSQL();
+    currentSearch().CopyFrom(query);
+    auto rs = OpenSnapshot(query.SQLStatement);
+    return rs && !rs->EOF_();
+}
+
+bool RefuseBrackets(const QString& text)
+{
+    if (!text.contains(QLatin1Char('[')) && !text.contains(QLatin1Char(']')))
+        return false;
+    ShowMessage(10030);
+    return true;
+}
+
+void FastFind(QComboBox* box, const QString& boxText, FastFindKind kind)
+{
+    const QString text = boxText.trimmed();
+    if (kind == FastFindKind::Button && text.isEmpty())
+        ShowMessage(QStringLiteral("Searching for a blank string will match every item in your Orvane database."));
+    if (kind != FastFindKind::ListChoice && RefuseBrackets(text))
+        return;
+    EnableFormButtons(true);
+    const bool found = RunFastFind(text);
+    if (box) {
+        box->setEditText(text);
+        RememberFastFindText(box);
+    }
+    if (found)
+        ShowBrowserForm(QString::fromLatin1(kViewSearchResults));
+    else
+        ShowMessage(QStringLiteral("No records containing '<%>' were found."), {text});
+}
+
+void EnableFormButtons(bool flag)
+{
+    QWidget* mainWindow = mainWindowParts().window;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == mainWindow)
+            continue;
+        for (QPushButton* button : top->findChildren<QPushButton*>())
+            button->setEnabled(flag);
+    }
+    // The child windows of the main window are its MDI children.
+    if (mainWindow) {
+        if (frmBrowser* browser = browserWindow()) {
+            for (QPushButton* button : browser->findChildren<QPushButton*>())
+                button->setEnabled(flag);
+        }
+    }
+}
+
+namespace {
+
+class FastFindBoxFilter : public QObject {
+public:
+    explicit FastFindBoxFilter(QComboBox* box) : QObject(box), m_box(box) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const QString typed = static_cast<QKeyEvent*>(event)->text();
+            if (typed == QLatin1String("[") || typed == QLatin1String("]")) {
+                ShowMessage(10030);
+                return true;
+            }
+            break;
+        }
+        case QEvent::FocusIn:
+            if (m_box->lineEdit())
+                m_box->lineEdit()->selectAll();
+            EnableFormButtons(false);
+            break;
+        case QEvent::FocusOut:
+            EnableFormButtons(true);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QComboBox* m_box;
+};
+
+} // namespace
+
+void InstallFastFindBoxFilter(QComboBox* box)
+{
+    if (!box)
+        return;
+    auto* filter = new FastFindBoxFilter(box);
+    box->installEventFilter(filter);
+    if (box->lineEdit())
+        box->lineEdit()->installEventFilter(filter);
+}
+
+} // namespace ov

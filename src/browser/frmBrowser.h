@@ -1,0 +1,145 @@
+#pragma once
+// The browser: the MDI child window that lists containers. The upper strip
+// chooses the view type, the inner strip one location or category (at most
+// five of its tabs shown at once), the grid shows the view's rows and the
+// command bar acts on them.
+
+#include "browser/ViewTabWindow.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTabBar;
+class QToolButton;
+
+namespace ov {
+
+class DataGrid;
+class DataSource;
+
+class frmBrowser : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmBrowser(QWidget* parent = nullptr);
+    ~frmBrowser() override;
+
+    // --- Views and tabs --------------------------------------------------------
+    void PopulateBrowserForm(const QString& viewType, const QString& tabCaption = QString());
+    void SetViewTabs(const QString& viewType);
+    void ChangeViewType(const QString& viewType);
+    void UpdateInactiveBrowser(const QString& szViewName);
+    void AddOneViewTab(const QString& szViewType, const QString& szTabCaption);
+    void SetBrowserCaption(const QString& viewType, const QString& value);
+    // The key of the view type shown ("LOCATIONS", ...).
+    QString viewTypeShown() const;
+    // The caption of the inner tab selected now.
+    QString tabShown() const;
+    // Selects a view-type tab as a click would (with its checks).
+    void chooseViewType(int index);
+    // Selects an inner tab as a click or arrow key would (scrolling the
+    // shown range).
+    void chooseViewTab(int index);
+
+    // --- Commands ---------------------------------------------------------------
+    void btnAddClick();
+    void btnEditClick();
+    void btnTransferClick();
+    void btnTossClick();
+    void btnPrintClick();
+    void btnCloseClick();
+
+    // The rows shown: the grid's Items.ID of the selected rows.
+    QList<int> selectedItemIDs() const;
+    // Re-reads the rows, keeping the current row where it can.
+    void refreshData();
+
+    // Unloads without the warn-once note (the Close command).
+    void closeFromCode();
+
+    DataGrid* Grid1 = nullptr;
+    DataSource* Data1 = nullptr;
+    QTabBar* tabViewType = nullptr;
+    QTabBar* tabView = nullptr;
+    QWidget* picToolbar = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnEdit = nullptr;
+    QPushButton* btnTransfer = nullptr;
+    QPushButton* btnToss = nullptr;
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnClose = nullptr;
+    QToolButton* btnTabsLeft = nullptr;
+    QToolButton* btnTabsRight = nullptr;
+    QLabel* picActiveTab = nullptr;
+
+    // The tabs the inner strip holds and its shown range.
+    const ViewTabWindow& tabWindow() const { return m_tabWindow; }
+    QString lastSortDirection() const { return m_lastSortDir; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void buildWindow();
+    QPushButton* makeButton(const QString& caption, const QString& picture, const QString& tip);
+    void viewTypeTabChanged(int index);
+    void viewTabChanged(int index);
+    void afterViewTabChosen(int index);
+    void applyTabWindow(int selected);
+    void setCommandVisibility(const QString& viewType, const QString& tab);
+    void copyActiveTabPicture();
+
+    // Grid handlers (BrowserEditing.cpp).
+    void connectGrid();
+    void gridBeforeColEdit(int column, bool* cancel);
+    void gridBeforeColUpdate(int column, const QVariant& oldValue, bool* cancel);
+    void gridAfterColUpdate(int column);
+    void gridButtonClick(int column);
+    void gridHeadClick(int column);
+    void gridRowColChange();
+    void gridKeyDown(QKeyEvent* event, bool* discard);
+    void gridKeyUp(QKeyEvent* event);
+    void gridMouseMove(const QPoint& pos);
+    void gridDblClick();
+    void gridColResize(int column);
+    void gridRowResize();
+    int currentStatus() const;
+
+    ViewTabWindow m_tabWindow;
+    bool m_reverting = false;
+    bool m_scrolling = false;
+    bool m_closingFromCode = false;
+    bool m_tossOnRelease = false;
+    int m_previousViewType = -1;
+    int m_previousViewTab = 0;
+    int m_lastMouseY = -1;
+    QString m_lastSortDir;
+};
+
+// --- The program's browser ----------------------------------------------------
+
+// The browser when it is loaded, else null.
+frmBrowser* browserWindow();
+// Opens the browser, or brings it to the front and re-populates it.
+void ShowBrowserForm(const QString& viewType = QString(), const QString& tabCaption = QString());
+// The window is among the program's loaded windows.
+bool FormIsLoaded(QWidget* window);
+// Binds the window's data source to the statement.
+void SetBrowserRecordSource(frmBrowser* window, const QString& statement);
+// Index of the first tab with exactly that caption, 0 when none.
+int FindTabIndex(QTabBar* tabStrip, const QString& caption);
+// The highest index of a tab in use, 0 when none.
+int LastVisibleTab(QTabBar* tabStrip);
+// [GridFont] Name, Size and Italic on a tab strip.
+void ApplyTabFont(QTabBar* tabStrip);
+
+// Fills the main window's browser and search hooks and registers the
+// browser as a window reopened at start. The main window calls it once.
+void installBrowserWindowHooks();
+
+} // namespace ov

@@ -1,0 +1,41 @@
+#pragma once
+// Draws and edits the cells of a DataGrid: the marquee around the current
+// cell or row, the cell button, wrapping, and the editors (a line with the
+// column's typing limit, or the drop-down of its translation table).
+
+#include <QStyledItemDelegate>
+
+namespace ov {
+
+class DataGrid;
+
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridDelegate(DataGrid* grid);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+    // The text an editor holds.
+    static QString editorText(const QWidget* editor);
+    // Where the cell button of a cell is drawn.
+    static QRect buttonRect(const QRect& cell);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    bool hasButton(const QModelIndex& index) const;
+    QWidget* makeEditor(QWidget* parent, const QModelIndex& index) const;
+    DataGrid* m_grid;
+};
+
+} // namespace ov

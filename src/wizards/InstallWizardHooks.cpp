@@ -1,0 +1,14 @@
+#include "wizards/InstallWizardHooks.h"
+
+#include "wizards/dlgLocationWiz.h"
+
+#include "shell/apphooks/MainWindowHooks.h"
+
+namespace ov {
+
+void installWizardHooks()
+{
+    mainWindowHooks().newLocation = [] { ShowLocationWizard(std::nullopt, mainWindowParts().window); };
+}
+
+} // namespace ov

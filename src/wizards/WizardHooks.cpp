@@ -1,0 +1,11 @@
+#include "wizards/WizardHooks.h"
+
+namespace ov {
+
+WizardHooks& wizardHooks()
+{
+    static WizardHooks hooks;
+    return hooks;
+}
+
+} // namespace ov

@@ -1,0 +1,13 @@
+#include "wizards/WizardResources.h"
+
+#include "shell/resources/ResourceLibrary.h"
+
+namespace ov {
+
+ResourceLibrary& wizardLibrary()
+{
+    static ResourceLibrary library;
+    return library;
+}
+
+} // namespace ov

@@ -1,0 +1,154 @@
+#include "BrowserFixture.h"
+
+#include "browser/BrowserHooks.h"
+#include "browser/BrowserQuery.h"
+#include "browser/frmBrowser.h"
+#include "browser/frmFind2.h"
+#include "browser/grid/DataGrid.h"
+#include "db/DatabasePassword.h"
+#include "db/NewDatabase.h"
+#include "db/access/CurrentDatabase.h"
+#include "db/access/Lookups.h"
+#include "db/access/QueryUpkeep.h"
+#include "db/engine/Dao.h"
+#include "filing/Containers.h"
+#include "filing/Locations.h"
+#include "platform/dates/DateText.h"
+#include "shell/common/EventSound.h"
+#include "shell/common/Settings.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+
+namespace browsertest {
+
+void BrowserTest::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    ov::installSecretStore(&secrets);
+    ov::setFixedNow(fixedNow);
+    ov::LoadOptions();
+    dao::Err().Clear();
+    for (const char* event : {"UseOpenContainer", "UpdateField", "TOSS"}) {
+        const QString file = dir.filePath(QString::fromLatin1(event) + QStringLiteral(".wav"));
+        dir.write(QFileInfo(file).fileName(), "RIFF");
+        ov::WriteIni(QStringLiteral("Sounds"), QString::fromLatin1(event), file);
+    }
+    ov::setEventSoundPlayer([this](const QString& path) { sounds << QFileInfo(path).completeBaseName(); });
+    ASSERT_TRUE(ov::CreateDatabaseSchema(dbPath()) && ov::InitializeNewDatabase(dbPath()));
+    auto db = dao::Workspaces(0)->OpenDatabase(dbPath(), false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
+    ASSERT_TRUE(db) << qPrintable(dao::Err().Description);
+    ov::currentDatabase() = db;
+    ov::CurrentDatabasePath() = dbPath();
+    ov::CreateStoredQueries(*db);
+    ov::browserQuery().Clear();
+    ov::currentSearch().Clear();
+}
+
+void BrowserTest::TearDown()
+{
+    if (ov::frmBrowser* b = ov::browserWindow()) {
+        b->closeFromCode();
+        delete b;
+    }
+    delete ov::findDialog();
+    QCoreApplication::processEvents();
+    ov::browserHooks() = ov::BrowserHooks();
+    if (ov::currentDatabase())
+        ov::currentDatabase()->Close();
+    ov::currentDatabase().reset();
+    ov::CurrentDatabasePath().clear();
+    dao::Workspaces(0)->Close();
+    ov::setEventSoundPlayer({});
+    ov::setFixedNow(QDateTime());
+    ov::installSecretStore(nullptr);
+}
+
+void BrowserTest::setOption(const QString& key, const QString& value)
+{
+    ov::WriteIni(QStringLiteral("AppOptions"), key, value);
+    ov::LoadOptions();
+}
+
+int BrowserTest::makeLocation(const QString& name, int capacity, const QString& freq, bool viewable)
+{
+    const int id = ov::SaveLocation(0, name, QString(), capacity, viewable, freq);
+    EXPECT_GT(id, 0);
+    EXPECT_TRUE(ov::SetLocationCapacity(id, capacity));
+    return id;
+}
+
+int BrowserTest::makeCategory(const QString& name)
+{
+    return ov::AddCategory(name, QString(), true);
+}
+
+int BrowserTest::fileItem(int locID, int number, const QString& name, const QString& keywords, int catID,
+                          const QVariant& actionDate, int status)
+{
+    auto rs = ov::GetContainer(locID, number);
+    EXPECT_TRUE(rs);
+    if (!rs)
+        return 0;
+    rs->Edit();
+    rs->setValue(QStringLiteral("Status"), status);
+    rs->setValue(QStringLiteral("ItemName"), name);
+    rs->setValue(QStringLiteral("Keywords"), keywords.isEmpty() ? QVariant() : QVariant(keywords));
+    rs->setValue(QStringLiteral("CatID"), catID);
+    rs->setValue(QStringLiteral("ActionDate"), actionDate);
+    EXPECT_TRUE(rs->Update()) << qPrintable(dao::Err().Description);
+    return rs->value(QStringLiteral("ID")).toInt();
+}
+
+int BrowserTest::scalar(const QString& sql)
+{
+    auto rs = ov::currentDatabase()->OpenRecordset(sql, dao::dbOpenSnapshot);
+    if (!rs || rs->EOF_())
+        return -1;
+    return rs->Fields(0).Value().toInt();
+}
+
+QVariant BrowserTest::field(int locID, int number, const QString& name)
+{
+    auto rs = ov::currentDatabase()->OpenRecordset(
+        QStringLiteral("SELECT * FROM Items WHERE LocID=%1 AND NumItemID=%2").arg(locID).arg(number), dao::dbOpenSnapshot);
+    if (!rs || rs->EOF_())
+        return QStringLiteral("<missing>");
+    return rs->value(name);
+}
+
+ov::frmBrowser* BrowserTest::openBrowser(const QString& viewType, const QString& tab)
+{
+    ov::ShowBrowserForm(viewType, tab);
+    ov::frmBrowser* b = ov::browserWindow();
+    if (b) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(b));
+        b->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    return b;
+}
+
+QStringList BrowserTest::shownTabs() const
+{
+    QStringList tabs;
+    ov::frmBrowser* b = ov::browserWindow();
+    for (int i = 0; b && i < b->tabView->count(); ++i) {
+        if (b->tabView->isTabVisible(i))
+            tabs << b->tabView->tabText(i);
+    }
+    return tabs;
+}
+
+void BrowserTest::clickRowHeader(int row, Qt::KeyboardModifiers modifiers)
+{
+    QHeaderView* rows = ov::browserWindow()->Grid1->view()->verticalHeader();
+    const QPoint p(rows->width() / 2, rows->sectionViewportPosition(row) + rows->sectionSize(row) / 2);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, modifiers, p);
+}
+
+} // namespace browsertest

@@ -1,0 +1,44 @@
+#pragma once
+// A filing database per test, opened as the program's database, with a
+// scripted prompter, a fixed clock, recorded sounds and a scratch program
+// folder; the browser is closed after each test.
+
+#include "db/SecretStore.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QVariant>
+#include <gtest/gtest.h>
+
+namespace ov { class frmBrowser; }
+
+namespace browsertest {
+
+class BrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString dbPath() const { return dir.filePath(QStringLiteral("browser.ovd")); }
+    int makeLocation(const QString& name, int capacity, const QString& freq = QString(), bool viewable = true);
+    int fileItem(int locID, int number, const QString& name, const QString& keywords = QString(), int catID = 0,
+                 const QVariant& actionDate = QVariant(), int status = 1);
+    int makeCategory(const QString& name);
+    int scalar(const QString& sql);
+    QVariant field(int locID, int number, const QString& name);
+    // Opens the browser and waits for it.
+    ov::frmBrowser* openBrowser(const QString& viewType = QString(), const QString& tab = QString());
+    QStringList shownTabs() const;   // captions of the inner tabs shown now
+    void clickRowHeader(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void setOption(const QString& key, const QString& value);
+
+    const QDateTime fixedNow{QDate(2026, 12, 21), QTime(9, 30, 15)};
+    ovtest::TestProgramDir dir{QByteArray("[AppOptions]\r\nPlaySounds=-1\r\nEditGrids=-1\r\n")};
+    ovtest::ScopedPrompter prompts;
+    ov::MemorySecretStore secrets;
+    QStringList sounds;
+};
+
+} // namespace browsertest

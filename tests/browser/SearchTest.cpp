@@ -1,0 +1,161 @@
+// Fast find and the Find dialog.
+
+#include "BrowserFixture.h"
+
+#include "browser/BrowserQuery.h"
+#include "browser/Search.h"
+#include "browser/frmBrowser.h"
+#include "browser/frmFind2.h"
+#include "browser/grid/DataGrid.h"
+#include "filing/Items.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include "shell/common/Messages.h"
+
+#include <QTableView>
+#include <QTest>
+
+namespace browsertest {
+namespace {
+
+class SearchTest : public BrowserTest {
+protected:
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        bills = makeCategory(QStringLiteral("Bills"));
+        home = makeLocation(QStringLiteral("Home Desk"), 5);
+        const auto day = [](int m, int d) { return QVariant(QDateTime(QDate(2027, m, d), QTime(0, 0))); };
+        fileItem(home, 1, QStringLiteral("O'Brien letter"), QStringLiteral("family"));
+        fileItem(home, 2, QStringLiteral("Electric"), QStringLiteral("power, monthly"), bills, day(1, 10));
+        fileItem(home, 3, QStringLiteral("Water"), QStringLiteral("monthly"), bills, day(3, 1));
+        fileItem(home, 4, QStringLiteral("Passport"), QStringLiteral("travel"), 0, day(6, 30));
+        tossedID = fileItem(home, 5, QStringLiteral("Old tax return"), QStringLiteral("shredded"));
+        ov::TossSelectedRecords({tossedID});
+    }
+    QStringList foundNames()
+    {
+        QStringList names;
+        ov::frmBrowser* b = ov::browserWindow();
+        for (int r = 0; b && r < b->Grid1->rowCount(); ++r)
+            names << b->Grid1->fieldValue(r, QStringLiteral("ItemName")).toString();
+        return names;
+    }
+    int bills = 0;
+    int home = 0;
+    int tossedID = 0;
+};
+
+TEST_F(SearchTest, FastFindFindsAnApostropheAndNeverTheTrash)
+{
+    QComboBox box;
+    box.setEditable(true);
+    ov::FastFind(&box, QStringLiteral("  o'brien "), ov::FastFindKind::Enter);
+    ASSERT_TRUE(ov::browserWindow());
+    EXPECT_EQ(ov::browserWindow()->viewTypeShown(), QStringLiteral("SEARCH RESULTS"));
+    EXPECT_EQ(foundNames(), QStringList{QStringLiteral("O'Brien letter")});
+    EXPECT_EQ(ov::browserWindow()->Grid1->caption(), QStringLiteral("Matching Items  ( 1 found )"));
+    EXPECT_TRUE(ov::currentSearch().WhereClause.contains(QStringLiteral("'*o''brien*'")));
+
+    prompts->expectMessage();
+    EXPECT_FALSE(ov::RunFastFind(QStringLiteral("shredded")));
+    ov::FastFind(&box, QStringLiteral("shredded"), ov::FastFindKind::Enter);
+    EXPECT_EQ(prompts->last().text, QStringLiteral("No records containing 'shredded' were found."));
+    EXPECT_TRUE(ov::isSearchDefined());
+}
+
+TEST_F(SearchTest, TheSameTextTwiceStaysOnceAtTheTop)
+{
+    QComboBox box;
+    box.setEditable(true);
+    ov::FastFind(&box, QStringLiteral("monthly"), ov::FastFindKind::Enter);
+    ov::FastFind(&box, QStringLiteral("water"), ov::FastFindKind::Enter);
+    ov::FastFind(&box, QStringLiteral("monthly"), ov::FastFindKind::Enter);
+    ASSERT_EQ(box.count(), 2);
+    EXPECT_EQ(box.itemText(0), QStringLiteral("monthly"));
+    EXPECT_EQ(box.itemText(1), QStringLiteral("water"));
+    EXPECT_EQ(foundNames(), (QStringList{QStringLiteral("Electric"), QStringLiteral("Water")}));
+}
+
+TEST_F(SearchTest, BracketsAreRefusedBeforeAnySearch)
+{
+    QComboBox box;
+    box.setEditable(true);
+    prompts->expectMessage();
+    ov::FastFind(&box, QStringLiteral("a]b"), ov::FastFindKind::Enter);
+    EXPECT_EQ(prompts->last().text, ov::LoadText(10030));
+    EXPECT_FALSE(ov::isSearchDefined());
+    EXPECT_EQ(box.count(), 0);
+    // Typed into the box, the character is dropped.
+    ov::InstallFastFindBoxFilter(&box);
+    box.show();
+    prompts->expectMessage();
+    QTest::keyClicks(box.lineEdit(), QStringLiteral("x["));
+    EXPECT_EQ(box.currentText(), QStringLiteral("x"));
+    // The button with an empty box warns, then finds everything outside the Trash.
+    prompts->expectMessage();
+    ov::FastFind(&box, QString(), ov::FastFindKind::Button);
+    EXPECT_EQ(prompts->texts().last(),
+              QStringLiteral("Searching for a blank string will match every item in your Orvane database."));
+    EXPECT_EQ(ov::browserWindow()->Grid1->rowCount(), 4);
+}
+
+TEST_F(SearchTest, FindCombinesTwoTextsWithOrAndAnd)
+{
+    ov::ShowFindDialog();
+    ov::frmFind2* dlg = ov::findDialog();
+    ASSERT_TRUE(dlg);
+    EXPECT_FALSE(dlg->txtTarget[1]->isEnabled());
+    dlg->txtTarget[0]->setText(QStringLiteral("travel"));
+    EXPECT_TRUE(dlg->txtTarget[1]->isEnabled());
+    dlg->txtTarget[1]->setText(QStringLiteral("power"));
+    dlg->btnFindAllClick();
+    EXPECT_EQ(foundNames(), (QStringList{QStringLiteral("Electric"), QStringLiteral("Passport")}));
+    // And: each text may match in a different field.
+    dlg->optAnd->setChecked(true);
+    dlg->txtTarget[0]->setText(QStringLiteral("bills"));
+    dlg->txtTarget[1]->setText(QStringLiteral("water"));
+    dlg->btnFindAllClick();
+    EXPECT_EQ(foundNames(), QStringList{QStringLiteral("Water")});
+    // Nothing: the message, and the search stays.
+    const QString before = ov::currentSearch().SQLStatement;
+    dlg->txtTarget[1]->setText(QStringLiteral("passport"));
+    prompts->expectMessage();
+    EXPECT_TRUE(dlg->BuildFindQuery().isEmpty());
+    EXPECT_EQ(prompts->last().text, QStringLiteral("There are no matching records."));
+    EXPECT_EQ(ov::currentSearch().SQLStatement, before);
+}
+
+TEST_F(SearchTest, FindByActionDatesAlone)
+{
+    ov::ShowFindDialog();
+    ov::frmFind2* dlg = ov::findDialog();
+    ASSERT_TRUE(dlg);
+    dlg->txtDate[0]->setText(QStringLiteral("1/10/27"));
+    dlg->txtDate[1]->setText(QStringLiteral("3/1/27"));
+    dlg->btnFindAllClick();
+    EXPECT_EQ(foundNames(), (QStringList{QStringLiteral("Electric"), QStringLiteral("Water")}));   // both ends included
+    // An upper bound alone leaves out the undated containers.
+    dlg->txtDate[0]->clear();
+    dlg->txtDate[1]->setText(QStringLiteral("12/31/27"));
+    dlg->btnFindAllClick();
+    EXPECT_EQ(foundNames(), (QStringList{QStringLiteral("Electric"), QStringLiteral("Water"), QStringLiteral("Passport")}));
+    // A location and a category narrow it.
+    dlg->cboCategory->setCurrentIndex(dlg->cboCategory->findText(QStringLiteral("Bills")));
+    dlg->txtDate[1]->clear();
+    dlg->btnFindAllClick();
+    EXPECT_EQ(foundNames(), (QStringList{QStringLiteral("Electric"), QStringLiteral("Water")}));
+    // The calendar button puts the picked date into its box.
+    prompts->expectDate(QVariant(QDate(2027, 2, 14)));
+    dlg->btnShowCalendarClick(0);
+    EXPECT_EQ(dlg->txtDate[0]->text(), QStringLiteral("2/14/27"));
+    prompts->expectDate(QVariant());
+    dlg->btnShowCalendarClick(0);
+    EXPECT_EQ(prompts->last().initialDate.toString(), QStringLiteral("2/14/27"));
+    EXPECT_EQ(dlg->txtDate[0]->text(), QStringLiteral("2/14/27"));
+}
+
+} // namespace
+} // namespace browsertest

@@ -1,0 +1,77 @@
+#include "WizardDbTest.h"
+
+#include "db/DatabasePassword.h"
+#include "db/NewDatabase.h"
+#include "db/access/CurrentDatabase.h"
+#include "db/access/QueryUpkeep.h"
+#include "db/engine/Dao.h"
+#include "filing/Containers.h"
+#include "filing/Locations.h"
+#include "platform/dates/DateText.h"
+
+namespace wiztest {
+
+void WizardDbTest::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(copyResourceLibrary(dir));
+    ov::installSecretStore(&secrets);
+    ov::setFixedNow(fixedNow);
+    dao::Err().Clear();
+    ASSERT_TRUE(ov::CreateDatabaseSchema(dbPath()) && ov::InitializeNewDatabase(dbPath()))
+        << qPrintable(dao::Err().Description);
+    auto db = dao::Workspaces(0)->OpenDatabase(dbPath(), false, false,
+                                               QStringLiteral(";pwd=") + ov::DatabasePassword());
+    ASSERT_TRUE(db) << qPrintable(dao::Err().Description);
+    ov::currentDatabase() = db;
+    ov::CurrentDatabasePath() = dbPath();
+    // The stored queries every open makes.
+    ov::CreateStoredQueries(*db);
+}
+
+void WizardDbTest::TearDown()
+{
+    dao::Workspace* ws = dao::Workspaces(0);
+    EXPECT_EQ(ws->transactionLevel(), 0) << "a transaction was left open";
+    while (ws->transactionLevel() > 0)
+        ws->Rollback();
+    if (ov::currentDatabase())
+        ov::currentDatabase()->Close();
+    ov::currentDatabase().reset();
+    ov::CurrentDatabasePath().clear();
+    ws->Close();
+    ov::setFixedNow(QDateTime());
+    ov::installSecretStore(nullptr);
+}
+
+int WizardDbTest::makeLocation(const QString& name, int capacity)
+{
+    const int id = ov::SaveLocation(0, name, QString(), capacity, true, QString());
+    EXPECT_GT(id, 0);
+    EXPECT_TRUE(ov::SetLocationCapacity(id, capacity));
+    return id;
+}
+
+int WizardDbTest::fileItem(int locID, int number, const QString& name)
+{
+    auto rs = ov::GetContainer(locID, number);
+    EXPECT_TRUE(rs) << "no container " << number;
+    if (!rs)
+        return 0;
+    rs->Edit();
+    rs->setValue(QStringLiteral("Status"), 1);
+    rs->setValue(QStringLiteral("ItemName"), name);
+    EXPECT_TRUE(rs->Update()) << qPrintable(dao::Err().Description);
+    return rs->value(QStringLiteral("ID")).toInt();
+}
+
+QVariant WizardDbTest::scalar(const QString& sql)
+{
+    auto rs = ov::currentDatabase()->OpenRecordset(sql, dao::dbOpenSnapshot);
+    EXPECT_TRUE(rs) << qPrintable(sql) << ": " << qPrintable(dao::Err().Description);
+    if (!rs || rs->EOF_())
+        return QVariant();
+    return rs->Fields(0).Value();
+}
+
+} // namespace wiztest

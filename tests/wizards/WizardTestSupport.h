@@ -1,0 +1,30 @@
+#pragma once
+// Helpers of the wizard tests: a scratch program folder with the resource
+// library beside it, clicks on buttons and tabs, and the current view.
+
+#include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QAbstractButton;
+class QTabWidget;
+class QWidget;
+
+namespace wiztest {
+
+// Copies the built resource library into the folder; false when it is missing.
+bool copyResourceLibrary(const ovtest::TestProgramDir& dir);
+
+void click(QAbstractButton* button);
+// A mouse click on the box of a check box or option button.
+void toggle(QAbstractButton* box);
+// A mouse click on the tab of that index.
+void clickTab(QTabWidget* tabs, int index);
+// Types into the widget after giving it the focus.
+void type(QWidget* widget, const QString& text);
+// Moves the focus away from the widget with Tab (its focus-out runs).
+void tabAway(QWidget* widget);
+
+} // namespace wiztest
