@@ -8,6 +8,7 @@
 #include "browser/Search.h"
 #include "browser/frmBrowser.h"
 #include "browser/grid/DataGrid.h"
+#include "browser/grid/GridModel.h"
 #include "db/DatabasePassword.h"
 #include "db/NewDatabase.h"
 #include "db/access/CurrentDatabase.h"
@@ -34,7 +35,8 @@
 namespace {
 
 int g_containers = 100000;
-int g_firstRows = 40;
+// What the grid reads before its first paint.
+int g_firstRows = ov::GridModel::kFirstBatch;
 std::map<std::string, double> g_best;
 bool g_failed = false;
 QString g_path;
@@ -81,15 +83,33 @@ bool makeDatabase(const QString& path)
 
 // The bare query on the same file: the statement the browser binds, in
 // SQLite's own words, reading the rows the grid shows first.
+// The engine's text comparison, case-insensitive, for the file's columns.
+int jetText(void*, int n1, const void* s1, int n2, const void* s2)
+{
+    const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1);
+    const QString b = QString::fromUtf8(static_cast<const char*>(s2), n2);
+    return a.compare(b, Qt::CaseInsensitive);
+}
+
+sqlite3* g_raw = nullptr;
+
+// Opened once, as the program keeps its database open.
+bool openRaw()
+{
+    if (sqlite3_open_v2(g_path.toUtf8().constData(), &g_raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return false;
+    const QByteArray key = "PRAGMA key='" + ov::DatabasePassword().replace(QLatin1Char('\''), QStringLiteral("''")).toUtf8()
+                           + "'; PRAGMA cipher_page_size=1024; PRAGMA kdf_iter=64000;";
+    sqlite3_exec(g_raw, key.constData(), nullptr, nullptr, nullptr);
+    sqlite3_create_collation(g_raw, "JETTEXT", SQLITE_UTF8, nullptr, jetText);
+    return sqlite3_exec(g_raw, "SELECT count(*) FROM Items", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 double rawQuery(const char* sql, int bindLoc)
 {
     QElapsedTimer t;
     t.start();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray key = "PRAGMA key='" + ov::DatabasePassword().replace(QLatin1Char('\''), QStringLiteral("''")).toUtf8()
-                           + "'; PRAGMA cipher_page_size=1024; PRAGMA kdf_iter=64000;";
-    sqlite3_exec(db, key.constData(), nullptr, nullptr, nullptr);
+    sqlite3* db = g_raw;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "raw query: %s\n", sqlite3_errmsg(db));
@@ -104,7 +124,6 @@ double rawQuery(const char* sql, int bindLoc)
         ++rows;
     }
     sqlite3_finalize(st);
-    sqlite3_close(db);
     if (rows == 0)
         g_failed = true;
     return t.nsecsElapsed() / 1e9;
@@ -199,6 +218,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "set-up failed: %s\n", dao::Err().Description.toLocal8Bit().constData());
         return 1;
     }
+    if (!openRaw()) {
+        std::fprintf(stderr, "raw open failed\n");
+        return 1;
+    }
     const int iterations = smoke ? 1 : 5;
     benchmark::RegisterBenchmark("browser/location_first_rows", BM_Browser, false)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("raw/location_first_rows", BM_Raw, false)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
@@ -217,6 +240,7 @@ int main(int argc, char** argv)
         std::printf("%-10s first rows painted: %7.1f ms, bare SQLCipher %7.1f ms, ratio %.1f\n", what, mine * 1e3,
                     raw * 1e3, raw > 0 ? mine / raw : 0.0);
     }
+    sqlite3_close(g_raw);
     ov::currentDatabase()->Close();
     ov::currentDatabase().reset();
     dao::Workspaces(0)->Close();

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace ov {
@@ -270,6 +271,18 @@ void frmBrowser::SetBrowserCaption(const QString& viewType, const QString& value
                   + QStringLiteral(".  Reminder Horizon is ") + value + QStringLiteral(" days.");
     else if (key == QLatin1String(kViewSearchResults))
         caption = QStringLiteral("Matching Items");
+    Grid1->setCaption(caption);
+    // The count follows once the first rows are on the screen: counting a
+    // large view takes longer than showing its first rows.
+    const int generation = ++m_captionGeneration;
+    QTimer::singleShot(0, this, [this, generation, key, caption] {
+        if (generation == m_captionGeneration)
+            appendCaptionCount(key, caption);
+    });
+}
+
+void frmBrowser::appendCaptionCount(const QString& key, QString caption)
+{
     if (!Data1->recordSource().trimmed().isEmpty()) {
         // The rows of the view, counted by the engine rather than by reading
         // every row into the grid.

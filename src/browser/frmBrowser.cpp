@@ -9,6 +9,7 @@
 #include "db/access/CurrentDatabase.h"
 #include "db/access/Recordsets.h"
 #include "db/engine/Recordset.h"
+#include "shell/apphooks/DelayedToolTip.h"
 #include "shell/apphooks/MainWindowHooks.h"
 #include "shell/common/GridMemory.h"
 #include "shell/common/Hourglass.h"
@@ -65,6 +66,7 @@ frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Browser"));
     setWindowIcon(LoadImageResource(QStringLiteral("browssm.ico")).icon());
     setAttribute(Qt::WA_DeleteOnClose);
+    new DelayedToolTip(this);
     buildWindow();
     connectGrid();
 }
@@ -82,8 +84,10 @@ QPushButton* frmBrowser::makeButton(const QString& caption, const QString& pictu
     const QSize designed(twipsToPixelsX(1176), twipsToPixelsY(324));
     button->setMinimumSize(designed.expandedTo(QSize(button->sizeHint().width(), 26)));
     button->setFocusPolicy(Qt::TabFocus);
-    if (options().ShowToolTips != 0)
-        button->setToolTip(tip);
+    // The window's own delayed tip, not Qt's: it shows after two seconds.
+    button->setProperty("ovToolTip", tip);
+    button->installEventFilter(this);
+    connect(button, &QPushButton::pressed, this, [this, button] { ShowToolTip(this, button, false); });
     return button;
 }
 
@@ -245,6 +249,13 @@ bool frmBrowser::event(QEvent* event)
 
 bool frmBrowser::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && button->parentWidget() == picToolbar) {
+            const bool show = event->type() == QEvent::Enter && options().toolTipsShown();
+            ShowToolTip(this, button, show, button->property("ovToolTip").toString());
+        }
+    }
     // Arrow keys on the inner strip step through every tab, scrolling the
     // shown range and wrapping at the ends.
     if (watched == tabView && event->type() == QEvent::KeyPress) {

@@ -93,6 +93,7 @@ private:
     void applyTabWindow(int selected);
     void setCommandVisibility(const QString& viewType, const QString& tab);
     void copyActiveTabPicture();
+    void appendCaptionCount(const QString& key, QString caption);
 
     // Grid handlers (BrowserEditing.cpp).
     void connectGrid();
@@ -119,6 +120,7 @@ private:
     int m_previousViewTab = 0;
     int m_lastMouseY = -1;
     QString m_lastSortDir;
+    int m_captionGeneration = 0;
 };
 
 // --- The program's browser ----------------------------------------------------

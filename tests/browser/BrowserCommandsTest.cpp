@@ -6,6 +6,10 @@
 #include "browser/BrowserHooks.h"
 #include "browser/frmBrowser.h"
 #include "browser/grid/DataGrid.h"
+#include "shell/apphooks/DelayedToolTip.h"
+
+#include <QLabel>
+#include <QTimer>
 
 #include <QPushButton>
 #include "shell/common/Messages.h"
@@ -102,6 +106,39 @@ TEST_F(BrowserCommandsTest, TossMovesTheSelectionToTheTrash)
     EXPECT_EQ(field(loc, 3, QStringLiteral("Status")).toInt(), 0);
     EXPECT_EQ(b->Grid1->rowCount(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=-50 AND ItemName='Lease'")), 1);
+}
+
+TEST_F(BrowserCommandsTest, ButtonTipsWaitTwoSecondsAndGoOnLeaving)
+{
+    ov::frmBrowser* b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Shelf"));
+    ASSERT_TRUE(b);
+    ov::DelayedToolTip* tip = ov::DelayedToolTip::of(b);
+    ASSERT_TRUE(tip);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(b->btnToss, &enter);
+    EXPECT_TRUE(tip->isPending());
+    EXPECT_FALSE(tip->isShown());
+    EXPECT_EQ(tip->timer()->interval(), 2000);
+    QTest::qWait(1000);
+    EXPECT_FALSE(tip->isShown());
+    QTest::qWait(1300);
+    EXPECT_TRUE(tip->isShown());
+    EXPECT_EQ(tip->box()->text().trimmed(), QStringLiteral("Move the selected records to the Trash"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(b->btnToss, &leave);
+    EXPECT_FALSE(tip->isShown());
+}
+
+TEST_F(BrowserCommandsTest, TheCloseBoxShowsTheNoteOnce)
+{
+    ov::frmBrowser* b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Shelf"));
+    ASSERT_TRUE(b);
+    prompts->expectWarnOnce(false);
+    b->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ov::browserWindow(), nullptr);
+    ASSERT_EQ(prompts->count(), 1);
+    EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("Please note that even though the browser will be closed")));
 }
 
 TEST_F(BrowserCommandsTest, CloseUnloadsWithoutTheNote)

@@ -56,6 +56,7 @@ TEST_F(SearchTest, FastFindFindsAnApostropheAndNeverTheTrash)
     ASSERT_TRUE(ov::browserWindow());
     EXPECT_EQ(ov::browserWindow()->viewTypeShown(), QStringLiteral("SEARCH RESULTS"));
     EXPECT_EQ(foundNames(), QStringList{QStringLiteral("O'Brien letter")});
+    QCoreApplication::processEvents();   // the count follows the first paint
     EXPECT_EQ(ov::browserWindow()->Grid1->caption(), QStringLiteral("Matching Items  ( 1 found )"));
     EXPECT_TRUE(ov::currentSearch().WhereClause.contains(QStringLiteral("'*o''brien*'")));
 

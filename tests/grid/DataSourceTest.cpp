@@ -17,12 +17,12 @@ TEST_F(GridTest, ManyRowsAreReadAsTheyAreScrolledTo)
     makeThings(1500);
     bind();
     // Only a first batch is read; the rest waits for the scroll bar.
-    EXPECT_EQ(grid->rowCount(), ov::GridModel::kFetchBatch);
+    EXPECT_EQ(grid->rowCount(), ov::GridModel::kFirstBatch);
     EXPECT_EQ(grid->cellText(0, 0), QStringLiteral("Thing 1"));
     QScrollBar* bar = grid->view()->verticalScrollBar();
     bar->setValue(bar->maximum());
     QCoreApplication::processEvents();
-    EXPECT_GT(grid->rowCount(), ov::GridModel::kFetchBatch);
+    EXPECT_GT(grid->rowCount(), ov::GridModel::kFirstBatch);
     EXPECT_LT(grid->rowCount(), 1500);
     grid->fetchAllRows();
     ASSERT_EQ(grid->rowCount(), 1500);

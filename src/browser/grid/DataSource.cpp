@@ -55,14 +55,8 @@ void DataSource::reportError()
 bool DataSource::Refresh()
 {
     // Closing the old set first lets its pending edit go through validate.
-    if (m_recordset && m_recordset->isOpen() && m_recordset->EditMode() != dao::dbEditNone) {
-        bool save = true;
-        emit validate(ActionRefresh, &save);
-        if (save)
-            UpdateRecord();
-        else
-            CancelUpdate();
-    }
+    if (m_recordset && m_recordset->isOpen() && m_recordset->EditMode() != dao::dbEditNone)
+        writeRow(ActionRefresh);
     m_recordset.reset();
     bool ok = true;
     if (!m_recordSource.trimmed().isEmpty()) {
@@ -93,10 +87,15 @@ bool DataSource::Refresh()
 
 bool DataSource::UpdateRecord()
 {
+    return writeRow(ActionUpdate);
+}
+
+bool DataSource::writeRow(int action)
+{
     if (!m_recordset || !m_recordset->isOpen() || m_recordset->EditMode() == dao::dbEditNone)
         return true;
     bool save = true;
-    emit validate(ActionUpdate, &save);
+    emit validate(action, &save);
     if (!save) {
         m_recordset->CancelUpdate();
         return false;

@@ -70,6 +70,7 @@ signals:
 
 private:
     void reportError();
+    bool writeRow(int action);
 
     QString m_databaseName;
     std::shared_ptr<dao::Database> m_db;      // opened here or handed in

@@ -30,7 +30,7 @@ void GridModel::reset(dao::Recordset* recordset)
     }
     resolveFields();
     // The first rows at once, so the view has something to paint.
-    for (const QByteArray& bm : readRows(kFetchBatch)) {
+    for (const QByteArray& bm : readRows(kFirstBatch)) {
         m_rowOf.insert(bm, int(m_bookmarks.size()));
         m_bookmarks.append(bm);
     }

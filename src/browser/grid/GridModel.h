@@ -22,7 +22,8 @@ public:
     explicit GridModel(DataGrid* grid);
     ~GridModel() override;
 
-    // Rows read per fetch.
+    // Rows read first (a few screens), and per later fetch.
+    static constexpr int kFirstBatch = 64;
     static constexpr int kFetchBatch = 200;
 
     // Starts over on the set (null for no rows).

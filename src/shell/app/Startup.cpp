@@ -25,7 +25,9 @@
 #include "shell/common/WindowMemory.h"
 #include "shell/dialogs/QtPrompter.h"
 #include "shell/help/HelpViewer.h"
+#include "browser/Search.h"
 #include "browser/calendar/frmCalendar.h"
+#include "browser/frmBrowser.h"
 #include "wizards/InstallWizardHooks.h"
 
 #include <QApplication>
@@ -136,6 +138,7 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
     // 3. The main window, still hidden.
     ownedMainWindow() = std::make_unique<frmMain>();
     frmMain* mainWin = ownedMainWindow().get();
+    InstallFastFindBoxFilter(mainWin->cboFastFind());
 
     // 4. One instance per user: a later one hands over to the first and ends
     // without touching the settings file or a database.
@@ -393,6 +396,7 @@ int Main(int argc, char** argv)
     installPrompter(&qtPrompter);
     installCalendarDatePicker(qtPrompter);
     installHelpViewer();
+    installBrowserWindowHooks();
     installWizardHooks();
     installWizardBrowserHooks();
     setSplashHooks(
