@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QSessionManager>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <cstdlib>
 #include <exception>
@@ -352,7 +353,11 @@ void ShutDown()
         mainWin->Unload();
     }
     HideSplash();
-    QCoreApplication::exit(0);
+    // Quit the event loop when one runs. Without one (a shut-down asked for
+    // during start-up, or a test) exit() would leave Qt's quit flag set and
+    // make every later dialog return at once; Main checks isShuttingDown().
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 bool isShuttingDown() { return shuttingDown(); }
@@ -412,6 +417,10 @@ int Main(int argc, char** argv)
     if (!StartUp(CommandLineText(QCoreApplication::arguments()), StartupOptions(), exitCode)) {
         ResetStartupState();
         return exitCode;
+    }
+    if (isShuttingDown()) {   // something during start-up asked to end
+        ResetStartupState();
+        return 0;
     }
     const int rc = QApplication::exec();
     ResetStartupState();
