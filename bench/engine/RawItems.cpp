@@ -1,5 +1,7 @@
 #include "RawItems.h"
 
+#include "common/RawSqlCipher.h"
+
 #include <sqlite3.h>
 
 #include <QByteArray>
@@ -31,20 +33,10 @@ ItemRow makeRow(int i)
 
 RawItems::RawItems(const QString& path, const QString& password)
 {
-    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK) {
-        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
-        sqlite3_close(m_db);
-        m_db = nullptr;
+    m_db = ovbench::openRawSqlCipher(path, password, m_error);
+    if (!m_db)
         return;
-    }
-    QString quoted = password;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    const QByteArray key = "PRAGMA key='" + quoted.toUtf8() + "';";
-    // The same durability the engine promises: WAL and full syncs.
-    const bool ready = exec(key.constData()) && exec("PRAGMA cipher_page_size=1024;")
-        && exec("PRAGMA kdf_iter=64000;") && exec("PRAGMA journal_mode=WAL;") && exec("PRAGMA synchronous=FULL;")
-        && exec("CREATE TABLE IF NOT EXISTS Items (ID INTEGER DEFAULT 0, NumItemID REAL DEFAULT 0, "
+    const bool ready = exec("CREATE TABLE IF NOT EXISTS Items (ID INTEGER DEFAULT 0, NumItemID REAL DEFAULT 0, "
                 "TextItemID TEXT, LocID INTEGER DEFAULT 0, ItemName TEXT, Keywords TEXT, CatID INTEGER DEFAULT 0, "
                 "ActionDate TEXT, DateCreated TEXT, ReviewFreq INTEGER DEFAULT 0, ItemNote TEXT, IsTagged INTEGER, "
                 "Status INTEGER DEFAULT 0);")

@@ -1,5 +1,7 @@
 #include "RawFiling.h"
 
+#include "common/RawSqlCipher.h"
+
 #include <sqlite3.h>
 
 #include <QByteArray>
@@ -36,20 +38,12 @@ struct Stmt {
 
 RawFiling::RawFiling(const QString& path, const QString& password)
 {
-    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK) {
-        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
-        sqlite3_close(m_db);
-        m_db = nullptr;
+    m_db = ovbench::openRawSqlCipher(path, password, m_error);
+    if (!m_db)
         return;
-    }
-    QString quoted = password;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    const QByteArray key = "PRAGMA key='" + quoted.toUtf8() + "';";
     const QByteArray items = QByteArray("CREATE TABLE Items ") + kItemColumns + ";";
     const QByteArray trash = QByteArray("CREATE TABLE EmptiedTrash ") + kItemColumns + ";";
-    bool ready = exec(key.constData()) && exec("PRAGMA cipher_page_size=1024;") && exec("PRAGMA kdf_iter=64000;")
-        && exec("PRAGMA journal_mode=WAL;") && exec("PRAGMA synchronous=FULL;") && exec(items.constData())
+    bool ready = exec(items.constData())
         && exec(trash.constData())
         && exec("CREATE TABLE Locations (LocID INTEGER DEFAULT 0, LocName TEXT, LocNote TEXT, DateCreated TEXT, "
                 "AllowDecimals INTEGER, MaxCapacity INTEGER DEFAULT 0, Viewable INTEGER, ReviewFreqString TEXT);")
