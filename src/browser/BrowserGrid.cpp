@@ -67,11 +67,11 @@ void SetupBrowserGrid(DataGrid* grid, const QString& viewType)
 
     grid->clearColumns();
     for (int c = 0; c < int(std::size(kColumns)); ++c) {
-        const ColumnSpec& spec = kColumns[c];
-        GridColumn& col = grid->addColumn(QString::fromLatin1(spec.caption), QString::fromLatin1(spec.field));
+        const ColumnSpec& column = kColumns[c];
+        GridColumn& col = grid->addColumn(QString::fromLatin1(column.caption), QString::fromLatin1(column.field));
         col.setVisible(true);
-        col.setLocked(spec.locked);
-        col.setDataWidth(spec.typingLimit);
+        col.setLocked(column.locked);
+        col.setDataWidth(column.typingLimit);
         col.setWidth(kDesignWidths[c]);
     }
     grid->column(ColActionDate).setButton(true);
