@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -204,6 +205,16 @@ int main(int argc, char** argv)
     }
     if (smoke)
         g_containers = 300;
+    // "--containers=N" sizes the location (for profiling runs).
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--containers=", 13) == 0) {
+            g_containers = std::atoi(argv[i] + 13);
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;

@@ -38,7 +38,13 @@ bool RunFastFind(const QString& text)
     query.OrderDirList << QStringLiteral("ASC") << QStringLiteral("ASC");
     query.BuildSQL();
     currentSearch().CopyFrom(query);
-    auto rs = OpenSnapshot(query.SQLStatement);
+    // Whether anything matches needs no order: unordered, the first match
+    // ends the probe instead of a sort of every match.
+    clsQuery probe;
+    probe.CopyFrom(query);
+    probe.ClearOrder();
+    probe.BuildSQL();
+    auto rs = OpenSnapshot(probe.SQLStatement);
     return rs && !rs->EOF_();
 }
 

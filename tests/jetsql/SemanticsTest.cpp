@@ -30,22 +30,40 @@ struct LikeCase {
     bool match;
 };
 
+const LikeCase kLikeCases[] = {
+    {"Tax return", "tax*", true},      {"Tax", "T?x", true},        {"Tax", "T?", false},
+    {"A1", "A#", true},                {"AB", "A#", false},         {"b", "[a-c]", true},
+    {"d", "[!a-c]", true},             {"b", "[!a-c]", false},      {"B", "[a-c]", true},
+    {"50%", "50%", true},              {"50x", "50%", false},       {"a_b", "a_b", true},
+    {"axb", "a_b", false},             {"*", "[*]", true},          {"x", "[*]", false},
+    {"?", "[?]", true},                {"#", "[#]", true},          {"\xc3\x84rger", "\xc3\xa4RGER", true},
+    {"abc", "*b*", true},              {"", "*", true},             {"", "?", false},
+    {"abc", "a*c*", true},             {"abc", "a*d", false},       {"x[y", "x[y", false},
+    {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "*a*a*a*a*a*a*a*a*b", false},
+    // "*text*", searched for directly in ASCII values.
+    {"Paper 90", "*PAPER 9*", true},   {"paper", "*paper 9*", false}, {"xpaper 9", "*paper 9*", true},
+    {"papaper", "*paper*", true},      {"pape", "*paper*", false},   {"p*q", "*[*]*", true},
+    {"\xc3\x84rger, paper 9", "*PAPER 9*", true},
+};
+
 TEST(Like, FollowsJetPatterns)
 {
-    const LikeCase cases[] = {
-        {"Tax return", "tax*", true},      {"Tax", "T?x", true},        {"Tax", "T?", false},
-        {"A1", "A#", true},                {"AB", "A#", false},         {"b", "[a-c]", true},
-        {"d", "[!a-c]", true},             {"b", "[!a-c]", false},      {"B", "[a-c]", true},
-        {"50%", "50%", true},              {"50x", "50%", false},       {"a_b", "a_b", true},
-        {"axb", "a_b", false},             {"*", "[*]", true},          {"x", "[*]", false},
-        {"?", "[?]", true},                {"#", "[#]", true},          {"\xc3\x84rger", "\xc3\xa4RGER", true},
-        {"abc", "*b*", true},              {"", "*", true},             {"", "?", false},
-        {"abc", "a*c*", true},             {"abc", "a*d", false},       {"x[y", "x[y", false},
-        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "*a*a*a*a*a*a*a*a*b", false},
-    };
-    for (const LikeCase& c : cases)
+    for (const LikeCase& c : kLikeCases)
         EXPECT_EQ(jetsql::jetLike(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)), c.match)
             << c.value << " Like " << c.pattern;
+}
+
+// The same patterns as statements run them, over SQLite's stored text.
+TEST(Like, InStatementsAsInTheEngine)
+{
+    FixtureDb fx;
+    ASSERT_TRUE(fx.build());
+    for (const LikeCase& c : kLikeCases) {
+        if (QByteArray(c.pattern) == "x[y")
+            continue;   // malformed: an error in a statement (below)
+        const QString expr = QStringLiteral("'%1' Like '%2'").arg(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern));
+        EXPECT_EQ(evaluate(fx, expr), c.match ? QStringLiteral("1") : QStringLiteral("0")) << expr.toStdString();
+    }
 }
 
 TEST(Like, InStatementsNullIsNoMatchAndBadPatternsFail)

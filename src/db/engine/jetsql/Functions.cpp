@@ -7,6 +7,7 @@
 #include "platform/dates/DateText.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <sqlite3.h>
@@ -89,8 +90,43 @@ int compareJetText(void*, int n1, const void* p1, int n2, const void* p2)
 
 // --- operators ------------------------------------------------------------
 
+bool isAscii(const unsigned char* p, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (p[i] >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Two ASCII texts joined as bytes: the same result as the QString path, which
+// sorts of tens of thousands of rows call for every row.
+bool addAsciiTexts(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b)
+{
+    if (sqlite3_value_type(a) != SQLITE_TEXT || sqlite3_value_type(b) != SQLITE_TEXT)
+        return false;
+    const auto* pa = sqlite3_value_text(a);
+    const int na = sqlite3_value_bytes(a);
+    const auto* pb = sqlite3_value_text(b);
+    const int nb = sqlite3_value_bytes(b);
+    if (!pa || !pb || !isAscii(pa, na) || !isAscii(pb, nb))
+        return false;
+    auto* out = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(na) + sqlite3_uint64(nb) + 1));
+    if (!out) {
+        sqlite3_result_error_nomem(ctx);
+        return true;
+    }
+    std::memcpy(out, pa, size_t(na));
+    std::memcpy(out + na, pb, size_t(nb));
+    out[na + nb] = '\0';
+    sqlite3_result_text(ctx, out, na + nb, sqlite3_free);
+    return true;
+}
+
 void jetAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
+    if (addAsciiTexts(ctx, argv[0], argv[1]))
+        return;
     const JetValue a = readValue(argv[0]);
     const JetValue b = readValue(argv[1]);
     if (a.isNull() || b.isNull())
@@ -168,6 +204,11 @@ void deletePattern(void* p)
 bool likeValue(const LikePattern& p, sqlite3_value* v)
 {
     if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        // Stored text is UTF-8: ASCII matches as it stands, unconverted.
+        const auto* bytes = sqlite3_value_text(v);
+        const int size = sqlite3_value_bytes(v);
+        if (bytes && isAscii(bytes, size))
+            return p.matchesAscii(bytes, size);
         const auto* data = static_cast<const char16_t*>(sqlite3_value_text16(v));
         return p.matches(data, sqlite3_value_bytes16(v) / 2);
     }
@@ -209,8 +250,64 @@ bool intArg(sqlite3_context* ctx, sqlite3_value* v, qint64& out)
     return true;
 }
 
+// Format(x, "@@@...") of a number or an ASCII text: the value right-aligned in
+// as many places as there are "@", as formatText does, without building
+// QStrings. The browser sorts every row of a location on such a key.
+bool formatPadded(sqlite3_context* ctx, sqlite3_value* value, sqlite3_value* format)
+{
+    if (sqlite3_value_type(format) != SQLITE_TEXT)
+        return false;
+    const auto* f = sqlite3_value_text(format);
+    const int places = sqlite3_value_bytes(format);
+    if (!f || places == 0 || places > 64)
+        return false;
+    for (int i = 0; i < places; ++i) {
+        if (f[i] != '@')
+            return false;
+    }
+    char digits[32];
+    const char* text = nullptr;
+    int n = 0;
+    QByteArray held;
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return true;
+    case SQLITE_INTEGER:
+        n = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(sqlite3_value_int64(value)));
+        text = digits;
+        break;
+    case SQLITE_FLOAT:
+        held = numberText(sqlite3_value_double(value)).toLatin1();
+        text = held.constData();
+        n = int(held.size());
+        break;
+    default: {
+        const auto* p = sqlite3_value_text(value);
+        n = sqlite3_value_bytes(value);
+        if (!p || !isAscii(p, n))
+            return false;
+        text = reinterpret_cast<const char*>(p);
+        break;
+    }
+    }
+    const int pad = n < places ? places - n : 0;
+    auto* out = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(pad) + sqlite3_uint64(n) + 1));
+    if (!out) {
+        sqlite3_result_error_nomem(ctx);
+        return true;
+    }
+    std::memset(out, ' ', size_t(pad));
+    std::memcpy(out + pad, text, size_t(n));
+    out[pad + n] = '\0';
+    sqlite3_result_text(ctx, out, pad + n, sqlite3_free);
+    return true;
+}
+
 void jetFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    if (argc > 1 && formatPadded(ctx, argv[0], argv[1]))
+        return;
     const JetValue v = readValue(argv[0]);
     const QString f = argc > 1 ? toText(readValue(argv[1])) : QString();
     setResult(ctx, formatValue(v, f));

@@ -29,6 +29,8 @@ std::vector<char32_t> codePoints(const QString& s)
 bool LikePattern::compile(const QString& pattern)
 {
     m_items.clear();
+    m_infix = false;
+    m_needle.clear();
     const std::vector<char32_t> p = codePoints(pattern);
     for (size_t i = 0; i < p.size(); ++i) {
         const char32_t c = p[i];
@@ -82,6 +84,15 @@ bool LikePattern::compile(const QString& pattern)
         }
         m_items.push_back(std::move(it));
     }
+    // The common "*text*" (fast find) needs no backtracking.
+    m_infix = m_items.size() >= 3 && m_items.front().kind == Item::Kind::Any && m_items.back().kind == Item::Kind::Any;
+    m_needle.clear();
+    for (size_t i = 1; m_infix && i + 1 < m_items.size(); ++i) {
+        if (m_items[i].kind != Item::Kind::Char)
+            m_infix = false;
+        else
+            m_needle.push_back(m_items[i].ch);
+    }
     return true;
 }
 
@@ -113,6 +124,28 @@ bool LikePattern::itemMatches(const Item& it, char32_t c) const
 
 bool LikePattern::matches(const char16_t* v, qsizetype n) const
 {
+    return matchUnits(v, n);
+}
+
+bool LikePattern::matchesAscii(const unsigned char* v, qsizetype n) const
+{
+    if (!m_infix)
+        return matchUnits(v, n);
+    const size_t size = size_t(n);
+    const size_t m = m_needle.size();
+    for (size_t start = 0; start + m <= size; ++start) {
+        size_t j = 0;
+        while (j < m && fold(v[start + j]) == m_needle[j])
+            ++j;
+        if (j == m)
+            return true;
+    }
+    return false;
+}
+
+template <typename Unit>
+bool LikePattern::matchUnits(const Unit* v, qsizetype n) const
+{
     // Greedy match with one resume point for the last star: O(n*m), no
     // exponential backtracking whatever the pattern.
     const size_t size = size_t(n);
@@ -124,7 +157,7 @@ bool LikePattern::matches(const char16_t* v, qsizetype n) const
             starV = vi;
             continue;
         }
-        if (pi < m_items.size() && itemMatches(m_items[pi], v[vi])) {
+        if (pi < m_items.size() && itemMatches(m_items[pi], char32_t(v[vi]))) {
             ++pi;
             ++vi;
             continue;
