@@ -112,6 +112,14 @@ bool Workspace::CommitTrans()
     if (!ok)
         return false;
     --m_level;
+    releaseFinished();
+    return true;
+}
+
+// Lets go of the connections no pending transaction holds any more, and
+// closes those the user closed while the transaction ran.
+void Workspace::releaseFinished()
+{
     std::vector<std::shared_ptr<detail::Connection>> done;
     std::erase_if(m_enlisted, [&](const std::shared_ptr<detail::Connection>& c) {
         if (c->txLevel > 0 && c->isOpen())
@@ -122,7 +130,6 @@ bool Workspace::CommitTrans()
     for (const auto& c : done)
         if (c->closedByUser())
             c->closeNow();
-    return true;
 }
 
 bool Workspace::Rollback()
@@ -143,16 +150,7 @@ bool Workspace::Rollback()
         conn->invalidate();
     }
     --m_level;
-    std::vector<std::shared_ptr<detail::Connection>> done;
-    std::erase_if(m_enlisted, [&](const std::shared_ptr<detail::Connection>& c) {
-        if (c->txLevel > 0 && c->isOpen())
-            return false;
-        done.push_back(c);
-        return true;
-    });
-    for (const auto& c : done)
-        if (c->closedByUser())
-            c->closeNow();
+    releaseFinished();
     return ok;
 }
 

@@ -70,6 +70,8 @@ public:
     bool enlist(const std::shared_ptr<detail::Connection>& conn);
 
 private:
+    void releaseFinished();
+
     int m_level = 0;
     std::vector<std::weak_ptr<detail::Connection>> m_open;
     // Connections that joined the pending transaction: kept alive until it ends.
