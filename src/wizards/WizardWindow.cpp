@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -242,6 +243,15 @@ void WizardWindow::showEvent(QShowEvent* event)
 void WizardWindow::focusFirstField()
 {
     FocusFirstWizardField(*this);
+}
+
+QFormLayout* WizardWindow::formOn(QWidget* page)
+{
+    auto* form = new QFormLayout(page);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    return form;
 }
 
 } // namespace ov

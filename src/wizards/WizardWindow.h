@@ -21,6 +21,7 @@
 #include <array>
 
 class QCheckBox;
+class QFormLayout;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -103,6 +104,8 @@ public:
     void hideWindow(bool accepted);
 
 protected:
+    // The form layout every step page and summary page of the wizards uses.
+    static QFormLayout* formOn(QWidget* page);
     // Esc is Cancel.
     void reject() override;
     void showEvent(QShowEvent* event) override;

@@ -31,15 +31,6 @@ namespace {
 
 const QString kCategorySql = QStringLiteral("SELECT CatID, CatName FROM Categories ORDER By CatName");
 
-QFormLayout* formOn(QWidget* page)
-{
-    auto* form = new QFormLayout(page);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
-    return form;
-}
-
 // A focus change the user made, not one caused by a box or popup appearing.
 bool userMovedFocus(const QFocusEvent* e)
 {

@@ -22,17 +22,6 @@
 #include <QVBoxLayout>
 
 namespace ov {
-namespace {
-
-QFormLayout* formOn(QWidget* page)
-{
-    auto* form = new QFormLayout(page);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    return form;
-}
-
-} // namespace
 
 dlgLocationWiz::dlgLocationWiz(QWidget* parent) : WizardWindow(QStringLiteral("Location Wizard"), 32, parent)
 {

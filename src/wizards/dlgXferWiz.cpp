@@ -22,15 +22,6 @@ namespace {
 
 const QString kLocationSql = QStringLiteral("SELECT LocID, LocName FROM Locations ORDER By LocName");
 
-QFormLayout* formOn(QWidget* page)
-{
-    auto* form = new QFormLayout(page);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
-    return form;
-}
-
 } // namespace
 
 dlgXferWiz::dlgXferWiz(QWidget* parent) : WizardWindow(QStringLiteral("Transfer Wizard"), 61, parent)
