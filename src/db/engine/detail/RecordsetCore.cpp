@@ -411,14 +411,21 @@ bool RecordsetCore::setFieldValue(int column, const QVariant& value)
 
 // --- editing ----------------------------------------------------------------
 
-bool RecordsetCore::addNew()
+bool RecordsetCore::writable() const
 {
     if (!valid())
         return false;
     if (!cache->updatable) {
-        raiseJet(3027);
+        raiseJet(3027);   // a snapshot, or a set whose rows map to no table
         return false;
     }
+    return true;
+}
+
+bool RecordsetCore::addNew()
+{
+    if (!writable())
+        return false;
     const int n = int(cache->columns.size());
     buffer = QVector<QVariant>(cache->totalColumns);
     dirty = QVector<bool>(n, false);
@@ -441,12 +448,8 @@ bool RecordsetCore::addNew()
 
 bool RecordsetCore::edit()
 {
-    if (!valid())
+    if (!writable())
         return false;
-    if (!cache->updatable) {
-        raiseJet(3027);
-        return false;
-    }
     if (!hasCurrent())
         return false;
     materialize(pos);
@@ -665,12 +668,8 @@ bool RecordsetCore::updateRow()
 
 bool RecordsetCore::deleteCurrent()
 {
-    if (!valid())
+    if (!writable())
         return false;
-    if (!cache->updatable) {
-        raiseJet(3027);
-        return false;
-    }
     if (!hasCurrent())
         return false;
     if (!cache->conn->beforeWrite())

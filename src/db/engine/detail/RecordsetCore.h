@@ -23,6 +23,7 @@ public:
     FieldCollection fields;
 
     bool valid() const;   // raises 3420 when the set or its database was closed
+    bool writable() const;   // valid() and updatable, else 3027
     bool bof = true;
     bool eof = true;
     int pos = -1;

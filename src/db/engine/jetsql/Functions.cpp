@@ -313,7 +313,8 @@ void jetFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     setResult(ctx, formatValue(v, f));
 }
 
-void jetLeft(sqlite3_context* ctx, int, sqlite3_value** argv)
+// Left and Right: the first or last n characters; Null stays Null.
+void leftOrRight(sqlite3_context* ctx, sqlite3_value** argv, bool left)
 {
     const JetValue s = readValue(argv[0]);
     qint64 n = 0;
@@ -323,20 +324,18 @@ void jetLeft(sqlite3_context* ctx, int, sqlite3_value** argv)
         return fail(ctx, "Invalid procedure call or argument");
     if (s.isNull())
         return sqlite3_result_null(ctx);
-    resultText(ctx, toText(s).left(n));
+    const QString text = toText(s);
+    resultText(ctx, left ? text.left(n) : text.right(n));
+}
+
+void jetLeft(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    leftOrRight(ctx, argv, true);
 }
 
 void jetRight(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const JetValue s = readValue(argv[0]);
-    qint64 n = 0;
-    if (!intArg(ctx, argv[1], n))
-        return;
-    if (n < 0)
-        return fail(ctx, "Invalid procedure call or argument");
-    if (s.isNull())
-        return sqlite3_result_null(ctx);
-    resultText(ctx, toText(s).right(n));
+    leftOrRight(ctx, argv, false);
 }
 
 void jetMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
