@@ -84,23 +84,28 @@ bool makeDatabase(const QString& path)
 
 // The bare query on the same file: the statement the browser binds, in
 // SQLite's own words, reading the rows the grid shows first.
-// The engine's text comparison, case-insensitive, for the file's columns.
+// The text comparison the file's columns name, as plain SQLite would do it
+// for this ASCII data: the library's own case-insensitive byte compare.
 int jetText(void*, int n1, const void* s1, int n2, const void* s2)
 {
-    const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1);
-    const QString b = QString::fromUtf8(static_cast<const char*>(s2), n2);
-    return a.compare(b, Qt::CaseInsensitive);
+    const int c = sqlite3_strnicmp(static_cast<const char*>(s1), static_cast<const char*>(s2), n1 < n2 ? n1 : n2);
+    return c != 0 ? c : n1 - n2;
 }
 
 sqlite3* g_raw = nullptr;
 
-// Opened once, as the program keeps its database open.
+// Opened once, as the program keeps its database open, with the page cache
+// and locking the engine uses, so the ratio shows what the engine adds.
 bool openRaw()
 {
-    if (sqlite3_open_v2(g_path.toUtf8().constData(), &g_raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (g_raw)
+        sqlite3_close(g_raw);
+    g_raw = nullptr;
+    if (sqlite3_open_v2(g_path.toUtf8().constData(), &g_raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK)
         return false;
     const QByteArray key = "PRAGMA key='" + ov::DatabasePassword().replace(QLatin1Char('\''), QStringLiteral("''")).toUtf8()
-                           + "'; PRAGMA cipher_page_size=1024; PRAGMA kdf_iter=64000;";
+                           + "'; PRAGMA cipher_page_size=1024; PRAGMA kdf_iter=64000; PRAGMA cache_size=-65536;";
     sqlite3_exec(g_raw, key.constData(), nullptr, nullptr, nullptr);
     sqlite3_create_collation(g_raw, "JETTEXT", SQLITE_UTF8, nullptr, jetText);
     return sqlite3_exec(g_raw, "SELECT count(*) FROM Items", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -171,6 +176,40 @@ double browserShown(bool fastFind)
     return t.nsecsElapsed() / 1e9;
 }
 
+// The first view after the file is opened: no page of it is held yet.
+void BM_BrowserAfterOpen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (ov::frmBrowser* b = ov::browserWindow()) {
+            b->closeFromCode();
+            delete b;
+        }
+        ov::currentDatabase()->Close();
+        ov::currentDatabase() = dao::Workspaces(0)->OpenDatabase(g_path, false, false,
+                                                                 QStringLiteral(";pwd=") + ov::DatabasePassword());
+        if (!ov::currentDatabase())
+            g_failed = true;
+        state.ResumeTiming();
+        const double s = browserShown(false);
+        state.SetIterationTime(s);
+        record("location after open", s);
+    }
+}
+
+void BM_RawAfterOpen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!openRaw())
+            g_failed = true;
+        state.ResumeTiming();
+        const double s = rawQuery(kRawLocation, g_locID);
+        state.SetIterationTime(s);
+        record("raw location after open", s);
+    }
+}
+
 void BM_Browser(benchmark::State& state, bool fastFind)
 {
     for (auto _ : state) {
@@ -236,6 +275,8 @@ int main(int argc, char** argv)
     const int iterations = smoke ? 1 : 5;
     benchmark::RegisterBenchmark("browser/location_first_rows", BM_Browser, false)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("raw/location_first_rows", BM_Raw, false)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("browser/location_after_open", BM_BrowserAfterOpen)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("raw/location_after_open", BM_RawAfterOpen)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("browser/fast_find_first_rows", BM_Browser, true)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("raw/fast_find_first_rows", BM_Raw, true)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
@@ -245,10 +286,12 @@ int main(int argc, char** argv)
         b->closeFromCode();
         delete b;
     }
-    for (const char* what : {"location", "fast find"}) {
+    for (const char* what : {"location", "location after open", "fast find"}) {
+        if (g_best.count(what) == 0)
+            continue;
         const double mine = g_best[what];
         const double raw = g_best[std::string("raw ") + what];
-        std::printf("%-10s first rows painted: %7.1f ms, bare SQLCipher %7.1f ms, ratio %.1f\n", what, mine * 1e3,
+        std::printf("%-19s first rows painted: %7.1f ms, bare SQLCipher %7.1f ms, ratio %.2f\n", what, mine * 1e3,
                     raw * 1e3, raw > 0 ? mine / raw : 0.0);
     }
     sqlite3_close(g_raw);

@@ -44,6 +44,12 @@ TEST(Functions, Format)
         {"Format(-3, '@@@@')", "  -3"},
         {"Format(7.0, '@@@')", "  7"},
         {"Format(1234567, '@@@')", "1234567"},
+        {"Format(0, '@@@')", "  0"},
+        {"Format(-9223372036854775807 - 1, '@')", "-9223372036854775808"},
+        {"Format(9223372036854775807, '@@')", "9223372036854775807"},
+        // Results too long for the stack buffer take the allocated path.
+        {"Len(Format(Space(300) + 'x', '@@@'))", "301"},
+        {"Right(Space(300) + 'x' + 'yz', 4)", " xyz"},
         {"Format('', '@@@')", "   "},
         {"Format(Null, '@@@')", "<null>"},
         {"Format('\u00e9t\u00e9', '@@@@@')", "  \u00e9t\u00e9"},

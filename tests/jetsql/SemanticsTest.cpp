@@ -227,6 +227,43 @@ TEST(TextCompare, IgnoresCaseBeyondAscii)
     }
 }
 
+// Sorting compares text through a quick byte path; every pair below must
+// order as Qt's case-insensitive comparison orders it, which is the rule
+// the slower path follows for all other text.
+TEST(TextCompare, SortOrderMatchesFoldedComparison)
+{
+    FixtureDb fx;
+    ASSERT_TRUE(fx.build());
+    const char* names[] = {
+        "Archive         1", "archive        12", "ARCHIVE         2", "Archive        1x",
+        "abcdefgh", "ABCDEFGH", "abcdefghi", "abcdefgH", "abcdefg", "abcdefgz",
+        "abcdefghijklmnop", "ABCDEFGHIJKLMNOQ", "abcdefghijklmno",
+        "\xc3\xa4rger", "\xc3\x84RGER", "zebra", "Zebr\xc3\xa4", "zebr",
+        "\xe2\x84\xaa" "elvin", "kelvin", "Kelvim", "ab_c", "ab[c", "ab c", "",
+        "aaaaaaaa\xc3\xa9", "AAAAAAAA\xc3\x89", "aaaaaaaaz", "aaaaaaaa",
+    };
+    for (const char* n : names) {
+        ASSERT_EQ(sqlite3_exec(fx.db(),
+                               QStringLiteral("INSERT INTO Categories (CatID, CatName, Viewable) VALUES "
+                                              "((SELECT Max(CatID) + 1 FROM Categories), '%1', 1)")
+                                   .arg(QString::fromUtf8(n))
+                                   .toUtf8()
+                                   .constData(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    for (const char* order : {"CatName", "CatName & ''"}) {
+        const auto r = fx.run(QStringLiteral("SELECT CatName FROM Categories ORDER BY ") + QString::fromUtf8(order));
+        ASSERT_TRUE(r.executed) << order << r.sqliteError.toStdString();
+        QStringList sorted;
+        for (const auto& row : r.rows)
+            sorted << row[0].toString();
+        for (int i = 1; i < sorted.size(); ++i)
+            EXPECT_LE(QString::compare(sorted.at(i - 1), sorted.at(i), Qt::CaseInsensitive), 0)
+                << order << ": " << sorted.at(i - 1).toStdString() << " before " << sorted.at(i).toStdString();
+    }
+}
+
 struct ParamCase {
     const char* jet;
     const char* params;   // "," separated

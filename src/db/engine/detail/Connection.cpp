@@ -30,12 +30,25 @@ const ColumnMeta* TableMeta::column(const QString& n) const
     return nullptr;
 }
 
+// Every connection is used by the thread of its workspace only, so SQLite's
+// own locks around each call, and its count of memory in use, are work
+// without purpose; they cost several per cent of a large sort.
+static int openSqlite(const QString& path, int flags, sqlite3** db)
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);   // refused harmlessly once the library runs
+        return true;
+    }();
+    (void)configured;
+    return sqlite3_open_v2(QFile::encodeName(path).constData(), db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+}
+
 bool isCipher4()
 {
     static const bool four = [] {
         sqlite3* db = nullptr;
         bool result = false;
-        if (sqlite3_open(":memory:", &db) == SQLITE_OK) {
+        if (openSqlite(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db) == SQLITE_OK) {
             Stmt s(db, QStringLiteral("PRAGMA cipher_version"));
             if (s.ok() && s.step() == SQLITE_ROW)
                 result = s.column(0).toString().startsWith(QLatin1Char('4'));
@@ -113,7 +126,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         return nullptr;
     }
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    int rc = sqlite3_open_v2(QFile::encodeName(abs).constData(), &c->m_db, flags, nullptr);
+    int rc = openSqlite(abs, flags, &c->m_db);
     if (rc == SQLITE_OK)
         rc = applyKey(c->m_db, key);
     if (rc == SQLITE_OK) {
@@ -154,8 +167,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
         raiseJet(lockErr, path);
         return nullptr;
     }
-    const int rc = sqlite3_open_v2(QFile::encodeName(abs).constData(), &c->m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = openSqlite(abs, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &c->m_db);
     if (rc != SQLITE_OK) {
         raiseJet(3043);
         c->closeNow();
@@ -179,6 +191,10 @@ bool Connection::configure(const QString& password)
     jetsql::registerFunctions(m_db);
     // Statement journals in memory: on disk they would be encrypted page by page.
     pragma(m_db, "PRAGMA temp_store = MEMORY");
+    // Pages stay decrypted in memory between statements (up to 64 MiB), so
+    // opening a view again reads no page twice; WAL tells the connection when
+    // another one changed the file.
+    pragma(m_db, "PRAGMA cache_size = -65536");
     if (!m_readOnly) {
         // WAL keeps readers from blocking writers; FULL syncs every commit.
         pragma(m_db, "PRAGMA journal_mode = WAL");
@@ -591,7 +607,7 @@ bool Connection::rekeyByExport(const QString& newPassword)
         QFile::remove(tmp);
         key = m_password;
     }
-    int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = openSqlite(m_path, SQLITE_OPEN_READWRITE, &m_db);
     if (rc == SQLITE_OK)
         rc = applyKey(m_db, key);
     if (rc == SQLITE_OK) {

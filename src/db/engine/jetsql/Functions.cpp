@@ -63,25 +63,39 @@ int compareJetText(void*, int n1, const void* p1, int n2, const void* p2)
 {
     const auto* a = static_cast<const unsigned char*>(p1);
     const auto* b = static_cast<const unsigned char*>(p2);
-    bool ascii = true;
-    for (int i = 0; i < n1 && ascii; ++i)
-        ascii = a[i] < 0x80;
-    for (int i = 0; i < n2 && ascii; ++i)
-        ascii = b[i] < 0x80;
-    if (ascii) {
-        // Same order as the general case below, without building strings.
-        const int n = n1 < n2 ? n1 : n2;
-        for (int i = 0; i < n; ++i) {
-            int ca = a[i], cb = b[i];
-            if (ca >= 'A' && ca <= 'Z')
-                ca += 32;
-            if (cb >= 'A' && cb <= 'Z')
-                cb += 32;
-            if (ca != cb)
-                return ca < cb ? -1 : 1;
-        }
-        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    // One pass over the common start while both sides are ASCII: a difference
+    // found there decides the order exactly as the general case below would,
+    // since every earlier character folded alike (characters fold one to
+    // one). Sorting calls this for every pair it compares, so the usual case
+    // builds no strings.
+    const int n = n1 < n2 ? n1 : n2;
+    int i = 0;
+    // Equal ASCII runs eight bytes at a time.
+    constexpr quint64 kHighBits = 0x8080808080808080ULL;
+    for (; i + 8 <= n; i += 8) {
+        quint64 wa = 0, wb = 0;
+        std::memcpy(&wa, a + i, 8);
+        std::memcpy(&wb, b + i, 8);
+        if (wa != wb || ((wa | wb) & kHighBits) != 0)
+            break;
     }
+    for (; i < n; ++i) {
+        int ca = a[i], cb = b[i];
+        if ((ca | cb) >= 0x80)
+            break;
+        if (ca == cb)
+            continue;
+        if (ca >= 'A' && ca <= 'Z')
+            ca += 32;
+        if (cb >= 'A' && cb <= 'Z')
+            cb += 32;
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    // Equal so far: the shorter text comes first, whatever the longer one's
+    // remaining characters are.
+    if (i == n)
+        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
     const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a), n1);
     const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b), n2);
     const int c = QString::compare(sa, sb, Qt::CaseInsensitive);
@@ -99,6 +113,30 @@ bool isAscii(const unsigned char* p, int n)
     return true;
 }
 
+// A text result made of `pad` spaces and two byte runs. Short results are
+// built on the stack and copied by SQLite into the result's own buffer, which
+// it keeps from row to row; only long ones are allocated.
+void resultPieces(sqlite3_context* ctx, int pad, const char* a, int na, const char* b, int nb)
+{
+    const qint64 total = qint64(pad) + na + nb;
+    char local[256];
+    char* out = local;
+    if (total > qint64(sizeof local)) {
+        out = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(total) + 1));
+        if (!out)
+            return sqlite3_result_error_nomem(ctx);
+    }
+    std::memset(out, ' ', size_t(pad));
+    if (na > 0)
+        std::memcpy(out + pad, a, size_t(na));
+    if (nb > 0)
+        std::memcpy(out + pad + na, b, size_t(nb));
+    if (out == local)
+        return sqlite3_result_text(ctx, out, int(total), SQLITE_TRANSIENT);
+    out[total] = '\0';
+    sqlite3_result_text64(ctx, out, sqlite3_uint64(total), sqlite3_free, SQLITE_UTF8);
+}
+
 // Two ASCII texts joined as bytes: the same result as the QString path, which
 // sorts of tens of thousands of rows call for every row.
 bool addAsciiTexts(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b)
@@ -111,15 +149,7 @@ bool addAsciiTexts(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b)
     const int nb = sqlite3_value_bytes(b);
     if (!pa || !pb || !isAscii(pa, na) || !isAscii(pb, nb))
         return false;
-    auto* out = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(na) + sqlite3_uint64(nb) + 1));
-    if (!out) {
-        sqlite3_result_error_nomem(ctx);
-        return true;
-    }
-    std::memcpy(out, pa, size_t(na));
-    std::memcpy(out + na, pb, size_t(nb));
-    out[na + nb] = '\0';
-    sqlite3_result_text(ctx, out, na + nb, sqlite3_free);
+    resultPieces(ctx, 0, reinterpret_cast<const char*>(pa), na, reinterpret_cast<const char*>(pb), nb);
     return true;
 }
 
@@ -250,6 +280,21 @@ bool intArg(sqlite3_context* ctx, sqlite3_value* v, qint64& out)
     return true;
 }
 
+// The decimal digits of v, with a minus sign when negative, written at the
+// end of buf; returns their count.
+int integerDigits(qint64 v, char* buf, int size)
+{
+    quint64 u = v < 0 ? 0 - quint64(v) : quint64(v);
+    int n = 0;
+    do {
+        buf[size - 1 - n++] = char('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (v < 0)
+        buf[size - 1 - n++] = '-';
+    return n;
+}
+
 // Format(x, "@@@...") of a number or an ASCII text: the value right-aligned in
 // as many places as there are "@", as formatText does, without building
 // QStrings. The browser sorts every row of a location on such a key.
@@ -274,8 +319,8 @@ bool formatPadded(sqlite3_context* ctx, sqlite3_value* value, sqlite3_value* for
         sqlite3_result_null(ctx);
         return true;
     case SQLITE_INTEGER:
-        n = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(sqlite3_value_int64(value)));
-        text = digits;
+        n = integerDigits(sqlite3_value_int64(value), digits, int(sizeof digits));
+        text = digits + sizeof digits - n;
         break;
     case SQLITE_FLOAT:
         held = numberText(sqlite3_value_double(value)).toLatin1();
@@ -291,16 +336,7 @@ bool formatPadded(sqlite3_context* ctx, sqlite3_value* value, sqlite3_value* for
         break;
     }
     }
-    const int pad = n < places ? places - n : 0;
-    auto* out = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(pad) + sqlite3_uint64(n) + 1));
-    if (!out) {
-        sqlite3_result_error_nomem(ctx);
-        return true;
-    }
-    std::memset(out, ' ', size_t(pad));
-    std::memcpy(out + pad, text, size_t(n));
-    out[pad + n] = '\0';
-    sqlite3_result_text(ctx, out, pad + n, sqlite3_free);
+    resultPieces(ctx, n < places ? places - n : 0, text, n, nullptr, 0);
     return true;
 }
 
