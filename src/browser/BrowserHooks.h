@@ -23,7 +23,10 @@ struct BrowserHooks {
     // The transfer wizard in mode "NEW", modal, for the containers given by
     // their Items.ID.
     std::function<void(const QList<int>& itemIDs)> showTransferWizard;
-    // Prints the browser's rows: the title and the browser query.
+    // Prints the browser's rows: the title and the browser query. Until it is
+    // set, Print is unavailable: the browser's button, Browser > Tools > Print
+    // and Reports > Print Browser Contents (installBrowserWindowHooks reads it,
+    // so it is set before that runs).
     std::function<void(const QString& title, const clsQuery& query)> printBrowserReport;
     // The main window's browser Tools menu: shown while the browser is
     // active (true), disabled when it is not (false).

@@ -119,6 +119,7 @@ void frmBrowser::buildWindow()
     connect(btnTransfer, &QPushButton::clicked, this, &frmBrowser::btnTransferClick);
     connect(btnToss, &QPushButton::clicked, this, &frmBrowser::btnTossClick);
     connect(btnPrint, &QPushButton::clicked, this, &frmBrowser::btnPrintClick);
+    btnPrint->setEnabled(bool(browserHooks().printBrowserReport));
     connect(btnClose, &QPushButton::clicked, this, &frmBrowser::btnCloseClick);
 
     // The view-type strip with its page; the inner strip and the grid lie on
@@ -445,10 +446,14 @@ void installBrowserWindowHooks()
         if (frmBrowser* b = browserWindow())
             b->tabViewType->setVisible(!hidden);
     };
-    hooks.printBrowserReport = [] {
-        if (frmBrowser* b = browserWindow())
-            b->btnPrintClick();
-    };
+    if (browserHooks().printBrowserReport) {
+        hooks.printBrowserReport = [] {
+            if (frmBrowser* b = browserWindow())
+                b->btnPrintClick();
+        };
+    } else {
+        hooks.printBrowserReport = nullptr;
+    }
     hooks.isSearchDefined = [] { return isSearchDefined(); };
     hooks.showFindDialog = [] { ShowFindDialog(); };
     hooks.findDialog = []() -> QWidget* { return findDialog(); };

@@ -229,6 +229,20 @@ TEST_F(MainWindowTest, EntriesWithoutTheirWindowStayDisabledUntilWired)
     EXPECT_TRUE(w.toolbar()->button(1)->isEnabled());
     QTest::mouseClick(w.toolbar()->button(1), Qt::LeftButton);
     EXPECT_EQ(shown, 1);
+
+    // With the browser shown, its tools are there except Print, which waits
+    // for the report printer.
+    ov::mainWindowHooks().isBrowserLoaded = [] { return true; };
+    ov::mainWindowHooks().browserTool = [](ov::BrowserTool) {};
+    w.SetMenusDatabaseOpen();
+    ASSERT_EQ(m.browserToolEntries.size(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(m.browserToolEntries.at(i)->isEnabled(), ov::BrowserTool(i) != ov::BrowserTool::Print) << i;
+    EXPECT_FALSE(m.printBrowser->isEnabled());
+    ov::mainWindowHooks().printBrowserReport = [] {};
+    w.SetMenusDatabaseOpen();
+    EXPECT_TRUE(m.browserToolEntries.at(int(ov::BrowserTool::Print))->isEnabled());
+    EXPECT_TRUE(m.printBrowser->isEnabled());
 }
 
 TEST_F(MainWindowTest, ShortcutsRunTheirCommandsOnlyWhileTheirMenuIsShown)

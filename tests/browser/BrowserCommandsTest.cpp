@@ -4,7 +4,9 @@
 
 #include "browser/BrowserGrid.h"
 #include "browser/BrowserHooks.h"
+#include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
+#include "shell/apphooks/MainWindowHooks.h"
 #include "browser/grid/DataGrid.h"
 #include "shell/apphooks/DelayedToolTip.h"
 
@@ -139,6 +141,34 @@ TEST_F(BrowserCommandsTest, TheCloseBoxShowsTheNoteOnce)
     EXPECT_EQ(ov::browserWindow(), nullptr);
     ASSERT_EQ(prompts->count(), 1);
     EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("Please note that even though the browser will be closed")));
+}
+
+TEST_F(BrowserCommandsTest, PrintWaitsForTheReportPrinter)
+{
+    ov::installBrowserWindowHooks();
+    ov::frmBrowser* b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Shelf"));
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->btnPrint->isEnabled());
+    EXPECT_FALSE(bool(ov::mainWindowHooks().printBrowserReport));
+    b->closeFromCode();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QStringList printed;
+    ov::browserHooks().printBrowserReport = [&printed](const QString& title, const ov::clsQuery& query) {
+        printed << title + QStringLiteral(" | ") + query.SQLStatement;
+    };
+    ov::installBrowserWindowHooks();
+    b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Shelf"));
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->btnPrint->isEnabled());
+    QTest::mouseClick(b->btnPrint, Qt::LeftButton);
+    ASSERT_TRUE(bool(ov::mainWindowHooks().printBrowserReport));
+    ov::mainWindowHooks().printBrowserReport();
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_TRUE(printed.at(0).startsWith(b->Grid1->caption() + QStringLiteral(" | SELECT "))) << printed.at(0).toStdString();
+    EXPECT_TRUE(printed.at(0).contains(QStringLiteral("Items.LocID = %1").arg(loc))) << printed.at(0).toStdString();
+    EXPECT_EQ(printed.at(1), printed.at(0));
+    ov::mainWindowHooks() = ov::MainWindowHooks();
 }
 
 TEST_F(BrowserCommandsTest, CloseUnloadsWithoutTheNote)

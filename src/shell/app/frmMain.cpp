@@ -383,8 +383,9 @@ void frmMain::refreshCommandStates()
 
     const bool browserTools = loaded && h.browserTool;
     m.browserTools->menuAction()->setEnabled(browserTools);
-    for (QAction* a : m.browserToolEntries)
-        a->setEnabled(browserTools);
+    for (int i = 0; i < m.browserToolEntries.size(); ++i)
+        m.browserToolEntries.at(i)->setEnabled(browserTools
+                                               && (BrowserTool(i) != BrowserTool::Print || bool(h.printBrowserReport)));
     for (QMenu* list : {m.browserLocations, m.browserCategories}) {
         const QList<QAction*> entries = list->actions();
         for (int i = 0; i < entries.size(); ++i)
