@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace ov {
@@ -77,18 +78,35 @@ void FastFind(QComboBox* box, const QString& boxText, FastFindKind kind)
 
 void EnableFormButtons(bool flag)
 {
+    // Only what this turned off is turned on again: a button its window keeps
+    // disabled (Print without a report printer, a tab arrow with nothing to
+    // scroll) stays so.
+    static QList<QPointer<QPushButton>> turnedOff;
+    if (flag) {
+        for (const QPointer<QPushButton>& button : std::as_const(turnedOff)) {
+            if (button)
+                button->setEnabled(true);
+        }
+        turnedOff.clear();
+        return;
+    }
     QWidget* mainWindow = mainWindowParts().window;
+    QList<QWidget*> windows;
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top == mainWindow)
-            continue;
-        for (QPushButton* button : top->findChildren<QPushButton*>())
-            button->setEnabled(flag);
+        if (top != mainWindow)
+            windows << top;
     }
     // The child windows of the main window are its MDI children.
     if (mainWindow) {
-        if (frmBrowser* browser = browserWindow()) {
-            for (QPushButton* button : browser->findChildren<QPushButton*>())
-                button->setEnabled(flag);
+        if (frmBrowser* browser = browserWindow())
+            windows << browser;
+    }
+    for (QWidget* window : std::as_const(windows)) {
+        for (QPushButton* button : window->findChildren<QPushButton*>()) {
+            if (button->isEnabled()) {
+                button->setEnabled(false);
+                turnedOff << button;
+            }
         }
     }
 }

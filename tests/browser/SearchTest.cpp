@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include "shell/common/Messages.h"
 
@@ -65,6 +66,37 @@ TEST_F(SearchTest, FastFindFindsAnApostropheAndNeverTheTrash)
     ov::FastFind(&box, QStringLiteral("shredded"), ov::FastFindKind::Enter);
     EXPECT_EQ(prompts->last().text, QStringLiteral("No records containing 'shredded' were found."));
     EXPECT_TRUE(ov::isSearchDefined());
+}
+
+// The box turns the windows' buttons off while it has the focus and gives
+// back exactly those: Print, off without a report printer, stays off.
+TEST_F(SearchTest, ButtonsComeBackAsTheyWereAfterTheBox)
+{
+    ov::frmBrowser* b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Home Desk"));
+    ASSERT_TRUE(b);
+    const QList<QPushButton*> buttons = b->findChildren<QPushButton*>();
+    QList<bool> before;
+    for (QPushButton* button : buttons)
+        before << button->isEnabled();
+    ASSERT_TRUE(before.contains(true));
+    ASSERT_FALSE(b->btnPrint->isEnabled());
+
+    ov::EnableFormButtons(false);
+    for (QPushButton* button : buttons)
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    for (int round = 0; round < 2; ++round) {
+        ov::EnableFormButtons(true);
+        for (int i = 0; i < buttons.size(); ++i)
+            EXPECT_EQ(buttons.at(i)->isEnabled(), before.at(i)) << buttons.at(i)->text().toStdString();
+    }
+
+    QComboBox box;
+    box.setEditable(true);
+    ov::FastFind(&box, QStringLiteral("monthly"), ov::FastFindKind::Enter);
+    ASSERT_EQ(ov::browserWindow(), b);
+    EXPECT_EQ(b->viewTypeShown(), QStringLiteral("SEARCH RESULTS"));
+    EXPECT_FALSE(b->btnPrint->isEnabled());
+    EXPECT_TRUE(b->btnEdit->isEnabled());
 }
 
 TEST_F(SearchTest, TheSameTextTwiceStaysOnceAtTheTop)
