@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTableView>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -417,6 +418,10 @@ void ShowBrowserForm(const QString& viewType, const QString& tabCaption)
     frame->activateWindow();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
         sub->mdiArea()->setActiveSubWindow(sub);
+    // The rows take the keyboard, as in a window just brought to the front;
+    // otherwise the main window hands the focus back to the fast-find box,
+    // which keeps every window's buttons off while it has it.
+    browser->Grid1->view()->setFocus(Qt::ActiveWindowFocusReason);
     HourglassStack().Pop();
 }
 

@@ -9,6 +9,7 @@
 #include "browser/grid/DataGrid.h"
 #include "filing/Items.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +97,24 @@ TEST_F(SearchTest, ButtonsComeBackAsTheyWereAfterTheBox)
     ASSERT_EQ(ov::browserWindow(), b);
     EXPECT_EQ(b->viewTypeShown(), QStringLiteral("SEARCH RESULTS"));
     EXPECT_FALSE(b->btnPrint->isEnabled());
+    EXPECT_TRUE(b->btnEdit->isEnabled());
+}
+
+// A search from a box that has the focus leaves the focus on the rows found,
+// and with it the buttons the box had turned off.
+TEST_F(SearchTest, TheRowsFoundTakeTheFocusFromTheBox)
+{
+    QComboBox box;
+    box.setEditable(true);
+    box.show();
+    box.activateWindow();
+    box.setFocus();
+    ov::frmBrowser* b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Home Desk"));
+    ASSERT_TRUE(b);
+    ov::EnableFormButtons(false);   // as the box's focus-in does
+    ASSERT_FALSE(b->btnEdit->isEnabled());
+    ov::FastFind(&box, QStringLiteral("monthly"), ov::FastFindKind::Enter);
+    EXPECT_EQ(QApplication::focusWidget(), b->Grid1->view());
     EXPECT_TRUE(b->btnEdit->isEnabled());
 }
 
