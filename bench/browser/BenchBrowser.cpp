@@ -2,7 +2,8 @@
 // browser until its first rows are painted, and a fast find over the same
 // containers until the search results are painted; each next to SQLCipher
 // running the bare query and reading the rows the grid shows first, on the
-// same file in the same run. The closing lines give the ratios.
+// same file in the same run. The closing lines give the ratios, and what
+// bare SQLCipher takes when it sorts the location by its Location text.
 
 #include "browser/BrowserQuery.h"
 #include "browser/Search.h"
@@ -135,13 +136,20 @@ double rawQuery(const char* sql, int bindLoc)
     return t.nsecsElapsed() / 1e9;
 }
 
-const char* kRawLocation =
-    "SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, Categories.CatName, "
-    "Items.Keywords, Items.ActionDate, Items.CatID, Locations.LocName, "
-    "Locations.LocName || substr('          ' || Items.TextItemID, -10) AS Loc "
-    "FROM (Items LEFT JOIN Categories ON Items.CatID = Categories.CatID) INNER JOIN Locations ON Items.LocID = "
+#define OV_RAW_LOCATION                                                                                        \
+    "SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, Categories.CatName, "     \
+    "Items.Keywords, Items.ActionDate, Items.CatID, Locations.LocName, "                                         \
+    "Locations.LocName || substr('          ' || Items.TextItemID, -10) AS Loc "                                \
+    "FROM (Items LEFT JOIN Categories ON Items.CatID = Categories.CatID) INNER JOIN Locations ON Items.LocID = " \
     "Locations.LocID WHERE Items.LocID = ?1 AND Items.Status <> 0 "
-    "ORDER BY Locations.LocName || substr('          ' || Items.NumItemID, -10), Items.NumItemID";
+// Within one location the grid orders by container number, which the
+// LocID+NumItemID index gives without a sort.
+const char* kRawLocation = OV_RAW_LOCATION "ORDER BY Items.NumItemID, Items.NumItemID";
+// For comparison: the same rows sorted by the Location column's text, which
+// reads and sorts the whole location first.
+const char* kRawLocationByText =
+    OV_RAW_LOCATION "ORDER BY Locations.LocName || substr('          ' || Items.NumItemID, -10), Items.NumItemID";
+#undef OV_RAW_LOCATION
 const char* kRawFind =
     "SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, Categories.CatName, "
     "Items.Keywords, Items.ActionDate, Items.CatID, Locations.LocName, "
@@ -219,6 +227,15 @@ void BM_Browser(benchmark::State& state, bool fastFind)
     }
 }
 
+void BM_RawByText(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const double s = rawQuery(kRawLocationByText, g_locID);
+        state.SetIterationTime(s);
+        record("raw location sorted by its text", s);
+    }
+}
+
 void BM_Raw(benchmark::State& state, bool fastFind)
 {
     for (auto _ : state) {
@@ -275,6 +292,7 @@ int main(int argc, char** argv)
     const int iterations = smoke ? 1 : 5;
     benchmark::RegisterBenchmark("browser/location_first_rows", BM_Browser, false)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("raw/location_first_rows", BM_Raw, false)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("raw/location_sorted_by_text", BM_RawByText)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("browser/location_after_open", BM_BrowserAfterOpen)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("raw/location_after_open", BM_RawAfterOpen)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("browser/fast_find_first_rows", BM_Browser, true)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
@@ -294,6 +312,9 @@ int main(int argc, char** argv)
         std::printf("%-19s first rows painted: %7.1f ms, bare SQLCipher %7.1f ms, ratio %.2f\n", what, mine * 1e3,
                     raw * 1e3, raw > 0 ? mine / raw : 0.0);
     }
+    if (g_best.count("raw location sorted by its text"))
+        std::printf("(bare SQLCipher sorting the location by the Location text instead: %.1f ms)\n",
+                    g_best["raw location sorted by its text"] * 1e3);
     sqlite3_close(g_raw);
     ov::currentDatabase()->Close();
     ov::currentDatabase().reset();

@@ -65,6 +65,9 @@ RawFiling::RawFiling(const QString& path, const QString& password)
             const QByteArray sql = QByteArray("CREATE INDEX ") + table + "_" + column + " ON " + table + "(" + column + ");";
             ready = ready && exec(sql.constData());
         }
+        const QByteArray byNumber =
+            QByteArray("CREATE INDEX ") + table + "_LocationFileID ON " + table + "(LocID, NumItemID);";
+        ready = ready && exec(byNumber.constData());
         const QByteArray pk = QByteArray("CREATE UNIQUE INDEX ") + table + "_PK ON " + table + "(ID);";
         ready = ready && exec(pk.constData());
     }

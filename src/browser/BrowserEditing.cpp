@@ -192,7 +192,8 @@ void frmBrowser::gridHeadClick(int column)
     marked.setUnderline(true);
     for (int c = 0; c < Grid1->columnCount(); ++c)
         Grid1->column(c).setHeadFont(c == column ? marked : plain);
-    const QString statement = query.BuildSQL();
+    query.BuildSQL();
+    const QString statement = gridStatement(query);
     WriteIni(QStringLiteral("Browser"), QStringLiteral("OrderField1"), key);
     WriteIni(QStringLiteral("Browser"), QStringLiteral("OrderDir1"), dir);
     WriteIni(QStringLiteral("Browser"), QStringLiteral("OrderField2"), QStringLiteral("NumItemID"));

@@ -138,7 +138,7 @@ QString sortKeyForColumn(int column, const QString& dataField)
     case ColCategory:
         return QStringLiteral("CatName");
     case ColLocation:
-        return QStringLiteral("Locations.LocName + Format(Items.NumItemID, \"@@@@@@@@@@\" )");
+        return locationOrderKey();
     default:
         return QLatin1Char('[') + dataField + QLatin1Char(']');
     }

@@ -8,6 +8,8 @@
 #include "shell/common/Messages.h"
 #include "shell/common/Settings.h"
 
+#include <QRegularExpression>
+
 namespace ov {
 
 clsQuery& browserQuery()
@@ -129,9 +131,28 @@ void applyBrowserOrder(clsQuery& query)
         }
         return;
     }
-    query.OrderList << QStringLiteral("Locations.LocName + Format(Items.NumItemID, \"@@@@@@@@@@\" )")
-                    << QStringLiteral("NumItemID");
+    query.OrderList << locationOrderKey() << QStringLiteral("NumItemID");
     query.OrderDirList << QStringLiteral("ASC") << QStringLiteral("ASC");
+}
+
+QString locationOrderKey()
+{
+    return QStringLiteral("Locations.LocName + Format(Items.NumItemID, \"@@@@@@@@@@\" )");
+}
+
+QString gridStatement(const clsQuery& query)
+{
+    // Within one location every row has the same name, and container numbers
+    // are whole numbers from 1 up, whose right-aligned texts sort as the
+    // numbers do.
+    static const QRegularExpression oneLocation(
+        QStringLiteral("^\\s*WHERE Items\\.LocID = -?\\d+(?: AND Items\\.Status <> -?\\d+)?\\s*$"));
+    clsQuery copy;
+    copy.CopyFrom(query);
+    if (!copy.OrderList.isEmpty() && copy.OrderList.first() == locationOrderKey() && copy.WhereList.isEmpty()
+        && oneLocation.match(copy.WhereClause).hasMatch())
+        copy.OrderList.first() = QStringLiteral("Items.NumItemID");
+    return copy.BuildSQL();
 }
 
 QDate reminderHorizonDate()

@@ -42,6 +42,15 @@ int CountViewableTabs(const QString& viewType);
 QString tabWhereClause(const QString& viewType, const QString& tab);
 // The remembered order ([Browser] OrderField1...) or the default order.
 void applyBrowserOrder(clsQuery& query);
+// The order key of the Location column: the location name, then the
+// container number right-aligned in ten characters.
+QString locationOrderKey();
+// The statement the grid opens for a query: the query's own, but for one
+// location ordered by that key, which sorts there exactly as the container
+// number does and so is given as Items.NumItemID, read in order from the
+// LocID+NumItemID index: a location's first rows then come without sorting
+// all of its containers first.
+QString gridStatement(const clsQuery& query);
 // The query of a view and tab, statement built. For search results a
 // rebuilt copy of the current search (empty statement when none is defined).
 clsQuery buildViewQuery(const QString& viewType, const QString& tab);

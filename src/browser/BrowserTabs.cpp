@@ -175,7 +175,8 @@ void frmBrowser::afterViewTabChosen(int index)
     Grid1->updateRow();
     browserQuery().WhereClause = tabWhereClause(key, caption);
     browserQuery().WhereList.clear();
-    SetBrowserRecordSource(this, browserQuery().BuildSQL());
+    browserQuery().BuildSQL();
+    SetBrowserRecordSource(this, gridStatement(browserQuery()));
     SetBrowserCaption(key, caption);
     setCommandVisibility(key, caption);
     WriteIni(QStringLiteral("Browser"), QStringLiteral("LastView") + viewTypeCaption(key), caption);
@@ -238,7 +239,7 @@ void frmBrowser::PopulateBrowserForm(const QString& viewType, const QString& tab
     } else if (tabView->count() > 0 || key == QLatin1String(kViewReminders)) {
         const clsQuery query = buildViewQuery(key, tab);
         browserQuery().CopyFrom(query);
-        statement = query.SQLStatement;
+        statement = gridStatement(query);
     } else {
         browserQuery().Clear();
     }

@@ -77,6 +77,9 @@ constexpr IndexLayout kItemIndexes[] = {
     {"IsTagged", "+IsTagged", false},
     {"ItemName", "+ItemName", false},
     {"LocationID", "+LocID", false},
+    // A location's containers in number order: the browser reads a location's
+    // first rows from it instead of sorting the whole location.
+    {"LocationFileID", "+LocID;+NumItemID", false},
     {"PrimaryKey", "+ID", true},
     {"Status", "+Status", false},
     {"TextItemID", "+TextItemID", false},

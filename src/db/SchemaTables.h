@@ -21,7 +21,7 @@ struct FieldLayout {
 
 struct IndexLayout {
     const char* name;
-    const char* fields;   // "+Field"
+    const char* fields;   // "+Field", or "+Field;+Field" for more than one
     bool primary;
 };
 

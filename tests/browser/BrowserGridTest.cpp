@@ -7,17 +7,20 @@
 #include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
 #include "browser/grid/DataGrid.h"
+#include "browser/grid/DataSource.h"
 #include "browser/grid/GridView.h"
+#include "db/access/CurrentDatabase.h"
+#include "db/engine/Dao.h"
+#include "shell/common/Messages.h"
 #include "shell/common/Settings.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
-#include "shell/common/Messages.h"
-
-#include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 namespace browsertest {
 namespace {
@@ -51,6 +54,13 @@ protected:
         QTest::keyClicks(editor(), text);
         QTest::keyClick(editor(), Qt::Key_Return);
         QCoreApplication::processEvents();
+    }
+
+    void clickHeading(int column)
+    {
+        QHeaderView* heads = b->Grid1->view()->horizontalHeader();
+        QTest::mouseClick(heads->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(heads->sectionViewportPosition(column) + 5, heads->height() / 2));
     }
 
     int loc = 0;
@@ -165,11 +175,6 @@ TEST_F(BrowserGridTest, ANewCategoryTypedInTheGridIsAddedAfterYes)
 
 TEST_F(BrowserGridTest, TwoHeadingClicksSortAscendingThenDescending)
 {
-    QHeaderView* heads = b->Grid1->view()->horizontalHeader();
-    const auto clickHeading = [&](int column) {
-        QTest::mouseClick(heads->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(heads->sectionViewportPosition(column) + 5, heads->height() / 2));
-    };
     clickHeading(ov::ColItemName);
     EXPECT_EQ(ov::ReadIni(QStringLiteral("Browser"), QStringLiteral("OrderField1")), QStringLiteral("[ItemName]"));
     EXPECT_EQ(ov::ReadIni(QStringLiteral("Browser"), QStringLiteral("OrderDir1")), QStringLiteral("ASC"));
@@ -185,6 +190,65 @@ TEST_F(BrowserGridTest, TwoHeadingClicksSortAscendingThenDescending)
     // The order is kept for the next population.
     b->PopulateBrowserForm(QStringLiteral("LOCATIONS"));
     EXPECT_EQ(b->Grid1->cellText(0, ov::ColItemName), QStringLiteral("Insurance"));
+}
+
+// The grid reads a location in container order from an index instead of
+// sorting it by the Location column's text: the rows must be the same, in the
+// same order, as the browser query's own statement gives, for both directions
+// of the Location heading and with open containers shown or hidden.
+TEST_F(BrowserGridTest, ALocationListsItsContainersInTheOrderOfItsOwnStatement)
+{
+    const int shelf = makeLocation(QStringLiteral("Shelf"), 12);
+    const int papers = makeCategory(QStringLiteral("Papers"));
+    for (int n : {2, 9, 10, 12})
+        fileItem(shelf, n, QStringLiteral("Paper %1").arg(n), QString(), papers);
+    const auto shown = [&] {
+        QList<int> numbers;
+        for (int r = 0; r < b->Grid1->rowCount(); ++r)
+            numbers << b->Grid1->fieldValue(r, QStringLiteral("NumItemID")).toInt();
+        return numbers;
+    };
+    const auto byStatement = [&] {
+        QList<int> numbers;
+        auto rs = ov::currentDatabase()->OpenRecordset(ov::browserQuery().SQLStatement, dao::dbOpenSnapshot);
+        for (; rs && !rs->EOF_(); rs->MoveNext())
+            numbers << rs->value(QStringLiteral("NumItemID")).toInt();
+        return numbers;
+    };
+    QList<int> all;
+    for (int n = 1; n <= 12; ++n)
+        all << n;
+    QList<int> allDown(all.rbegin(), all.rend());
+
+    b->SetViewTabs(QStringLiteral("LOCATIONS"));
+    b->PopulateBrowserForm(QStringLiteral("LOCATIONS"), QStringLiteral("Shelf"));
+    ASSERT_EQ(b->Grid1->fieldValue(0, QStringLiteral("LocName")).toString(), QStringLiteral("Shelf"));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QList<int> expected;
+    };
+    const Step steps[] = {
+        {"default order", [] {}, all},
+        {"Location heading, ascending", [&] { clickHeading(ov::ColLocation); }, all},
+        {"Location heading, descending", [&] { clickHeading(ov::ColLocation); }, allDown},
+        {"open containers hidden",
+         [&] {
+             setOption(QStringLiteral("ShowOpenItems"), QStringLiteral("0"));
+             b->PopulateBrowserForm(QStringLiteral("LOCATIONS"), QStringLiteral("Shelf"));
+         },
+         {12, 10, 9, 2}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(shown(), step.expected) << step.what;
+        EXPECT_EQ(byStatement(), step.expected) << step.what;
+        EXPECT_TRUE(b->Data1->recordSource().contains(QStringLiteral("ORDER BY Items.NumItemID"))) << step.what;
+    }
+    // Elsewhere the key is kept as it is: a category spans locations.
+    b->PopulateBrowserForm(QStringLiteral("CATEGORIES"), QStringLiteral("Papers"));
+    EXPECT_EQ(shown(), (QList<int>{12, 10, 9, 2}));
+    EXPECT_TRUE(b->Data1->recordSource().contains(QStringLiteral("ORDER BY Locations.LocName + Format(Items.NumItemID")));
 }
 
 TEST_F(BrowserGridTest, ShiftClickAboveTheFirstSelectedRowSelectsUpwards)

@@ -61,6 +61,7 @@ EmptiedTrash
   index IsTagged +IsTagged
   index ItemName +ItemName
   index LocationID +LocID
+  index LocationFileID +LocID;+NumItemID
   index PrimaryKey +ID P
   index Status +Status
   index TextItemID +TextItemID
@@ -91,6 +92,7 @@ Items
   index IsTagged +IsTagged
   index ItemName +ItemName
   index LocationID +LocID
+  index LocationFileID +LocID;+NumItemID
   index PrimaryKey +ID P
   index Status +Status
   index TextItemID +TextItemID

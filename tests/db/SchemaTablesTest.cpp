@@ -41,7 +41,7 @@ TEST(SchemaTablesTest, EmptiedTrashTakesWholeItemsRows)
     ASSERT_EQ(trash.indexes.size(), items.indexes.size());
 }
 
-TEST(SchemaTablesTest, EveryIndexNamesOneFieldOfItsTableAndOnlyPrimaryKeyIsPrimary)
+TEST(SchemaTablesTest, EveryIndexNamesFieldsOfItsTableAndOnlyPrimaryKeyIsPrimary)
 {
     for (const TableLayout& t : ov::schema::tables()) {
         QStringList fieldNames;
@@ -56,9 +56,10 @@ TEST(SchemaTablesTest, EveryIndexNamesOneFieldOfItsTableAndOnlyPrimaryKeyIsPrima
             }
         }
         for (const auto& ix : t.indexes) {
-            const QString fields = QString::fromLatin1(ix.fields);
-            ASSERT_TRUE(fields.startsWith(QLatin1Char('+'))) << t.name << "." << ix.name;
-            EXPECT_TRUE(fieldNames.contains(fields.mid(1))) << t.name << "." << ix.name;
+            for (const QString& field : QString::fromLatin1(ix.fields).split(QLatin1Char(';'))) {
+                ASSERT_TRUE(field.startsWith(QLatin1Char('+'))) << t.name << "." << ix.name;
+                EXPECT_TRUE(fieldNames.contains(field.mid(1))) << t.name << "." << ix.name;
+            }
             EXPECT_EQ(ix.primary, QLatin1String(ix.name) == QLatin1String("PrimaryKey")) << t.name;
         }
     }

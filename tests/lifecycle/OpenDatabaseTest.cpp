@@ -150,6 +150,7 @@ TEST_F(OpenDatabaseTest, OldFileHasItsTrashRenumberedAndItsSchemaBroughtUpToDate
             exec(*db, QStringLiteral("INSERT INTO Items (ID, NumItemID, LocID, ItemName) VALUES (%1, %1, -1, 'old')").arg(id));
         exec(*db, QStringLiteral("INSERT INTO Items (ID, NumItemID, LocID, ItemName) VALUES (4, 1, 3, 'kept')"));
         exec(*db, QStringLiteral("INSERT INTO EmptiedTrash (ID, NumItemID, LocID, ItemName) VALUES (9, 1, -1, 'gone')"));
+        ASSERT_TRUE(db->TableDefs(QStringLiteral("Items"))->Indexes().Delete(QStringLiteral("LocationFileID")));
         db->Close();
     }
     ASSERT_TRUE(ov::OpenDatabaseFile(file));
@@ -163,6 +164,10 @@ TEST_F(OpenDatabaseTest, OldFileHasItsTrashRenumberedAndItsSchemaBroughtUpToDate
     auto locations = db.TableDefs(QStringLiteral("Locations"));
     EXPECT_TRUE(locations->Fields().find(QStringLiteral("ReviewFreqString")));
     EXPECT_FALSE(locations->Fields().find(QStringLiteral("DefaultReviewFreq")));
+    auto added = db.TableDefs(QStringLiteral("Items"))->Indexes(QStringLiteral("LocationFileID"));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->Fields(), QStringLiteral("+LocID;+NumItemID"));
+    EXPECT_FALSE(added->Primary());
 }
 
 TEST_F(OpenDatabaseTest, FailedTrashRenumberingChangesNothing)

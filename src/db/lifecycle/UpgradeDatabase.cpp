@@ -1,9 +1,40 @@
 #include "db/lifecycle/UpgradeDatabase.h"
 
+#include "db/SchemaTables.h"
 #include "db/engine/Dao.h"
 #include "shell/common/Messages.h"
 
 namespace ov {
+namespace {
+
+bool hasIndex(dao::TableDef& table, const char* name)
+{
+    for (const auto& ix : table.Indexes())
+        if (ix->Name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Files made before an index joined the layout get it now. A primary key is
+// never added to a table that already has rows.
+void addMissingIndexes(dao::Database& db)
+{
+    for (const schema::TableLayout& layout : schema::tables()) {
+        std::shared_ptr<dao::TableDef> table = db.TableDefs(QString::fromLatin1(layout.name));
+        if (!table)
+            continue;
+        for (const schema::IndexLayout& ix : layout.indexes) {
+            if (ix.primary || hasIndex(*table, ix.name))
+                continue;
+            if (std::shared_ptr<dao::Index> index = table->CreateIndex(QString::fromLatin1(ix.name))) {
+                index->setFields(QString::fromLatin1(ix.fields));
+                table->Indexes().Append(index);
+            }
+        }
+    }
+}
+
+} // namespace
 
 bool UpgradeDatabase(dao::Database& db)
 {
@@ -18,6 +49,7 @@ bool UpgradeDatabase(dao::Database& db)
         if (locations->Fields().find(QStringLiteral("DefaultReviewFreq")))
             locations->Fields().Delete(QStringLiteral("DefaultReviewFreq"));
     }
+    addMissingIndexes(db);
     dao::Err().Clear();
 
     // Earlier releases numbered the Trash location -1.
