@@ -112,11 +112,46 @@ bool openRaw()
     return sqlite3_exec(g_raw, "SELECT count(*) FROM Items", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-double rawQuery(const char* sql, int bindLoc)
+#define OV_RAW_LOCATION                                                                                        \
+    "SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, Categories.CatName, "     \
+    "Items.Keywords, Items.ActionDate, Items.CatID, Locations.LocName, "                                         \
+    "Locations.LocName || substr('          ' || Items.TextItemID, -10) AS Loc "                                \
+    "FROM (Items LEFT JOIN Categories ON Items.CatID = Categories.CatID) INNER JOIN Locations ON Items.LocID = " \
+    "Locations.LocID WHERE Items.LocID = ?1 AND Items.Status <> 0 "
+// Within one location the grid orders by container number, which the
+// LocID+NumItemID index gives without a sort, once it has made sure that
+// every number of the location is whole (kRawWholeNumbers finds no row).
+const char* kRawLocation = OV_RAW_LOCATION "ORDER BY Items.NumItemID, Items.NumItemID";
+const char* kRawWholeNumbers =
+    "SELECT NumItemID FROM Items WHERE LocID = ?1 AND (NumItemID < 0 OR NumItemID >= 10000000000 OR "
+    "NumItemID <> CAST(NumItemID AS INTEGER)) LIMIT 1";
+// For comparison: the same rows sorted by the Location column's text, which
+// reads and sorts the whole location first.
+const char* kRawLocationByText =
+    OV_RAW_LOCATION "ORDER BY Locations.LocName || substr('          ' || Items.NumItemID, -10), Items.NumItemID";
+#undef OV_RAW_LOCATION
+const char* kRawFind =
+    "SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, Categories.CatName, "
+    "Items.Keywords, Items.ActionDate, Items.CatID, Locations.LocName, "
+    "Locations.LocName || substr('          ' || Items.TextItemID, -10) AS Loc "
+    "FROM (Items LEFT JOIN Categories ON Items.CatID = Categories.CatID) INNER JOIN Locations ON Items.LocID = "
+    "Locations.LocID WHERE Items.LocID <> -50 AND ((LocName LIKE '%paper 9%') OR (Items.Keywords LIKE '%paper 9%') "
+    "OR (Items.ItemName LIKE '%paper 9%') OR (CatName LIKE '%paper 9%')) AND Items.Status <> 0 "
+    "ORDER BY Locations.LocName, Items.NumItemID";
+
+double rawQuery(const char* sql, int bindLoc, bool wholeNumbersFirst = false)
 {
     QElapsedTimer t;
     t.start();
     sqlite3* db = g_raw;
+    if (wholeNumbersFirst) {
+        sqlite3_stmt* check = nullptr;
+        sqlite3_prepare_v2(db, kRawWholeNumbers, -1, &check, nullptr);
+        sqlite3_bind_int(check, 1, bindLoc);
+        if (sqlite3_step(check) != SQLITE_DONE)
+            g_failed = true;
+        sqlite3_finalize(check);
+    }
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "raw query: %s\n", sqlite3_errmsg(db));
@@ -135,29 +170,6 @@ double rawQuery(const char* sql, int bindLoc)
         g_failed = true;
     return t.nsecsElapsed() / 1e9;
 }
-
-#define OV_RAW_LOCATION                                                                                        \
-    "SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, Categories.CatName, "     \
-    "Items.Keywords, Items.ActionDate, Items.CatID, Locations.LocName, "                                         \
-    "Locations.LocName || substr('          ' || Items.TextItemID, -10) AS Loc "                                \
-    "FROM (Items LEFT JOIN Categories ON Items.CatID = Categories.CatID) INNER JOIN Locations ON Items.LocID = " \
-    "Locations.LocID WHERE Items.LocID = ?1 AND Items.Status <> 0 "
-// Within one location the grid orders by container number, which the
-// LocID+NumItemID index gives without a sort.
-const char* kRawLocation = OV_RAW_LOCATION "ORDER BY Items.NumItemID, Items.NumItemID";
-// For comparison: the same rows sorted by the Location column's text, which
-// reads and sorts the whole location first.
-const char* kRawLocationByText =
-    OV_RAW_LOCATION "ORDER BY Locations.LocName || substr('          ' || Items.NumItemID, -10), Items.NumItemID";
-#undef OV_RAW_LOCATION
-const char* kRawFind =
-    "SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, Categories.CatName, "
-    "Items.Keywords, Items.ActionDate, Items.CatID, Locations.LocName, "
-    "Locations.LocName || substr('          ' || Items.TextItemID, -10) AS Loc "
-    "FROM (Items LEFT JOIN Categories ON Items.CatID = Categories.CatID) INNER JOIN Locations ON Items.LocID = "
-    "Locations.LocID WHERE Items.LocID <> -50 AND ((LocName LIKE '%paper 9%') OR (Items.Keywords LIKE '%paper 9%') "
-    "OR (Items.ItemName LIKE '%paper 9%') OR (CatName LIKE '%paper 9%')) AND Items.Status <> 0 "
-    "ORDER BY Locations.LocName, Items.NumItemID";
 
 // Opens the view and paints the browser once.
 double browserShown(bool fastFind)
@@ -212,7 +224,7 @@ void BM_RawAfterOpen(benchmark::State& state)
         if (!openRaw())
             g_failed = true;
         state.ResumeTiming();
-        const double s = rawQuery(kRawLocation, g_locID);
+        const double s = rawQuery(kRawLocation, g_locID, true);
         state.SetIterationTime(s);
         record("raw location after open", s);
     }
@@ -239,7 +251,7 @@ void BM_RawByText(benchmark::State& state)
 void BM_Raw(benchmark::State& state, bool fastFind)
 {
     for (auto _ : state) {
-        const double s = rawQuery(fastFind ? kRawFind : kRawLocation, fastFind ? 0 : g_locID);
+        const double s = rawQuery(fastFind ? kRawFind : kRawLocation, fastFind ? 0 : g_locID, !fastFind);
         state.SetIterationTime(s);
         record(fastFind ? "raw fast find" : "raw location", s);
     }

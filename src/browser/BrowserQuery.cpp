@@ -140,18 +140,34 @@ QString locationOrderKey()
     return QStringLiteral("Locations.LocName + Format(Items.NumItemID, \"@@@@@@@@@@\" )");
 }
 
+namespace {
+
+// True when every container number of the location is a whole number below
+// ten digits' worth: their right-aligned texts then sort exactly as the
+// numbers do. The filing rules only ever number 1 upward; an import may
+// bring other numbers, and that location keeps the sort by text.
+bool numbersSortAsTheirText(const QString& locID)
+{
+    auto rs = OpenSnapshot(QStringLiteral("SELECT TOP 1 NumItemID FROM Items WHERE LocID = ") + locID
+                           + QStringLiteral(" AND (NumItemID < 0 OR NumItemID >= 10000000000 OR "
+                                            "NumItemID <> Int(NumItemID))"));
+    return rs && rs->EOF_();
+}
+
+} // namespace
+
 QString gridStatement(const clsQuery& query)
 {
-    // Within one location every row has the same name, and container numbers
-    // are whole numbers from 1 up, whose right-aligned texts sort as the
-    // numbers do.
+    // Within one location every row has the same name in front.
     static const QRegularExpression oneLocation(
-        QStringLiteral("^\\s*WHERE Items\\.LocID = -?\\d+(?: AND Items\\.Status <> -?\\d+)?\\s*$"));
+        QStringLiteral("^\\s*WHERE Items\\.LocID = (-?\\d+)(?: AND Items\\.Status <> -?\\d+)?\\s*$"));
     clsQuery copy;
     copy.CopyFrom(query);
-    if (!copy.OrderList.isEmpty() && copy.OrderList.first() == locationOrderKey() && copy.WhereList.isEmpty()
-        && oneLocation.match(copy.WhereClause).hasMatch())
-        copy.OrderList.first() = QStringLiteral("Items.NumItemID");
+    if (!copy.OrderList.isEmpty() && copy.OrderList.first() == locationOrderKey() && copy.WhereList.isEmpty()) {
+        const QRegularExpressionMatch location = oneLocation.match(copy.WhereClause);
+        if (location.hasMatch() && numbersSortAsTheirText(location.captured(1)))
+            copy.OrderList.first() = QStringLiteral("Items.NumItemID");
+    }
     return copy.BuildSQL();
 }
 

@@ -46,10 +46,11 @@ void applyBrowserOrder(clsQuery& query);
 // container number right-aligned in ten characters.
 QString locationOrderKey();
 // The statement the grid opens for a query: the query's own, but for one
-// location ordered by that key, which sorts there exactly as the container
-// number does and so is given as Items.NumItemID, read in order from the
-// LocID+NumItemID index: a location's first rows then come without sorting
-// all of its containers first.
+// location ordered by that key whose container numbers are whole numbers
+// (as the filing rules make them), the key sorts exactly as the number does
+// and is given as Items.NumItemID, read in order from the LocID+NumItemID
+// index: the location's first rows then come without sorting all of its
+// containers first.
 QString gridStatement(const clsQuery& query);
 // The query of a view and tab, statement built. For search results a
 // rebuilt copy of the current search (empty statement when none is defined).

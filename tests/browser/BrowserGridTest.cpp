@@ -245,6 +245,28 @@ TEST_F(BrowserGridTest, ALocationListsItsContainersInTheOrderOfItsOwnStatement)
         EXPECT_EQ(byStatement(), step.expected) << step.what;
         EXPECT_TRUE(b->Data1->recordSource().contains(QStringLiteral("ORDER BY Items.NumItemID"))) << step.what;
     }
+    // Numbers an import may bring: the location keeps the sort by text.
+    const int imported = makeLocation(QStringLiteral("Imported"), 0);
+    int id = 9000;
+    for (const char* number : {"1", "2", "10", "1.5", "-1"})
+        ASSERT_TRUE(ov::currentDatabase()->Execute(
+            QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, Status) "
+                           "VALUES (%1, %2, '%2', %3, 'Paper', 1)")
+                .arg(++id)
+                .arg(QLatin1String(number))
+                .arg(imported)));
+    b->SetViewTabs(QStringLiteral("LOCATIONS"));
+    b->PopulateBrowserForm(QStringLiteral("LOCATIONS"), QStringLiteral("Imported"));
+    QList<double> texts, rows;
+    for (int r = 0; r < b->Grid1->rowCount(); ++r)
+        rows << b->Grid1->fieldValue(r, QStringLiteral("NumItemID")).toDouble();
+    for (auto rs = ov::currentDatabase()->OpenRecordset(ov::browserQuery().SQLStatement, dao::dbOpenSnapshot);
+         rs && !rs->EOF_(); rs->MoveNext())
+        texts << rs->value(QStringLiteral("NumItemID")).toDouble();
+    EXPECT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows, texts);
+    EXPECT_FALSE(b->Data1->recordSource().contains(QStringLiteral("ORDER BY Items.NumItemID")));
+
     // Elsewhere the key is kept as it is: a category spans locations.
     b->PopulateBrowserForm(QStringLiteral("CATEGORIES"), QStringLiteral("Papers"));
     EXPECT_EQ(shown(), (QList<int>{12, 10, 9, 2}));
