@@ -60,12 +60,7 @@ bool appendTable(dao::Database& db, const schema::TableLayout& layout)
             return false;
     }
     for (const schema::IndexLayout& ix : layout.indexes) {
-        std::shared_ptr<dao::Index> index = table->CreateIndex(QString::fromLatin1(ix.name));
-        if (!index)
-            return false;
-        index->setFields(QString::fromLatin1(ix.fields));
-        index->setPrimary(ix.primary);
-        if (!table->Indexes().Append(index))
+        if (!AppendLayoutIndex(*table, ix))
             return false;
     }
     return db.TableDefs().Append(table);
@@ -166,6 +161,16 @@ bool writeStartingRows(dao::Database& db)
 }
 
 } // namespace
+
+bool AppendLayoutIndex(dao::TableDef& table, const schema::IndexLayout& ix)
+{
+    std::shared_ptr<dao::Index> index = table.CreateIndex(QString::fromLatin1(ix.name));
+    if (!index)
+        return false;
+    index->setFields(QString::fromLatin1(ix.fields));
+    index->setPrimary(ix.primary);
+    return table.Indexes().Append(index);
+}
 
 bool CreateDatabaseSchema(const QString& path)
 {

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+namespace dao { class TableDef; }
+namespace ov::schema { struct IndexLayout; }
+
 namespace ov {
 
 // Makes an empty filing database at path, replacing any file there; the new
@@ -23,5 +26,10 @@ bool CreateDatabaseSchema(const QString& path);
 // success; on any failure everything written is rolled back and the result is
 // false (the caller deletes the file and reports).
 bool InitializeNewDatabase(const QString& path);
+
+// Creates one index of the layout on a table: of a new file, or of a file
+// made before that index joined the layout. False when the engine refuses it
+// (its error stays pending).
+bool AppendLayoutIndex(dao::TableDef& table, const schema::IndexLayout& ix);
 
 } // namespace ov

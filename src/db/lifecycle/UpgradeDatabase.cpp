@@ -1,5 +1,6 @@
 #include "db/lifecycle/UpgradeDatabase.h"
 
+#include "db/NewDatabase.h"
 #include "db/SchemaTables.h"
 #include "db/engine/Dao.h"
 #include "shell/common/Messages.h"
@@ -24,12 +25,8 @@ void addMissingIndexes(dao::Database& db)
         if (!table)
             continue;
         for (const schema::IndexLayout& ix : layout.indexes) {
-            if (ix.primary || hasIndex(*table, ix.name))
-                continue;
-            if (std::shared_ptr<dao::Index> index = table->CreateIndex(QString::fromLatin1(ix.name))) {
-                index->setFields(QString::fromLatin1(ix.fields));
-                table->Indexes().Append(index);
-            }
+            if (!ix.primary && !hasIndex(*table, ix.name))
+                AppendLayoutIndex(*table, ix);
         }
     }
 }
