@@ -112,12 +112,14 @@ bool openRaw()
     return sqlite3_exec(g_raw, "SELECT count(*) FROM Items", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-#define OV_RAW_LOCATION                                                                                        \
+// The browser's select and from parts, in SQLite's words.
+#define OV_RAW_SELECT_FROM                                                                                     \
     "SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, Categories.CatName, "     \
     "Items.Keywords, Items.ActionDate, Items.CatID, Locations.LocName, "                                         \
     "Locations.LocName || substr('          ' || Items.TextItemID, -10) AS Loc "                                \
     "FROM (Items LEFT JOIN Categories ON Items.CatID = Categories.CatID) INNER JOIN Locations ON Items.LocID = " \
-    "Locations.LocID WHERE Items.LocID = ?1 AND Items.Status <> 0 "
+    "Locations.LocID "
+#define OV_RAW_LOCATION OV_RAW_SELECT_FROM "WHERE Items.LocID = ?1 AND Items.Status <> 0 "
 // Within one location the grid orders by container number, which the
 // LocID+NumItemID index gives without a sort, once it has made sure that
 // every number of the location is whole (kRawWholeNumbers finds no row).
@@ -129,15 +131,12 @@ const char* kRawWholeNumbers =
 // reads and sorts the whole location first.
 const char* kRawLocationByText =
     OV_RAW_LOCATION "ORDER BY Locations.LocName || substr('          ' || Items.NumItemID, -10), Items.NumItemID";
-#undef OV_RAW_LOCATION
 const char* kRawFind =
-    "SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, Categories.CatName, "
-    "Items.Keywords, Items.ActionDate, Items.CatID, Locations.LocName, "
-    "Locations.LocName || substr('          ' || Items.TextItemID, -10) AS Loc "
-    "FROM (Items LEFT JOIN Categories ON Items.CatID = Categories.CatID) INNER JOIN Locations ON Items.LocID = "
-    "Locations.LocID WHERE Items.LocID <> -50 AND ((LocName LIKE '%paper 9%') OR (Items.Keywords LIKE '%paper 9%') "
+    OV_RAW_SELECT_FROM "WHERE Items.LocID <> -50 AND ((LocName LIKE '%paper 9%') OR (Items.Keywords LIKE '%paper 9%') "
     "OR (Items.ItemName LIKE '%paper 9%') OR (CatName LIKE '%paper 9%')) AND Items.Status <> 0 "
     "ORDER BY Locations.LocName, Items.NumItemID";
+#undef OV_RAW_LOCATION
+#undef OV_RAW_SELECT_FROM
 
 double rawQuery(const char* sql, int bindLoc, bool wholeNumbersFirst = false)
 {
