@@ -1,22 +1,5 @@
 # Shared helpers of the build.
 
-# ov_component(name dir): adds dir (and tests/<name> when present) when the
-# component is selected by OV_COMPONENTS.
-function(ov_component name dir)
-  if(NOT OV_COMPONENTS STREQUAL "all" AND NOT name IN_LIST OV_COMPONENTS)
-    return()
-  endif()
-  if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
-  endif()
-  if(OV_BUILD_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/${name}/CMakeLists.txt)
-    add_subdirectory(tests/${name})
-  endif()
-  if(OV_BUILD_BENCH AND EXISTS ${CMAKE_SOURCE_DIR}/bench/${name}/CMakeLists.txt)
-    add_subdirectory(bench/${name})
-  endif()
-endfunction()
-
 # ov_test(name [QT_APP] SOURCES ... LIBS ...): one GoogleTest executable run
 # by CTest. QT_APP gives it the shared main() that makes a QApplication.
 # Tests run offscreen; OV_TEST_PROGRAM_DIR and OV_TEST_SOURCE_DIR name the

@@ -5,10 +5,10 @@
 
 #include "RawItems.h"
 
-#include "db/DatabasePassword.h"
-#include "db/NewDatabase.h"
-#include "db/SecretStore.h"
-#include "db/engine/Dao.h"
+#include "data/DatabasePassword.h"
+#include "data/NewDatabase.h"
+#include "data/SecretStore.h"
+#include "engine/Dao.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,15 +7,15 @@
 
 #include "RawFiling.h"
 
-#include "db/DatabasePassword.h"
-#include "db/NewDatabase.h"
-#include "db/access/CurrentDatabase.h"
-#include "db/engine/Dao.h"
+#include "data/DatabasePassword.h"
+#include "data/NewDatabase.h"
+#include "data/access/CurrentDatabase.h"
+#include "engine/Dao.h"
 #include "filing/Items.h"
 #include "filing/Locations.h"
 #include "filing/Transfers.h"
-#include "shell/common/Prompter.h"
-#include "shell/common/Settings.h"
+#include "common/Prompter.h"
+#include "common/Settings.h"
 
 #include <benchmark/benchmark.h>
 

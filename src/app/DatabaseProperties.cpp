@@ -1,10 +1,10 @@
-#include "shell/dbwindows/DatabaseProperties.h"
+#include "app/DatabaseProperties.h"
 
-#include "db/access/CurrentDatabase.h"
-#include "db/access/Recordsets.h"
-#include "db/engine/Dao.h"
-#include "platform/dates/DateText.h"
-#include "shell/common/Messages.h"
+#include "data/access/CurrentDatabase.h"
+#include "data/access/Recordsets.h"
+#include "engine/Dao.h"
+#include "base/DateText.h"
+#include "common/Messages.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "shell/app/EditCommands.h"
+#include "app/EditCommands.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/app/KeyLocks.h"
+#include "app/KeyLocks.h"
 
 #include <QDir>
 #include <QFile>

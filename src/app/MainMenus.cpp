@@ -1,4 +1,4 @@
-#include "shell/app/MainMenus.h"
+#include "app/MainMenus.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,8 +1,8 @@
-#include "shell/app/StatusPanels.h"
+#include "app/StatusPanels.h"
 
-#include "platform/dates/DateText.h"
-#include "shell/app/KeyLocks.h"
-#include "shell/common/ScreenUnits.h"
+#include "base/DateText.h"
+#include "app/KeyLocks.h"
+#include "common/ScreenUnits.h"
 
 #include <QApplication>
 #include <QKeyEvent>

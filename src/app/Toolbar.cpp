@@ -1,9 +1,9 @@
-#include "shell/app/Toolbar.h"
+#include "app/Toolbar.h"
 
-#include "shell/apphooks/DelayedToolTip.h"
-#include "shell/common/ScreenUnits.h"
-#include "shell/common/Settings.h"
-#include "shell/dialogs/ButtonPictures.h"
+#include "ui/DelayedToolTip.h"
+#include "common/ScreenUnits.h"
+#include "common/Settings.h"
+#include "ui/ButtonPictures.h"
 
 #include <QComboBox>
 #include <QEvent>

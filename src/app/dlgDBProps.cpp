@@ -1,8 +1,8 @@
-#include "shell/dbwindows/dlgDBProps.h"
+#include "app/dlgDBProps.h"
 
-#include "shell/common/WindowMemory.h"
-#include "shell/dbwindows/DatabaseProperties.h"
-#include "shell/dialogs/DialogPictures.h"
+#include "ui/WindowMemory.h"
+#include "app/DatabaseProperties.h"
+#include "ui/DialogPictures.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

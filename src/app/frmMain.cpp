@@ -1,26 +1,24 @@
-#include "shell/app/frmMain.h"
+#include "app/frmMain.h"
 
-#include "db/lifecycle/BackupDatabase.h"
-#include "db/lifecycle/CloseDatabase.h"
-#include "db/lifecycle/DatabaseCommands.h"
+#include "data/lifecycle/BackupDatabase.h"
+#include "data/lifecycle/CloseDatabase.h"
+#include "data/lifecycle/DatabaseCommands.h"
 #include "filing/Items.h"
-#include "shell/app/EditCommands.h"
-#include "shell/app/MainCommands.h"
-#include "shell/app/MainMenus.h"
-#include "shell/app/StatusPanels.h"
-#include "shell/app/Startup.h"
-#include "shell/app/Toolbar.h"
-#include "shell/apphooks/DelayedToolTip.h"
-#include "shell/apphooks/MainWindowHooks.h"
-#include "shell/common/Files.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Settings.h"
-#include "shell/common/WindowMemory.h"
-#include "shell/common/WindowRoutines.h"
-#include "shell/resources/ImageResources.h"
-#ifdef OV_APP_WITH_DBWINDOWS
-#include "shell/dbwindows/dlgDBProps.h"
-#endif
+#include "app/EditCommands.h"
+#include "app/MainCommands.h"
+#include "app/MainMenus.h"
+#include "app/StatusPanels.h"
+#include "app/Startup.h"
+#include "app/Toolbar.h"
+#include "ui/DelayedToolTip.h"
+#include "ui/MainWindowHooks.h"
+#include "common/Files.h"
+#include "common/Messages.h"
+#include "common/Settings.h"
+#include "ui/WindowMemory.h"
+#include "ui/WindowRoutines.h"
+#include "ui/resources/ImageResources.h"
+#include "app/dlgDBProps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,14 +169,10 @@ void frmMain::connectMenus()
     on(m.exportLocation, [&h] { callHook(h.exportLocation); });
     on(m.backupDatabase, [] { BackupDatabase(); });
     on(m.databaseProperties, [this, &h] {
-#ifdef OV_APP_WITH_DBWINDOWS
         if (!h.databaseProperties) {
             ShowDatabaseProperties(this);
             return;
         }
-#else
-        Q_UNUSED(this);
-#endif
         callHook(h.databaseProperties);
     });
     on(m.emptyTrash, [] { EmptyTheTrashCommand(); });
@@ -367,11 +361,7 @@ void frmMain::refreshCommandStates()
     m.importDatabase->setEnabled(bool(h.importFromDatabase));
     m.import->menuAction()->setEnabled(h.importFromTextFile || h.importFromDatabase);
     m.exportLocation->setEnabled(bool(h.exportLocation));
-#ifdef OV_APP_WITH_DBWINDOWS
     m.databaseProperties->setEnabled(true);
-#else
-    m.databaseProperties->setEnabled(bool(h.databaseProperties));
-#endif
 
     m.find->setEnabled(bool(h.showFindDialog));
 

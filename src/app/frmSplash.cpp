@@ -1,7 +1,7 @@
-#include "shell/app/frmSplash.h"
+#include "app/frmSplash.h"
 
-#include "shell/common/EventSound.h"
-#include "shell/resources/ImageResources.h"
+#include "common/EventSound.h"
+#include "ui/resources/ImageResources.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/dates/DateText.h"
+#include "base/DateText.h"
 
 #include <QMutex>
 #include <QMutexLocker>

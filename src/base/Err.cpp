@@ -1,4 +1,4 @@
-#include "db/engine/err/Err.h"
+#include "base/Err.h"
 
 namespace dao {
 

@@ -1,4 +1,4 @@
-#include "versionnote/VersionNoteLayout.h"
+#include "base/VersionNoteLayout.h"
 
 #include "ov_version.h"
 

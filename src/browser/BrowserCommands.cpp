@@ -3,15 +3,15 @@
 #include "browser/BrowserHooks.h"
 #include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
-#include "browser/grid/DataGrid.h"
-#include "browser/grid/DataSource.h"
-#include "db/access/Lookups.h"
-#include "db/access/Recordsets.h"
-#include "db/engine/Recordset.h"
+#include "ui/grid/DataGrid.h"
+#include "ui/grid/DataSource.h"
+#include "data/access/Lookups.h"
+#include "data/access/Recordsets.h"
+#include "engine/Recordset.h"
 #include "filing/Containers.h"
 #include "filing/Items.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Settings.h"
+#include "common/Messages.h"
+#include "common/Settings.h"
 
 namespace ov {
 

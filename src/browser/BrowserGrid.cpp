@@ -1,13 +1,13 @@
 #include "browser/BrowserGrid.h"
 
 #include "browser/BrowserQuery.h"
-#include "browser/grid/DataGrid.h"
-#include "db/access/Recordsets.h"
-#include "db/engine/Recordset.h"
+#include "ui/grid/DataGrid.h"
+#include "data/access/Recordsets.h"
+#include "engine/Recordset.h"
 #include "filing/Containers.h"
-#include "shell/common/GridMemory.h"
-#include "shell/common/ScreenUnits.h"
-#include "shell/common/Settings.h"
+#include "ui/GridMemory.h"
+#include "common/ScreenUnits.h"
+#include "common/Settings.h"
 
 #include <QTableView>
 

@@ -1,12 +1,12 @@
 #include "browser/BrowserQuery.h"
 
-#include "db/access/Lookups.h"
-#include "db/access/Recordsets.h"
-#include "db/engine/Recordset.h"
+#include "data/access/Lookups.h"
+#include "data/access/Recordsets.h"
+#include "engine/Recordset.h"
 #include "filing/Containers.h"
-#include "platform/dates/DateText.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Settings.h"
+#include "base/DateText.h"
+#include "common/Messages.h"
+#include "common/Settings.h"
 
 #include <QRegularExpression>
 

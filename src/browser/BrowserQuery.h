@@ -3,7 +3,7 @@
 // the grid now) and the current search (the last search made). Both live as
 // long as the program. Also the view types and the statement of each view.
 
-#include "db/query/clsQuery.h"
+#include "data/query/clsQuery.h"
 
 #include <QDate>
 #include <QString>

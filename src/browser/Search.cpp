@@ -2,13 +2,13 @@
 
 #include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
-#include "db/access/Recordsets.h"
-#include "db/access/SqlText.h"
-#include "db/engine/Recordset.h"
+#include "data/access/Recordsets.h"
+#include "data/access/SqlText.h"
+#include "engine/Recordset.h"
 #include "filing/Containers.h"
-#include "shell/apphooks/MainWindowHooks.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Utilities.h"
+#include "ui/MainWindowHooks.h"
+#include "common/Messages.h"
+#include "ui/Utilities.h"
 
 #include <QAbstractButton>
 #include <QApplication>

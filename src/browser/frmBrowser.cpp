@@ -4,22 +4,22 @@
 #include "browser/BrowserQuery.h"
 #include "browser/Search.h"
 #include "browser/frmFind2.h"
-#include "browser/grid/DataGrid.h"
-#include "browser/grid/DataSource.h"
-#include "db/access/CurrentDatabase.h"
-#include "db/access/Recordsets.h"
-#include "db/engine/Recordset.h"
-#include "shell/apphooks/DelayedToolTip.h"
-#include "shell/apphooks/MainWindowHooks.h"
-#include "shell/common/GridMemory.h"
-#include "shell/common/Hourglass.h"
-#include "shell/common/Messages.h"
-#include "shell/common/OpenWindows.h"
-#include "shell/common/ScreenUnits.h"
-#include "shell/common/Settings.h"
-#include "shell/common/WindowMemory.h"
-#include "shell/common/WindowRoutines.h"
-#include "shell/resources/ImageResources.h"
+#include "ui/grid/DataGrid.h"
+#include "ui/grid/DataSource.h"
+#include "data/access/CurrentDatabase.h"
+#include "data/access/Recordsets.h"
+#include "engine/Recordset.h"
+#include "ui/DelayedToolTip.h"
+#include "ui/MainWindowHooks.h"
+#include "ui/GridMemory.h"
+#include "common/Hourglass.h"
+#include "common/Messages.h"
+#include "ui/OpenWindows.h"
+#include "common/ScreenUnits.h"
+#include "common/Settings.h"
+#include "ui/WindowMemory.h"
+#include "ui/WindowRoutines.h"
+#include "ui/resources/ImageResources.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -468,7 +468,10 @@ void installBrowserWindowHooks()
                                                                            : FastFindKind::Enter;
         FastFind(mainWindowParts().fastFindBox, boxText, kind);
     };
-    setFindDialogHook([]() -> QWidget* { return findDialog(); });
+    setFindDialogHook([](bool topmost) {
+        if (QWidget* find = findDialog())
+            topmost ? MakeTopmost(find) : MakeNotTopmost(find);
+    });
     registerRestorableWindow(QStringLiteral("Browser"), [] { ShowBrowserForm(); });
 }
 

@@ -1,11 +1,11 @@
 // The first-run set-up of the settings file.
 
-#include "shell/common/Settings.h"
+#include "common/Settings.h"
 
 #include "platform/ProgramDir.h"
-#include "platform/dates/DateText.h"
-#include "shell/common/Messages.h"
-#include "shell/common/ScreenUnits.h"
+#include "base/DateText.h"
+#include "common/Messages.h"
+#include "common/ScreenUnits.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,14 +1,10 @@
 // Event sounds.
 
-#include "shell/common/EventSound.h"
+#include "common/EventSound.h"
 
-#include "shell/common/Settings.h"
+#include "common/Settings.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QPointer>
-#include <QSoundEffect>
-#include <QUrl>
 
 namespace ov {
 namespace {
@@ -19,19 +15,10 @@ std::function<void(const QString&)>& customPlayer()
     return player;
 }
 
-void playWithQt(const QString& path)
+std::function<void(const QString&)>& defaultPlayer()
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return;
-    // One effect for the program, owned by the application: a new sound
-    // cuts off the one still playing.
-    static QPointer<QSoundEffect> effect;
-    if (!effect)
-        effect = new QSoundEffect(app);
-    effect->stop();
-    effect->setSource(QUrl::fromLocalFile(path));
-    effect->play();   // plays once loaded; never waits
+    static std::function<void(const QString&)> player;
+    return player;
 }
 
 } // namespace
@@ -39,6 +26,11 @@ void playWithQt(const QString& path)
 void setEventSoundPlayer(std::function<void(const QString& path)> player)
 {
     customPlayer() = std::move(player);
+}
+
+void setDefaultEventSoundPlayer(std::function<void(const QString& path)> player)
+{
+    defaultPlayer() = std::move(player);
 }
 
 void PlayEventSound(const QString& event)
@@ -54,8 +46,8 @@ void PlayEventSound(const QString& event)
         return;   // a missing sound is silent
     if (customPlayer())
         customPlayer()(info.absoluteFilePath());
-    else
-        playWithQt(info.absoluteFilePath());
+    else if (defaultPlayer())
+        defaultPlayer()(info.absoluteFilePath());
 }
 
 } // namespace ov

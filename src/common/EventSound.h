@@ -10,8 +10,11 @@ namespace ov {
 
 void PlayEventSound(const QString& event);
 
-// Replaces the player (tests; an empty function restores the Qt Multimedia
-// one). The player gets the full path of an existing file.
+// The program's player, installed by the windows (the Qt Multimedia one);
+// without one every sound is silent. The player gets the full path of an
+// existing file.
+void setDefaultEventSoundPlayer(std::function<void(const QString& path)> player);
+// Stands in for the program's player (tests; an empty function restores it).
 void setEventSoundPlayer(std::function<void(const QString& path)> player);
 
 } // namespace ov

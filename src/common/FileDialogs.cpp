@@ -1,9 +1,9 @@
 // The open and save dialogs by kind.
 
-#include "shell/common/FileDialogs.h"
+#include "common/FileDialogs.h"
 
-#include "shell/common/Files.h"
-#include "shell/common/Settings.h"
+#include "common/Files.h"
+#include "common/Settings.h"
 
 namespace ov {
 namespace {

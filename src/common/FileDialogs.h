@@ -2,7 +2,7 @@
 // The open and save dialogs of the program, by kind. The chosen folder is
 // remembered in [Files] DataDir (open) or BackupDir (save).
 
-#include "shell/common/Messages.h"
+#include "common/Messages.h"
 
 #include <QString>
 #include <QStringList>

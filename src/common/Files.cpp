@@ -1,6 +1,6 @@
 // Small file routines.
 
-#include "shell/common/Files.h"
+#include "common/Files.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The busy indicator.
 
-#include "shell/common/Hourglass.h"
+#include "common/Hourglass.h"
 
 #include <QCursor>
 #include <QDebug>

@@ -2,7 +2,7 @@
 // The busy indicator: a stack of saved mouse pointers and status texts. Long
 // operations push it with a status text and pop it when done.
 
-#include "shell/common/Messages.h"
+#include "common/Messages.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 // The audit log.
 
-#include "shell/common/Log.h"
+#include "common/Log.h"
 
-#include "platform/dates/DateText.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Settings.h"
+#include "base/DateText.h"
+#include "common/Messages.h"
+#include "common/Settings.h"
 
 #include <QFile>
 #include <QLocale>

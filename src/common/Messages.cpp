@@ -1,11 +1,11 @@
 // The message boxes of the program, all through the Prompter.
 
-#include "shell/common/Messages.h"
+#include "common/Messages.h"
 
-#include "db/engine/err/Err.h"
-#include "shell/common/Log.h"
-#include "shell/common/Settings.h"
-#include "shell/common/WindowRoutines.h"
+#include "base/Err.h"
+#include "common/Log.h"
+#include "common/Settings.h"
+#include "common/Events.h"
 
 namespace ov {
 namespace {
@@ -16,7 +16,7 @@ const char* const kDefaultSupportPhone = "1-800-555-0142";
 struct Hooks {
     std::function<bool()> hideSplash;
     std::function<void()> showSplash;
-    std::function<QWidget*()> findDialog;
+    std::function<void(bool)> findDialogTopmost;
 };
 
 Hooks& hooks()
@@ -76,9 +76,9 @@ void setSplashHooks(std::function<bool()> hideIfShown, std::function<void()> sho
     hooks().showSplash = std::move(show);
 }
 
-void setFindDialogHook(std::function<QWidget*()> openFindDialog)
+void setFindDialogHook(std::function<void(bool topmost)> setFindDialogTopmost)
 {
-    hooks().findDialog = std::move(openFindDialog);
+    hooks().findDialogTopmost = std::move(setFindDialogTopmost);
 }
 
 void ShowMessage(const TextRef& textOrNumber, const QVariantList& args)
@@ -88,12 +88,12 @@ void ShowMessage(const TextRef& textOrNumber, const QVariantList& args)
     p.bringToForeground = true;
 
     const bool splashWasShown = hideSplash();
-    QWidget* find = hooks().findDialog ? hooks().findDialog() : nullptr;
-    if (find)
-        MakeNotTopmost(find);
+    const auto& findTopmost = hooks().findDialogTopmost;
+    if (findTopmost)
+        findTopmost(false);
     prompter().message(p);
-    if (find)
-        MakeTopmost(find);
+    if (findTopmost)
+        findTopmost(true);
     if (splashWasShown)
         showSplash();
 }

@@ -4,7 +4,7 @@
 // through the Prompter. Also the status-bar text, help and the splash hooks
 // that the windows install.
 
-#include "shell/common/Prompter.h"
+#include "common/Prompter.h"
 
 #include <QString>
 #include <QVariant>
@@ -119,8 +119,9 @@ void setStatusTextHook(std::function<void(const QString&)> setText);
 void setSplashHooks(std::function<bool()> hideIfShown, std::function<void()> show);
 // Hides the splash window through the hook; true when it was shown.
 bool HideSplashIfShown();
-// Returns the Find dialog when it is open (nullptr otherwise).
-void setFindDialogHook(std::function<QWidget*()> openFindDialog);
+// Takes the Find dialog, when it is open, out of the topmost layer (false)
+// for a message box and puts it back (true) afterwards.
+void setFindDialogHook(std::function<void(bool topmost)> setFindDialogTopmost);
 
 // --- Help ----------------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-#include "shell/common/ProfileFile.h"
+#include "common/ProfileFile.h"
 
 #include <QDir>
 #include <QFile>

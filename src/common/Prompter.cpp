@@ -2,7 +2,7 @@
 // windows, an early failure) prompts are written to the debug output and
 // answered with the cautious choice.
 
-#include "shell/common/Prompter.h"
+#include "common/Prompter.h"
 
 #include <QDebug>
 

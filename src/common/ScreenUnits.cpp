@@ -1,12 +1,9 @@
-#include "shell/common/ScreenUnits.h"
+#include "common/ScreenUnits.h"
 
 #include "platform/SystemMetrics.h"
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QStyle>
 #include <cmath>
+#include <utility>
 
 namespace ov {
 
@@ -31,10 +28,23 @@ QSize screenSizePixels()
     return QSize(screen::screenWidthPixels(), screen::screenHeightPixels());
 }
 
+namespace {
+std::function<int()>& captionHeightSource()
+{
+    static std::function<int()> source;
+    return source;
+}
+} // namespace
+
+void setCaptionHeightSource(std::function<int()> source)
+{
+    captionHeightSource() = std::move(source);
+}
+
 int captionHeightPixels()
 {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        const int h = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    if (const auto& source = captionHeightSource()) {
+        const int h = source();
         if (h > 0)
             return h;
     }

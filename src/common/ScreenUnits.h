@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 namespace ov {
 
 double twipsPerPixelX();
@@ -16,8 +18,10 @@ int twipsToPixelsY(double twips);
 
 // Size of the primary screen in pixels (1024 x 768 when there is none).
 QSize screenSizePixels();
-// Height of a window caption bar in pixels, from the style.
+// Height of a window caption bar in pixels: what the source installed by the
+// windows reports (the widget style), 18 without one.
 int captionHeightPixels();
+void setCaptionHeightSource(std::function<int()> source);
 
 // A twips value as the file keeps it: a single-precision number.
 QString formatSingle(double value);

@@ -1,7 +1,7 @@
-#include "shell/common/Settings.h"
+#include "common/Settings.h"
 
 #include "platform/ProgramDir.h"
-#include "shell/common/ProfileFile.h"
+#include "common/ProfileFile.h"
 
 #include <QFileInfo>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The status panel text and help: both shown by windows that install hooks.
 
-#include "shell/common/Messages.h"
+#include "common/Messages.h"
 
 namespace ov {
 namespace {

@@ -1,6 +1,6 @@
 // The string table, compiled into the program as a Qt resource.
 
-#include "shell/common/Messages.h"
+#include "common/Messages.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,6 +1,6 @@
 // Markers, escapes and replacement: the text work of the message routines.
 
-#include "shell/common/Messages.h"
+#include "common/Messages.h"
 
 namespace ov {
 namespace {

@@ -1,6 +1,6 @@
-#include "db/DatabasePassword.h"
+#include "data/DatabasePassword.h"
 
-#include "db/SecretStore.h"
+#include "data/SecretStore.h"
 
 #include <optional>
 

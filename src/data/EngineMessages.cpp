@@ -1,7 +1,7 @@
-#include "shell/common/EngineMessages.h"
+#include "data/EngineMessages.h"
 
-#include "db/engine/ErrorList.h"
-#include "db/engine/Recordset.h"
+#include "engine/ErrorList.h"
+#include "engine/Recordset.h"
 
 namespace ov {
 

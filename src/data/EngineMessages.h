@@ -2,9 +2,9 @@
 // Message routines that need the database engine: the retry prompt of a
 // record save and the engine's error list.
 
-#include "db/engine/Constants.h"
-#include "db/engine/err/Err.h"
-#include "shell/common/Messages.h"
+#include "engine/Constants.h"
+#include "base/Err.h"
+#include "common/Messages.h"
 
 #include <QString>
 

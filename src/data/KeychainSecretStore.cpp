@@ -1,19 +1,15 @@
-#include "db/KeychainSecretStore.h"
+#include "data/KeychainSecretStore.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
-#ifdef OV_HAVE_QTKEYCHAIN
 #include <qt6keychain/keychain.h>
-#endif
 
 #include <type_traits>
 
 namespace ov {
 namespace {
-
-#ifdef OV_HAVE_QTKEYCHAIN
 
 bool systemStoreSwitchedOff()
 {
@@ -81,13 +77,9 @@ SecretStore::Result runKeychain(const QString& service, const QString& key, Prep
     return result;
 }
 
-#endif
-
 } // namespace
 
 KeychainSecretStore::KeychainSecretStore(const QString& service) : m_service(service) {}
-
-#ifdef OV_HAVE_QTKEYCHAIN
 
 SecretStore::Result KeychainSecretStore::read(const QString& key, QString& value)
 {
@@ -104,24 +96,5 @@ SecretStore::Result KeychainSecretStore::remove(const QString& key)
 {
     return runKeychain<QKeychain::DeletePasswordJob>(m_service, key, [](QKeychain::DeletePasswordJob&) {});
 }
-
-#else
-
-SecretStore::Result KeychainSecretStore::read(const QString&, QString&)
-{
-    return Result::Unavailable;
-}
-
-SecretStore::Result KeychainSecretStore::write(const QString&, const QString&)
-{
-    return Result::Unavailable;
-}
-
-SecretStore::Result KeychainSecretStore::remove(const QString&)
-{
-    return Result::Unavailable;
-}
-
-#endif
 
 } // namespace ov

@@ -7,7 +7,7 @@
 // QtKeychain, or with OV_SECRET_STORE=none, every call answers Unavailable
 // at once. A call that runs out of time answers Failed.
 
-#include "db/SecretStore.h"
+#include "data/SecretStore.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
-#include "db/SchemaTables.h"
+#include "data/SchemaTables.h"
 
-#include "db/engine/Constants.h"
+#include "engine/Constants.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "db/SecretStore.h"
+#include "data/SecretStore.h"
 
-#include "db/DatabasePassword.h"
-#include "db/KeychainSecretStore.h"
+#include "data/DatabasePassword.h"
+#include "data/KeychainSecretStore.h"
 
 namespace ov {
 namespace {

@@ -1,4 +1,4 @@
-#include "db/StoredQueries.h"
+#include "data/StoredQueries.h"
 
 namespace ov::schema {
 namespace {

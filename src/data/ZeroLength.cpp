@@ -1,7 +1,7 @@
-#include "db/ZeroLength.h"
+#include "data/ZeroLength.h"
 
-#include "db/SchemaTables.h"
-#include "db/engine/Database.h"
+#include "data/SchemaTables.h"
+#include "engine/Database.h"
 
 namespace ov {
 

@@ -1,10 +1,10 @@
-#include "db/engine/Collections.h"
+#include "engine/Collections.h"
 
-#include "db/engine/Constants.h"
-#include "db/engine/TableDef.h"
-#include "db/engine/detail/Connection.h"
-#include "db/engine/detail/ErrorMap.h"
-#include "db/engine/detail/SchemaWriter.h"
+#include "engine/Constants.h"
+#include "engine/TableDef.h"
+#include "engine/detail/Connection.h"
+#include "engine/detail/ErrorMap.h"
+#include "engine/detail/SchemaWriter.h"
 
 namespace dao {
 

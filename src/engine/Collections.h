@@ -3,8 +3,8 @@
 // item sets error 3265 "Item not found in this collection." and gives an
 // empty result (nullptr, or for fields an invalid stand-in whose Value is Null).
 
-#include "db/engine/Field.h"
-#include "db/engine/Index.h"
+#include "engine/Field.h"
+#include "engine/Index.h"
 
 #include <QString>
 #include <functional>

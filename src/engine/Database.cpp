@@ -1,11 +1,11 @@
-#include "db/engine/Database.h"
+#include "engine/Database.h"
 
-#include "db/engine/Constants.h"
-#include "db/engine/detail/Connection.h"
-#include "db/engine/detail/ErrorMap.h"
-#include "db/engine/detail/Execute.h"
-#include "db/engine/detail/RecordsetCore.h"
-#include "db/engine/detail/StoredSql.h"
+#include "engine/Constants.h"
+#include "engine/detail/Connection.h"
+#include "engine/detail/ErrorMap.h"
+#include "engine/detail/Execute.h"
+#include "engine/detail/RecordsetCore.h"
+#include "engine/detail/StoredSql.h"
 
 namespace dao {
 

@@ -5,9 +5,9 @@
 // that took part in a pending workspace transaction keeps its connection
 // until that transaction is committed or rolled back.
 
-#include "db/engine/QueryDef.h"
-#include "db/engine/Recordset.h"
-#include "db/engine/TableDef.h"
+#include "engine/QueryDef.h"
+#include "engine/Recordset.h"
+#include "engine/TableDef.h"
 
 #include <QString>
 #include <memory>

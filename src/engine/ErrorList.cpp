@@ -1,4 +1,4 @@
-#include "db/engine/ErrorList.h"
+#include "engine/ErrorList.h"
 
 namespace dao {
 

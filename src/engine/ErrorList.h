@@ -3,7 +3,7 @@
 // replaced by the next failure. Every failure also sets the pending error
 // dao::Err(). No exception leaves the engine.
 
-#include "db/engine/err/Err.h"
+#include "base/Err.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "db/engine/Field.h"
+#include "engine/Field.h"
 
-#include "db/engine/Constants.h"
-#include "db/engine/detail/Connection.h"
-#include "db/engine/detail/ErrorMap.h"
-#include "db/engine/detail/RecordsetCore.h"
-#include "db/engine/detail/SchemaTypes.h"
-#include "db/engine/detail/SchemaWriter.h"
+#include "engine/Constants.h"
+#include "engine/detail/Connection.h"
+#include "engine/detail/ErrorMap.h"
+#include "engine/detail/RecordsetCore.h"
+#include "engine/detail/SchemaTypes.h"
+#include "engine/detail/SchemaWriter.h"
 
 namespace dao {
 

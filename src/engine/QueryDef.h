@@ -5,7 +5,7 @@
 // blanks between clauses. Parameters are the names the text uses that are no
 // column, in order of first use; they are bound at OpenRecordset/Execute.
 
-#include "db/engine/Collections.h"
+#include "engine/Collections.h"
 
 #include <QString>
 #include <memory>

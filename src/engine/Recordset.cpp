@@ -1,8 +1,8 @@
-#include "db/engine/Recordset.h"
+#include "engine/Recordset.h"
 
-#include "db/engine/Constants.h"
-#include "db/engine/detail/ErrorMap.h"
-#include "db/engine/detail/RecordsetCore.h"
+#include "engine/Constants.h"
+#include "engine/detail/ErrorMap.h"
+#include "engine/detail/RecordsetCore.h"
 
 namespace dao {
 

@@ -27,7 +27,7 @@
 //
 // EOF is a macro of the C library, so the end-of-set test is EOF_().
 
-#include "db/engine/Collections.h"
+#include "engine/Collections.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "db/engine/TableDef.h"
+#include "engine/TableDef.h"
 
-#include "db/engine/Constants.h"
-#include "db/engine/Recordset.h"
-#include "db/engine/detail/Connection.h"
-#include "db/engine/detail/ErrorMap.h"
-#include "db/engine/detail/RecordsetCore.h"
-#include "db/engine/detail/SchemaWriter.h"
+#include "engine/Constants.h"
+#include "engine/Recordset.h"
+#include "engine/detail/Connection.h"
+#include "engine/detail/ErrorMap.h"
+#include "engine/detail/RecordsetCore.h"
+#include "engine/detail/SchemaWriter.h"
 
 namespace dao {
 

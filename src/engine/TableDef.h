@@ -4,7 +4,7 @@
 // the file, Fields().Append adds a column and Fields().Delete rebuilds the
 // table without one.
 
-#include "db/engine/Collections.h"
+#include "engine/Collections.h"
 
 #include <QString>
 #include <memory>

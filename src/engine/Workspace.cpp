@@ -1,10 +1,10 @@
-#include "db/engine/Workspace.h"
+#include "engine/Workspace.h"
 
-#include "db/engine/detail/Connection.h"
-#include "db/engine/detail/ErrorMap.h"
-#include "db/engine/detail/LockFile.h"
-#include "db/engine/detail/Salvage.h"
-#include "db/engine/detail/SchemaTypes.h"
+#include "engine/detail/Connection.h"
+#include "engine/detail/ErrorMap.h"
+#include "engine/detail/LockFile.h"
+#include "engine/detail/Salvage.h"
+#include "engine/detail/SchemaTypes.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -22,9 +22,9 @@
 // ";pwd=..."; it is never logged or shown. A file without a password opens
 // whatever password is given.
 
-#include "db/engine/Constants.h"
-#include "db/engine/Database.h"
-#include "db/engine/ErrorList.h"
+#include "engine/Constants.h"
+#include "engine/Database.h"
+#include "engine/ErrorList.h"
 
 #include <QString>
 #include <memory>

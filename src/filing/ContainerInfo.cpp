@@ -1,7 +1,7 @@
 #include "filing/ContainerInfo.h"
 
-#include "db/access/Recordsets.h"
-#include "db/engine/Dao.h"
+#include "data/access/Recordsets.h"
+#include "engine/Dao.h"
 
 namespace ov {
 

@@ -1,9 +1,9 @@
 #include "filing/Containers.h"
 
-#include "db/access/RecordNumbers.h"
-#include "db/access/Recordsets.h"
-#include "db/engine/Dao.h"
-#include "shell/common/EngineMessages.h"
+#include "data/access/RecordNumbers.h"
+#include "data/access/Recordsets.h"
+#include "engine/Dao.h"
+#include "data/EngineMessages.h"
 
 namespace ov {
 

@@ -1,18 +1,18 @@
 #include "filing/Locations.h"
 
-#include "db/access/CurrentDatabase.h"
-#include "db/access/RecordNumbers.h"
-#include "db/access/Recordsets.h"
-#include "db/engine/Dao.h"
+#include "data/access/CurrentDatabase.h"
+#include "data/access/RecordNumbers.h"
+#include "data/access/Recordsets.h"
+#include "engine/Dao.h"
 #include "filing/Containers.h"
 #include "filing/FilingHooks.h"
 #include "filing/ReviewFreq.h"
 #include "filing/Transaction.h"
-#include "platform/dates/DateText.h"
-#include "shell/common/EngineMessages.h"
-#include "shell/common/Hourglass.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Settings.h"
+#include "base/DateText.h"
+#include "data/EngineMessages.h"
+#include "common/Hourglass.h"
+#include "common/Messages.h"
+#include "common/Settings.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 #include "filing/ReviewFreq.h"
 
-#include "db/access/CurrentDatabase.h"
-#include "db/access/Recordsets.h"
-#include "db/access/SqlText.h"
-#include "db/engine/Dao.h"
-#include "platform/dates/DateText.h"
-#include "shell/common/Messages.h"
+#include "data/access/CurrentDatabase.h"
+#include "data/access/Recordsets.h"
+#include "data/access/SqlText.h"
+#include "engine/Dao.h"
+#include "base/DateText.h"
+#include "common/Messages.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
 #include "filing/Transaction.h"
 
-#include "db/engine/Workspace.h"
+#include "engine/Workspace.h"
 
 namespace ov {
 

@@ -1,17 +1,17 @@
 #include "filing/Transfers.h"
 
-#include "db/access/RecordNumbers.h"
-#include "db/access/Recordsets.h"
-#include "db/engine/Dao.h"
+#include "data/access/RecordNumbers.h"
+#include "data/access/Recordsets.h"
+#include "engine/Dao.h"
 #include "filing/ContainerInfo.h"
 #include "filing/Containers.h"
 #include "filing/FilingHooks.h"
 #include "filing/ReviewFreq.h"
 #include "filing/Transaction.h"
-#include "platform/dates/DateText.h"
-#include "shell/common/EngineMessages.h"
-#include "shell/common/Log.h"
-#include "shell/common/Messages.h"
+#include "base/DateText.h"
+#include "data/EngineMessages.h"
+#include "common/Log.h"
+#include "common/Messages.h"
 
 namespace ov {
 

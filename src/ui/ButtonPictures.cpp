@@ -1,8 +1,6 @@
-#include "shell/dialogs/ButtonPictures.h"
+#include "ui/ButtonPictures.h"
 
-#ifdef OV_DIALOGS_WITH_RESOURCES
-#include "shell/resources/ImageResources.h"
-#endif
+#include "ui/resources/ImageResources.h"
 
 #include <QAbstractButton>
 #include <QPixmap>
@@ -12,12 +10,7 @@ namespace {
 
 QPixmap buttonPicture(const QString& name)
 {
-#ifdef OV_DIALOGS_WITH_RESOURCES
     return LoadImageResource(name).pixmap();   // a missing picture reports itself
-#else
-    Q_UNUSED(name);
-    return QPixmap();
-#endif
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "shell/apphooks/DelayedToolTip.h"
+#include "ui/DelayedToolTip.h"
 
-#include "shell/common/ScreenUnits.h"
+#include "common/ScreenUnits.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -1,7 +1,7 @@
-#include "shell/common/GridMemory.h"
+#include "ui/GridMemory.h"
 
-#include "shell/common/ScreenUnits.h"
-#include "shell/common/Settings.h"
+#include "common/ScreenUnits.h"
+#include "common/Settings.h"
 
 #include <QAbstractItemModel>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "shell/help/HelpTopics.h"
+#include "ui/HelpTopics.h"
 
 #include <QDir>
 #include <QMap>

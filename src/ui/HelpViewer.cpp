@@ -1,8 +1,8 @@
-#include "shell/help/HelpViewer.h"
+#include "ui/HelpViewer.h"
 
-#include "shell/common/Messages.h"
-#include "shell/common/WindowMemory.h"
-#include "shell/help/HelpTopics.h"
+#include "common/Messages.h"
+#include "ui/WindowMemory.h"
+#include "ui/HelpTopics.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "shell/apphooks/MainWindowHooks.h"
+#include "ui/MainWindowHooks.h"
 
 namespace ov {
 namespace {

@@ -1,8 +1,8 @@
-#include "shell/common/OpenWindows.h"
+#include "ui/OpenWindows.h"
 
-#include "shell/common/Hourglass.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Settings.h"
+#include "common/Hourglass.h"
+#include "common/Messages.h"
+#include "common/Settings.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

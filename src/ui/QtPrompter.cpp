@@ -1,8 +1,8 @@
-#include "shell/dialogs/QtPrompter.h"
+#include "ui/QtPrompter.h"
 
-#include "platform/dates/DateText.h"
-#include "shell/common/Messages.h"
-#include "shell/dialogs/WarnOnceDialog.h"
+#include "base/DateText.h"
+#include "common/Messages.h"
+#include "ui/WarnOnceDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -2,7 +2,7 @@
 // The Prompter of the running program: real message boxes, file dialogs,
 // the folder picker and the warn-once dialog.
 
-#include "shell/common/Prompter.h"
+#include "common/Prompter.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 // The small shared routines of the windows.
 
-#include "shell/common/Utilities.h"
+#include "ui/Utilities.h"
 
-#include "platform/dates/DateText.h"
-#include "shell/common/Messages.h"
+#include "base/DateText.h"
+#include "common/Messages.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "shell/dialogs/WarnOnceDialog.h"
+#include "ui/WarnOnceDialog.h"
 
-#include "shell/common/Messages.h"
-#include "shell/dialogs/DialogPictures.h"
+#include "common/Messages.h"
+#include "ui/DialogPictures.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "shell/common/WindowMemory.h"
+#include "ui/WindowMemory.h"
 
-#include "shell/common/Messages.h"
-#include "shell/common/ScreenUnits.h"
-#include "shell/common/Settings.h"
+#include "common/Messages.h"
+#include "common/ScreenUnits.h"
+#include "common/Settings.h"
 
 #include <QGuiApplication>
 #include <QMdiArea>

@@ -1,8 +1,8 @@
 // Topmost state and foreground.
 
-#include "shell/common/WindowRoutines.h"
+#include "ui/WindowRoutines.h"
 
-#include "shell/common/Messages.h"
+#include "common/Messages.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -31,12 +31,6 @@ void setTopmost(QWidget* window, bool on)
 }
 
 } // namespace
-
-void DoEvents()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
 
 void MakeTopmost(QWidget* window)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // Window routines: topmost state and bringing a window to the foreground.
 
+#include "common/Events.h"
+
 #include <QString>
 
 class QWidget;
@@ -13,7 +15,5 @@ void MakeNotTopmost(QWidget* window);
 // The top-level window with exactly this title is brought to the
 // foreground; false (and a debug message) when there is none.
 bool BringWindowToForeground(const QString& title);
-// Lets pending window events run (nothing without an application object).
-void DoEvents();
 
 } // namespace ov

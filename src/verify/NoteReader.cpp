@@ -1,6 +1,6 @@
 #include "verify/NoteReader.h"
 
-#include "versionnote/VersionNoteLayout.h"
+#include "base/VersionNoteLayout.h"
 
 #include <QFile>
 

@@ -7,9 +7,9 @@
 #include "browser/BrowserGrid.h"
 #include "browser/BrowserHooks.h"
 #include "browser/frmBrowser.h"
-#include "browser/grid/DataGrid.h"
-#include "browser/grid/GridColumn.h"
-#include "browser/grid/ValueItems.h"
+#include "ui/grid/DataGrid.h"
+#include "ui/grid/GridColumn.h"
+#include "ui/grid/ValueItems.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
 #include "wizards/CWizData.h"
 
-#include "shell/common/Messages.h"
+#include "common/Messages.h"
 
 namespace ov {
 

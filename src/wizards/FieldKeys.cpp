@@ -1,6 +1,6 @@
 #include "wizards/FieldKeys.h"
 
-#include "shell/common/Utilities.h"
+#include "ui/Utilities.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

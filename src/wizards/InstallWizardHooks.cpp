@@ -2,7 +2,7 @@
 
 #include "wizards/dlgLocationWiz.h"
 
-#include "shell/apphooks/MainWindowHooks.h"
+#include "ui/MainWindowHooks.h"
 
 namespace ov {
 

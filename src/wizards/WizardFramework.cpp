@@ -4,14 +4,14 @@
 #include "wizards/WizardResources.h"
 #include "wizards/WizardWindow.h"
 
-#include "db/engine/err/Err.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Settings.h"
-#include "shell/common/Utilities.h"
-#include "shell/common/WindowMemory.h"
-#include "shell/common/WindowRoutines.h"
-#include "shell/dialogs/ButtonPictures.h"
-#include "shell/resources/ResourceLibrary.h"
+#include "base/Err.h"
+#include "common/Messages.h"
+#include "common/Settings.h"
+#include "ui/Utilities.h"
+#include "ui/WindowMemory.h"
+#include "ui/WindowRoutines.h"
+#include "ui/ButtonPictures.h"
+#include "ui/resources/ResourceLibrary.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "wizards/WizardLists.h"
 
-#include "db/access/Recordsets.h"
-#include "db/engine/Dao.h"
+#include "data/access/Recordsets.h"
+#include "engine/Dao.h"
 
 #include <QComboBox>
 

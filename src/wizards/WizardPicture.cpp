@@ -1,6 +1,6 @@
 #include "wizards/WizardPicture.h"
 
-#include "shell/resources/LibraryBitmap.h"
+#include "ui/resources/LibraryBitmap.h"
 #include "wizards/WizardResources.h"
 
 #include <QPainter>

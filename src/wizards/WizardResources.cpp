@@ -1,6 +1,6 @@
 #include "wizards/WizardResources.h"
 
-#include "shell/resources/ResourceLibrary.h"
+#include "ui/resources/ResourceLibrary.h"
 
 namespace ov {
 

@@ -3,7 +3,7 @@
 #include "wizards/WizardFramework.h"
 #include "wizards/WizardPicture.h"
 
-#include "shell/common/Messages.h"
+#include "common/Messages.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -5,14 +5,14 @@
 #include "wizards/WizardHooks.h"
 #include "wizards/WizardLists.h"
 
-#include "db/access/Lookups.h"
-#include "db/access/Recordsets.h"
-#include "db/engine/Dao.h"
+#include "data/access/Lookups.h"
+#include "data/access/Recordsets.h"
+#include "engine/Dao.h"
 #include "filing/Items.h"
-#include "platform/dates/DateText.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Prompter.h"
-#include "shell/common/Utilities.h"
+#include "base/DateText.h"
+#include "common/Messages.h"
+#include "common/Prompter.h"
+#include "ui/Utilities.h"
 
 #include <QCheckBox>
 #include <QApplication>

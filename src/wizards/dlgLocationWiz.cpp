@@ -3,14 +3,14 @@
 #include "wizards/FieldKeys.h"
 #include "wizards/WizardFramework.h"
 
-#include "db/access/Recordsets.h"
-#include "db/engine/Dao.h"
+#include "data/access/Recordsets.h"
+#include "engine/Dao.h"
 #include "filing/Containers.h"
 #include "filing/Locations.h"
 #include "filing/ReviewFreq.h"
-#include "shell/common/Prompter.h"
-#include "shell/common/Utilities.h"
-#include "shell/common/WindowMemory.h"
+#include "common/Prompter.h"
+#include "ui/Utilities.h"
+#include "ui/WindowMemory.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 
 #include "filing/ReviewFreq.h"
 #include "filing/Transfers.h"
-#include "shell/common/Prompter.h"
-#include "shell/common/Utilities.h"
+#include "common/Prompter.h"
+#include "ui/Utilities.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -6,15 +6,15 @@
 #include "browser/BrowserHooks.h"
 #include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
-#include "shell/apphooks/MainWindowHooks.h"
-#include "browser/grid/DataGrid.h"
-#include "shell/apphooks/DelayedToolTip.h"
+#include "ui/MainWindowHooks.h"
+#include "ui/grid/DataGrid.h"
+#include "ui/DelayedToolTip.h"
 
 #include <QLabel>
 #include <QTimer>
 
 #include <QPushButton>
-#include "shell/common/Messages.h"
+#include "common/Messages.h"
 
 #include <QTableView>
 #include <QTest>

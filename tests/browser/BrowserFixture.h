@@ -3,7 +3,7 @@
 // scripted prompter, a fixed clock, recorded sounds and a scratch program
 // folder; the browser is closed after each test.
 
-#include "db/SecretStore.h"
+#include "data/SecretStore.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

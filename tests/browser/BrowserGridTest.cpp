@@ -6,13 +6,13 @@
 #include "browser/BrowserGrid.h"
 #include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
-#include "browser/grid/DataGrid.h"
-#include "browser/grid/DataSource.h"
-#include "browser/grid/GridView.h"
-#include "db/access/CurrentDatabase.h"
-#include "db/engine/Dao.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Settings.h"
+#include "ui/grid/DataGrid.h"
+#include "ui/grid/DataSource.h"
+#include "ui/grid/GridView.h"
+#include "data/access/CurrentDatabase.h"
+#include "engine/Dao.h"
+#include "common/Messages.h"
+#include "common/Settings.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -4,12 +4,12 @@
 
 #include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
-#include "browser/grid/DataGrid.h"
-#include "shell/common/Settings.h"
+#include "ui/grid/DataGrid.h"
+#include "common/Settings.h"
 
 #include <QPushButton>
 #include <QTabBar>
-#include "shell/common/Messages.h"
+#include "common/Messages.h"
 
 #include <QTableView>
 #include <QTest>

@@ -6,7 +6,7 @@
 #include "browser/Search.h"
 #include "browser/frmBrowser.h"
 #include "browser/frmFind2.h"
-#include "browser/grid/DataGrid.h"
+#include "ui/grid/DataGrid.h"
 #include "filing/Items.h"
 
 #include <QApplication>
@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include "shell/common/Messages.h"
+#include "common/Messages.h"
 
 #include <QTableView>
 #include <QTest>

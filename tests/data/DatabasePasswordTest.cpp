@@ -2,9 +2,9 @@
 // the secret store, and the fallbacks when no store can be reached. Every test
 // works on a store of its own; none touches the user's keyring.
 
-#include "db/DatabasePassword.h"
-#include "db/KeychainSecretStore.h"
-#include "db/SecretStore.h"
+#include "data/DatabasePassword.h"
+#include "data/KeychainSecretStore.h"
+#include "data/SecretStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The retry prompt of record saves, and the engine's errors in boxes.
 
-#include "db/engine/Dao.h"
-#include "shell/common/EngineMessages.h"
+#include "engine/Dao.h"
+#include "data/EngineMessages.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "NewDatabaseFixture.h"
 
-#include "db/NewDatabase.h"
-#include "db/engine/Dao.h"
-#include "platform/dates/DateText.h"
+#include "data/NewDatabase.h"
+#include "engine/Dao.h"
+#include "base/DateText.h"
 
 namespace ovtest {
 

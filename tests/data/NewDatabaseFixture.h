@@ -2,7 +2,7 @@
 // A scratch folder, a scripted prompter, a fixed clock and a private secret
 // store for tests that make filing databases.
 
-#include "db/SecretStore.h"
+#include "data/SecretStore.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

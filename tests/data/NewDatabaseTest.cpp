@@ -4,10 +4,10 @@
 
 #include "NewDatabaseFixture.h"
 
-#include "db/DatabasePassword.h"
-#include "db/NewDatabase.h"
-#include "db/StoredQueries.h"
-#include "db/engine/Dao.h"
+#include "data/DatabasePassword.h"
+#include "data/NewDatabase.h"
+#include "data/StoredQueries.h"
+#include "engine/Dao.h"
 
 #include "ov_version.h"
 

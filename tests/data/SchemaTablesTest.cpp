@@ -2,9 +2,9 @@
 // rest of the program relies on. The file made from it is checked in
 // NewDatabaseTest.
 
-#include "db/SchemaTables.h"
-#include "db/StoredQueries.h"
-#include "db/engine/Constants.h"
+#include "data/SchemaTables.h"
+#include "data/StoredQueries.h"
+#include "engine/Constants.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // other, a lock held beyond the wait, and processes killed half-way.
 
 #include "EngineFixture.h"
-#include "db/engine/detail/Sqlite.h"
+#include "engine/detail/Sqlite.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -6,7 +6,7 @@
 //   rekey <path> <password>             open exclusively and set a password
 // Prints "ready" when the state the test waits for is reached.
 
-#include "db/engine/Dao.h"
+#include "engine/Dao.h"
 
 #include <QThread>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 // A scratch folder per test and a small filing-like schema to work on.
 
-#include "db/engine/Dao.h"
+#include "engine/Dao.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 // of a protected file, compaction and repair.
 
 #include "EngineFixture.h"
-#include "db/engine/detail/Sqlite.h"
+#include "engine/detail/Sqlite.h"
 
 #include <QFile>
 #include <QProcess>

@@ -2,7 +2,7 @@
 // The filing database's tables as the program makes them, for running the
 // program's statements against the engine.
 
-#include "db/engine/Dao.h"
+#include "engine/Dao.h"
 
 #include <QDateTime>
 #include <vector>

@@ -7,13 +7,13 @@
 
 #include "FilingFixture.h"
 
-#include "db/access/CurrentDatabase.h"
-#include "db/engine/Dao.h"
+#include "data/access/CurrentDatabase.h"
+#include "engine/Dao.h"
 #include "filing/Containers.h"
 #include "filing/Items.h"
 #include "filing/Locations.h"
 #include "filing/Transfers.h"
-#include "shell/common/Settings.h"
+#include "common/Settings.h"
 
 #include <QMap>
 #include <QProcess>

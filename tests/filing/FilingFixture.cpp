@@ -1,14 +1,14 @@
 #include "FilingFixture.h"
 
-#include "db/NewDatabase.h"
-#include "db/DatabasePassword.h"
-#include "db/access/CurrentDatabase.h"
-#include "db/engine/Dao.h"
+#include "data/NewDatabase.h"
+#include "data/DatabasePassword.h"
+#include "data/access/CurrentDatabase.h"
+#include "engine/Dao.h"
 #include "filing/Containers.h"
 #include "filing/Locations.h"
-#include "platform/dates/DateText.h"
-#include "shell/common/EventSound.h"
-#include "shell/common/Settings.h"
+#include "base/DateText.h"
+#include "common/EventSound.h"
+#include "common/Settings.h"
 
 #include <QFile>
 #include <QFileInfo>

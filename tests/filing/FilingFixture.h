@@ -3,7 +3,7 @@
 // scripted prompter, a fixed clock, a scratch program folder and recorded
 // event sounds.
 
-#include "db/SecretStore.h"
+#include "data/SecretStore.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

@@ -1,12 +1,12 @@
 #include "FilingFixture.h"
 
-#include "db/access/Lookups.h"
-#include "db/engine/Dao.h"
+#include "data/access/Lookups.h"
+#include "engine/Dao.h"
 #include "filing/Containers.h"
 #include "filing/FilingHooks.h"
 #include "filing/Items.h"
 #include "filing/Transfers.h"
-#include "shell/common/Settings.h"
+#include "common/Settings.h"
 
 using namespace filingtest;
 

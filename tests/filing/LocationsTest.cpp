@@ -1,6 +1,6 @@
 #include "FilingFixture.h"
 
-#include "db/engine/Dao.h"
+#include "engine/Dao.h"
 #include "filing/Containers.h"
 #include "filing/FilingHooks.h"
 #include "filing/Locations.h"

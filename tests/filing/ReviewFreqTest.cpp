@@ -2,7 +2,7 @@
 
 #include "filing/ReviewFreq.h"
 #include "filing/Locations.h"
-#include "platform/dates/DateText.h"
+#include "base/DateText.h"
 
 #include <QDate>
 

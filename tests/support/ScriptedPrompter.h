@@ -7,7 +7,7 @@
 //   RunSomething();
 //   EXPECT_EQ(p->last().text, "...");
 
-#include "shell/common/Prompter.h"
+#include "common/Prompter.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "support/TestEnvironment.h"
 
 #include "platform/ProgramDir.h"
-#include "shell/common/Settings.h"
+#include "common/Settings.h"
 
 #include <QFile>
 

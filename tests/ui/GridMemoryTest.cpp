@@ -1,8 +1,8 @@
-#include "SettingsTestSupport.h"
+#include "common/settings/SettingsTestSupport.h"
 
-#include "shell/common/GridMemory.h"
-#include "shell/common/ScreenUnits.h"
-#include "shell/common/Settings.h"
+#include "ui/GridMemory.h"
+#include "common/ScreenUnits.h"
+#include "common/Settings.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 // The Qt boxes: what the user sees and what the answers mean.
 
-#include "shell/common/Messages.h"
-#include "shell/dialogs/QtPrompter.h"
-#include "shell/dialogs/WarnOnceDialog.h"
+#include "common/Messages.h"
+#include "ui/QtPrompter.h"
+#include "ui/WarnOnceDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

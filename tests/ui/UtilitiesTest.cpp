@@ -1,6 +1,6 @@
 // Key filters, the date box check, lists and the fast-find memory.
 
-#include "shell/common/Utilities.h"
+#include "ui/Utilities.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>

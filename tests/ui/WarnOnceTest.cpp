@@ -1,7 +1,7 @@
 // The warn-once box: its key, "Off", and any value keeping it quiet.
 
-#include "shell/common/Messages.h"
-#include "shell/common/Settings.h"
+#include "common/Messages.h"
+#include "common/Settings.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

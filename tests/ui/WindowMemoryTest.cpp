@@ -1,11 +1,11 @@
-#include "SettingsTestSupport.h"
+#include "common/settings/SettingsTestSupport.h"
 
-#include "shell/common/Hourglass.h"
-#include "shell/common/Messages.h"
-#include "shell/common/OpenWindows.h"
-#include "shell/common/ScreenUnits.h"
-#include "shell/common/Settings.h"
-#include "shell/common/WindowMemory.h"
+#include "common/Hourglass.h"
+#include "common/Messages.h"
+#include "ui/OpenWindows.h"
+#include "common/ScreenUnits.h"
+#include "common/Settings.h"
+#include "ui/WindowMemory.h"
 
 #include <QDialog>
 #include <QGuiApplication>

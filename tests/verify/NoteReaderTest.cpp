@@ -4,7 +4,7 @@
 #include "VerifyFixture.h"
 
 #include "verify/NoteReader.h"
-#include "versionnote/VersionNoteLayout.h"
+#include "base/VersionNoteLayout.h"
 
 #include "ov_version.h"
 

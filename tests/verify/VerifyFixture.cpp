@@ -1,7 +1,7 @@
 #include "VerifyFixture.h"
 
 #include "verify/FileStamp.h"
-#include "versionnote/VersionNoteLayout.h"
+#include "base/VersionNoteLayout.h"
 
 #include <QDir>
 #include <QFile>

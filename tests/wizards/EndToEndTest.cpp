@@ -6,10 +6,10 @@
 
 #include "browser/Search.h"
 #include "browser/frmBrowser.h"
-#include "browser/grid/DataGrid.h"
+#include "ui/grid/DataGrid.h"
 #include "filing/Containers.h"
-#include "shell/apphooks/MainWindowHooks.h"
-#include "shell/common/Settings.h"
+#include "ui/MainWindowHooks.h"
+#include "common/Settings.h"
 #include "wizards/InstallWizardHooks.h"
 #include "wizards/WizardHooks.h"
 #include "wizards/dlgItemWiz.h"

@@ -3,8 +3,8 @@
 
 #include "WizardTestSupport.h"
 
-#include "shell/common/Settings.h"
-#include "shell/resources/ResourceLibrary.h"
+#include "common/Settings.h"
+#include "ui/resources/ResourceLibrary.h"
 #include "wizards/WizardFramework.h"
 #include "wizards/WizardPicture.h"
 #include "wizards/WizardResources.h"

@@ -2,9 +2,9 @@
 
 #include "WizardDbTest.h"
 
-#include "db/access/Lookups.h"
-#include "db/access/Recordsets.h"
-#include "db/engine/Dao.h"
+#include "data/access/Lookups.h"
+#include "data/access/Recordsets.h"
+#include "engine/Dao.h"
 #include "wizards/WizardHooks.h"
 #include "wizards/dlgItemWiz.h"
 

@@ -3,7 +3,7 @@
 
 #include "WizardDbTest.h"
 
-#include "shell/apphooks/MainWindowHooks.h"
+#include "ui/MainWindowHooks.h"
 #include "wizards/InstallWizardHooks.h"
 #include "wizards/dlgLocationWiz.h"
 

@@ -1,13 +1,13 @@
 #include "WizardDbTest.h"
 
-#include "db/DatabasePassword.h"
-#include "db/NewDatabase.h"
-#include "db/access/CurrentDatabase.h"
-#include "db/access/QueryUpkeep.h"
-#include "db/engine/Dao.h"
+#include "data/DatabasePassword.h"
+#include "data/NewDatabase.h"
+#include "data/access/CurrentDatabase.h"
+#include "data/access/QueryUpkeep.h"
+#include "engine/Dao.h"
 #include "filing/Containers.h"
 #include "filing/Locations.h"
-#include "platform/dates/DateText.h"
+#include "base/DateText.h"
 
 namespace wiztest {
 

@@ -5,7 +5,7 @@
 
 #include "WizardTestSupport.h"
 
-#include "db/SecretStore.h"
+#include "data/SecretStore.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -2,12 +2,12 @@
 // its first step and of its summary (wizard_shots <folder>), for looking at
 // the layout under different DPI settings.
 
-#include "db/DatabasePassword.h"
-#include "db/NewDatabase.h"
-#include "db/SecretStore.h"
-#include "db/access/CurrentDatabase.h"
-#include "db/engine/Dao.h"
-#include "browser/calendar/frmCalendar.h"
+#include "data/DatabasePassword.h"
+#include "data/NewDatabase.h"
+#include "data/SecretStore.h"
+#include "data/access/CurrentDatabase.h"
+#include "engine/Dao.h"
+#include "ui/calendar/frmCalendar.h"
 #include "filing/Locations.h"
 #include "platform/ProgramDir.h"
 #include "wizards/dlgItemWiz.h"

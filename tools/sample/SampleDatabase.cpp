@@ -1,16 +1,16 @@
 #include "SampleDatabase.h"
 
-#include "db/DatabasePassword.h"
-#include "db/NewDatabase.h"
-#include "db/access/CurrentDatabase.h"
-#include "db/access/Lookups.h"
-#include "db/engine/Dao.h"
+#include "data/DatabasePassword.h"
+#include "data/NewDatabase.h"
+#include "data/access/CurrentDatabase.h"
+#include "data/access/Lookups.h"
+#include "engine/Dao.h"
 #include "filing/Containers.h"
 #include "filing/Items.h"
 #include "filing/Locations.h"
 #include "filing/Transfers.h"
-#include "platform/dates/DateText.h"
-#include "shell/common/Settings.h"
+#include "base/DateText.h"
+#include "common/Settings.h"
 
 #include <QHash>
 #include <QRandomGenerator>

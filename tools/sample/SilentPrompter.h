@@ -4,7 +4,7 @@
 // (a failed save is then given up instead of retried for ever), files,
 // folders and dates as cancelled.
 
-#include "shell/common/Prompter.h"
+#include "common/Prompter.h"
 
 namespace ovsample {
 

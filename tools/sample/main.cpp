@@ -4,7 +4,7 @@
 #include "SampleDatabase.h"
 #include "SilentPrompter.h"
 
-#include "shell/common/Settings.h"
+#include "common/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "db/access/AccessHooks.h"
+#include "data/access/AccessHooks.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
-#include "db/access/CurrentDatabase.h"
+#include "data/access/CurrentDatabase.h"
 
-#include "db/engine/Database.h"
+#include "engine/Database.h"
 
 namespace ov {
 

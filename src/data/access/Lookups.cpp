@@ -1,12 +1,12 @@
-#include "db/access/Lookups.h"
+#include "data/access/Lookups.h"
 
-#include "db/access/AccessHooks.h"
-#include "db/access/RecordCreation.h"
-#include "db/access/Recordsets.h"
-#include "db/access/SqlText.h"
-#include "db/engine/Dao.h"
-#include "shell/common/Log.h"
-#include "shell/common/Settings.h"
+#include "data/access/AccessHooks.h"
+#include "data/access/RecordCreation.h"
+#include "data/access/Recordsets.h"
+#include "data/access/SqlText.h"
+#include "engine/Dao.h"
+#include "common/Log.h"
+#include "common/Settings.h"
 
 namespace ov {
 

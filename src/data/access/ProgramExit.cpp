@@ -1,4 +1,4 @@
-#include "db/access/ProgramExit.h"
+#include "data/access/ProgramExit.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
-#include "db/access/QueryUpkeep.h"
+#include "data/access/QueryUpkeep.h"
 
-#include "db/StoredQueries.h"
-#include "db/engine/Dao.h"
+#include "data/StoredQueries.h"
+#include "engine/Dao.h"
 
 namespace ov {
 namespace {

@@ -1,9 +1,9 @@
-#include "db/access/RecordCreation.h"
+#include "data/access/RecordCreation.h"
 
-#include "db/access/RecordNumbers.h"
-#include "db/access/Recordsets.h"
-#include "db/engine/Dao.h"
-#include "shell/common/EngineMessages.h"
+#include "data/access/RecordNumbers.h"
+#include "data/access/Recordsets.h"
+#include "engine/Dao.h"
+#include "data/EngineMessages.h"
 
 namespace ov {
 

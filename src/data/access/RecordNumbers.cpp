@@ -1,10 +1,10 @@
-#include "db/access/RecordNumbers.h"
+#include "data/access/RecordNumbers.h"
 
-#include "db/access/CurrentDatabase.h"
-#include "db/access/ProgramExit.h"
-#include "db/access/SqlText.h"
-#include "db/engine/Dao.h"
-#include "shell/common/Messages.h"
+#include "data/access/CurrentDatabase.h"
+#include "data/access/ProgramExit.h"
+#include "data/access/SqlText.h"
+#include "engine/Dao.h"
+#include "common/Messages.h"
 
 namespace ov {
 namespace {

@@ -1,11 +1,11 @@
-#include "db/access/Recordsets.h"
+#include "data/access/Recordsets.h"
 
-#include "db/access/CurrentDatabase.h"
-#include "db/access/ProgramExit.h"
-#include "db/engine/Dao.h"
-#include "shell/common/Hourglass.h"
-#include "shell/common/Log.h"
-#include "shell/common/Messages.h"
+#include "data/access/CurrentDatabase.h"
+#include "data/access/ProgramExit.h"
+#include "engine/Dao.h"
+#include "common/Hourglass.h"
+#include "common/Log.h"
+#include "common/Messages.h"
 
 namespace ov {
 namespace {

@@ -1,13 +1,13 @@
-#include "db/lifecycle/CloseDatabase.h"
+#include "data/lifecycle/CloseDatabase.h"
 
-#include "db/access/CurrentDatabase.h"
-#include "db/access/Recordsets.h"
-#include "db/engine/Dao.h"
-#include "db/lifecycle/BackupDatabase.h"
-#include "db/lifecycle/LifecycleHooks.h"
-#include "platform/dates/DateText.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Settings.h"
+#include "data/access/CurrentDatabase.h"
+#include "data/access/Recordsets.h"
+#include "engine/Dao.h"
+#include "data/lifecycle/BackupDatabase.h"
+#include "data/lifecycle/LifecycleHooks.h"
+#include "base/DateText.h"
+#include "common/Messages.h"
+#include "common/Settings.h"
 
 #include <QLocale>
 

@@ -1,11 +1,11 @@
-#include "db/lifecycle/CompactDatabaseFile.h"
+#include "data/lifecycle/CompactDatabaseFile.h"
 
-#include "db/access/ProgramExit.h"
-#include "db/engine/Dao.h"
-#include "db/lifecycle/ConnectText.h"
-#include "shell/common/Files.h"
-#include "shell/common/Log.h"
-#include "shell/common/Messages.h"
+#include "data/access/ProgramExit.h"
+#include "engine/Dao.h"
+#include "data/lifecycle/ConnectText.h"
+#include "common/Files.h"
+#include "common/Log.h"
+#include "common/Messages.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "db/lifecycle/ConnectText.h"
+#include "data/lifecycle/ConnectText.h"
 
-#include "db/DatabasePassword.h"
+#include "data/DatabasePassword.h"
 
 namespace ov {
 

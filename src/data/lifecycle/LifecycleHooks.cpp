@@ -1,7 +1,7 @@
-#include "db/lifecycle/LifecycleHooks.h"
+#include "data/lifecycle/LifecycleHooks.h"
 
-#include "shell/common/Files.h"
-#include "shell/common/Messages.h"
+#include "common/Files.h"
+#include "common/Messages.h"
 
 namespace ov {
 

@@ -1,9 +1,9 @@
-#include "db/lifecycle/UpgradeDatabase.h"
+#include "data/lifecycle/UpgradeDatabase.h"
 
-#include "db/NewDatabase.h"
-#include "db/SchemaTables.h"
-#include "db/engine/Dao.h"
-#include "shell/common/Messages.h"
+#include "data/NewDatabase.h"
+#include "data/SchemaTables.h"
+#include "engine/Dao.h"
+#include "common/Messages.h"
 
 namespace ov {
 namespace {

@@ -1,6 +1,6 @@
-#include "db/query/clsQuery.h"
+#include "data/query/clsQuery.h"
 
-#include "shell/common/Messages.h"
+#include "common/Messages.h"
 
 namespace ov {
 

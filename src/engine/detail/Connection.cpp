@@ -1,12 +1,12 @@
-#include "db/engine/detail/Connection.h"
+#include "engine/detail/Connection.h"
 
-#include "db/engine/Constants.h"
-#include "db/engine/ErrorList.h"
-#include "db/engine/Workspace.h"
-#include "db/engine/detail/ErrorMap.h"
-#include "db/engine/detail/FileProbe.h"
-#include "db/engine/detail/RowCache.h"
-#include "db/engine/detail/SchemaTypes.h"
+#include "engine/Constants.h"
+#include "engine/ErrorList.h"
+#include "engine/Workspace.h"
+#include "engine/detail/ErrorMap.h"
+#include "engine/detail/FileProbe.h"
+#include "engine/detail/RowCache.h"
+#include "engine/detail/SchemaTypes.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 // the object model sees it (from the engine's own tables ovsys_*), the
 // translator's catalog, and the record-set cursors that read from it.
 
-#include "db/engine/detail/LockFile.h"
-#include "db/engine/detail/Sqlite.h"
-#include "db/engine/jetsql/JetSql.h"
+#include "engine/detail/LockFile.h"
+#include "engine/detail/Sqlite.h"
+#include "engine/jetsql/JetSql.h"
 
 #include <QHash>
 #include <QMap>

@@ -1,8 +1,8 @@
-#include "db/engine/detail/ErrorMap.h"
+#include "engine/detail/ErrorMap.h"
 
-#include "db/engine/Constants.h"
-#include "db/engine/ErrorList.h"
-#include "db/engine/detail/Sqlite.h"
+#include "engine/Constants.h"
+#include "engine/ErrorList.h"
+#include "engine/detail/Sqlite.h"
 
 #include <QRegularExpression>
 #include <QSysInfo>

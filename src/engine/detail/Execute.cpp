@@ -1,9 +1,9 @@
-#include "db/engine/detail/Execute.h"
+#include "engine/detail/Execute.h"
 
-#include "db/engine/Constants.h"
-#include "db/engine/detail/ErrorMap.h"
-#include "db/engine/detail/FileProbe.h"
-#include "db/engine/detail/SchemaTypes.h"
+#include "engine/Constants.h"
+#include "engine/detail/ErrorMap.h"
+#include "engine/detail/FileProbe.h"
+#include "engine/detail/SchemaTypes.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // Runs an action statement (INSERT, UPDATE, DELETE, SELECT ... INTO, DDL),
 // with an IN "file" clause attaching that file for the statement.
 
-#include "db/engine/detail/Connection.h"
+#include "engine/detail/Connection.h"
 
 namespace dao::detail {
 

@@ -1,4 +1,4 @@
-#include "db/engine/detail/FileProbe.h"
+#include "engine/detail/FileProbe.h"
 
 #include <QFile>
 #include <QFileInfo>

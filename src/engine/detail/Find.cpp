@@ -1,10 +1,10 @@
 // FindFirst and its kin: the Jet criteria is translated to an SQL expression
 // and run against a temporary table holding the set's rows.
 
-#include "db/engine/Constants.h"
-#include "db/engine/ErrorList.h"
-#include "db/engine/detail/ErrorMap.h"
-#include "db/engine/detail/RecordsetCore.h"
+#include "engine/Constants.h"
+#include "engine/ErrorList.h"
+#include "engine/detail/ErrorMap.h"
+#include "engine/detail/RecordsetCore.h"
 
 namespace dao::detail {
 

@@ -1,6 +1,6 @@
-#include "db/engine/detail/LockFile.h"
+#include "engine/detail/LockFile.h"
 
-#include "db/engine/Constants.h"
+#include "engine/Constants.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "db/engine/detail/RecordsetCore.h"
+#include "engine/detail/RecordsetCore.h"
 
-#include "db/engine/Constants.h"
-#include "db/engine/ErrorList.h"
-#include "db/engine/detail/ErrorMap.h"
-#include "db/engine/detail/SchemaTypes.h"
-#include "db/engine/detail/Values.h"
+#include "engine/Constants.h"
+#include "engine/ErrorList.h"
+#include "engine/detail/ErrorMap.h"
+#include "engine/detail/SchemaTypes.h"
+#include "engine/detail/Values.h"
 
 #include <QRegularExpression>
 #include <QtEndian>

@@ -2,8 +2,8 @@
 // One cursor over a RowCache: position, edit buffer and fields. Clones are
 // cursors over the same cache.
 
-#include "db/engine/Collections.h"
-#include "db/engine/detail/RowCache.h"
+#include "engine/Collections.h"
+#include "engine/detail/RowCache.h"
 
 #include <QByteArray>
 #include <memory>

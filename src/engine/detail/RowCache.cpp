@@ -1,4 +1,4 @@
-#include "db/engine/detail/RowCache.h"
+#include "engine/detail/RowCache.h"
 
 namespace dao::detail {
 

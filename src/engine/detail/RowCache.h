@@ -3,7 +3,7 @@
 // being read (rows are fetched on demand) and every row read so far, with
 // the hidden rowid columns that tie them to base-table rows.
 
-#include "db/engine/detail/Connection.h"
+#include "engine/detail/Connection.h"
 
 #include <QHash>
 #include <QString>

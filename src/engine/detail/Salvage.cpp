@@ -1,9 +1,9 @@
-#include "db/engine/detail/Salvage.h"
+#include "engine/detail/Salvage.h"
 
-#include "db/engine/Constants.h"
-#include "db/engine/detail/Connection.h"
-#include "db/engine/detail/ErrorMap.h"
-#include "db/engine/detail/Sqlite.h"
+#include "engine/Constants.h"
+#include "engine/detail/Connection.h"
+#include "engine/detail/ErrorMap.h"
+#include "engine/detail/Sqlite.h"
 
 #include <QFile>
 #include <QStringList>

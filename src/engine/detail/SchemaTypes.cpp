@@ -1,6 +1,6 @@
-#include "db/engine/detail/SchemaTypes.h"
+#include "engine/detail/SchemaTypes.h"
 
-#include "db/engine/Constants.h"
+#include "engine/Constants.h"
 
 namespace dao::detail {
 

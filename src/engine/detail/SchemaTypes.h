@@ -3,7 +3,7 @@
 // zero-length strings) that the engine keeps as triggers so that SQL
 // statements obey them as well as record sets.
 
-#include "db/engine/detail/Connection.h"
+#include "engine/detail/Connection.h"
 
 #include <QString>
 

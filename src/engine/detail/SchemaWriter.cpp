@@ -1,9 +1,9 @@
-#include "db/engine/detail/SchemaWriter.h"
+#include "engine/detail/SchemaWriter.h"
 
-#include "db/engine/Constants.h"
-#include "db/engine/TableDef.h"
-#include "db/engine/detail/ErrorMap.h"
-#include "db/engine/detail/SchemaTypes.h"
+#include "engine/Constants.h"
+#include "engine/TableDef.h"
+#include "engine/detail/ErrorMap.h"
+#include "engine/detail/SchemaTypes.h"
 
 #include <algorithm>
 #include <functional>

@@ -3,7 +3,7 @@
 // indexes, with the engine's metadata rows and check triggers. Each change
 // is all or nothing.
 
-#include "db/engine/detail/Connection.h"
+#include "engine/detail/Connection.h"
 
 namespace dao {
 class Field;

@@ -1,4 +1,4 @@
-#include "db/engine/detail/Sqlite.h"
+#include "engine/detail/Sqlite.h"
 
 namespace dao::detail {
 

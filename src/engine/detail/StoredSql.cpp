@@ -1,4 +1,4 @@
-#include "db/engine/detail/StoredSql.h"
+#include "engine/detail/StoredSql.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "db/engine/detail/Values.h"
+#include "engine/detail/Values.h"
 
-#include "db/engine/Constants.h"
-#include "db/engine/detail/ErrorMap.h"
-#include "platform/dates/DateText.h"
+#include "engine/Constants.h"
+#include "engine/detail/ErrorMap.h"
+#include "base/DateText.h"
 
 #include <QDateTime>
 #include <cmath>

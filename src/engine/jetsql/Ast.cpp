@@ -1,4 +1,4 @@
-#include "db/engine/jetsql/Ast.h"
+#include "engine/jetsql/Ast.h"
 
 namespace jetsql {
 

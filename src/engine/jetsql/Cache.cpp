@@ -4,7 +4,7 @@
 // same, so that a catalog at a reused address (another file opened after one
 // was closed) never gets a stale translation.
 
-#include "db/engine/jetsql/JetSql.h"
+#include "engine/jetsql/JetSql.h"
 
 #include <QHash>
 #include <QMutex>

@@ -1,9 +1,9 @@
-#include "db/engine/jetsql/Emitter.h"
+#include "engine/jetsql/Emitter.h"
 
-#include "db/engine/jetsql/Errors.h"
-#include "db/engine/jetsql/FunctionMap.h"
-#include "db/engine/jetsql/Parser.h"
-#include "platform/dates/DateText.h"
+#include "engine/jetsql/Errors.h"
+#include "engine/jetsql/FunctionMap.h"
+#include "engine/jetsql/Parser.h"
+#include "base/DateText.h"
 
 #include <algorithm>
 #include <unordered_map>

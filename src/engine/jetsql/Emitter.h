@@ -3,8 +3,8 @@
 // FROM sources (unknown names become parameters, as in Jet), expands "*",
 // inlines stored queries, and maps Jet's operators and functions.
 
-#include "db/engine/jetsql/Ast.h"
-#include "db/engine/jetsql/JetSql.h"
+#include "engine/jetsql/Ast.h"
+#include "engine/jetsql/JetSql.h"
 
 namespace jetsql {
 

@@ -1,4 +1,4 @@
-#include "db/engine/jetsql/Errors.h"
+#include "engine/jetsql/Errors.h"
 
 namespace jetsql::err {
 

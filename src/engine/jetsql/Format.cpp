@@ -1,9 +1,9 @@
 // Jet's Format function: text ("@" and "&" placeholders), number ("0", "#",
 // ",", ".", "%") and date ("mm/dd/yy", "Short Date", ...) patterns.
 
-#include "db/engine/jetsql/Value.h"
+#include "engine/jetsql/Value.h"
 
-#include "platform/dates/DateText.h"
+#include "base/DateText.h"
 
 #include <QLocale>
 #include <cmath>

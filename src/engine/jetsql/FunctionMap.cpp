@@ -1,4 +1,4 @@
-#include "db/engine/jetsql/FunctionMap.h"
+#include "engine/jetsql/FunctionMap.h"
 
 #include <QHash>
 

@@ -1,10 +1,10 @@
 // The collation and the jet_* SQL functions that translated statements call.
 
-#include "db/engine/jetsql/JetSql.h"
-#include "db/engine/jetsql/Like.h"
-#include "db/engine/jetsql/Value.h"
+#include "engine/jetsql/JetSql.h"
+#include "engine/jetsql/Like.h"
+#include "engine/jetsql/Value.h"
 
-#include "platform/dates/DateText.h"
+#include "base/DateText.h"
 
 #include <cmath>
 #include <cstdio>

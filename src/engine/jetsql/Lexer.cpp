@@ -1,4 +1,4 @@
-#include "db/engine/jetsql/Lexer.h"
+#include "engine/jetsql/Lexer.h"
 
 namespace jetsql {
 

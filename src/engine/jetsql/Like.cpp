@@ -1,6 +1,6 @@
-#include "db/engine/jetsql/Like.h"
+#include "engine/jetsql/Like.h"
 
-#include "db/engine/jetsql/JetSql.h"
+#include "engine/jetsql/JetSql.h"
 
 namespace jetsql {
 

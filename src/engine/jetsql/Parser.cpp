@@ -1,7 +1,7 @@
-#include "db/engine/jetsql/Parser.h"
+#include "engine/jetsql/Parser.h"
 
-#include "db/engine/jetsql/Errors.h"
-#include "db/engine/jetsql/Lexer.h"
+#include "engine/jetsql/Errors.h"
+#include "engine/jetsql/Lexer.h"
 
 namespace jetsql {
 

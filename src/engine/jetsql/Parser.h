@@ -2,8 +2,8 @@
 // Recursive-descent parser of Jet statements and criteria expressions. Each
 // token is looked at a bounded number of times: the parser never backtracks.
 
-#include "db/engine/jetsql/Ast.h"
-#include "db/engine/jetsql/JetSql.h"
+#include "engine/jetsql/Ast.h"
+#include "engine/jetsql/JetSql.h"
 
 namespace jetsql {
 

@@ -1,7 +1,7 @@
-#include "db/engine/jetsql/JetSql.h"
+#include "engine/jetsql/JetSql.h"
 
-#include "db/engine/jetsql/Emitter.h"
-#include "db/engine/jetsql/Parser.h"
+#include "engine/jetsql/Emitter.h"
+#include "engine/jetsql/Parser.h"
 
 namespace jetsql {
 

@@ -1,6 +1,6 @@
-#include "db/engine/jetsql/Value.h"
+#include "engine/jetsql/Value.h"
 
-#include "platform/dates/DateText.h"
+#include "base/DateText.h"
 
 #include <cmath>
 #include <sqlite3.h>

@@ -1,10 +1,10 @@
-#include "browser/calendar/frmCalendar.h"
+#include "ui/calendar/frmCalendar.h"
 
-#include "platform/dates/DateText.h"
-#include "shell/common/WindowMemory.h"
-#include "shell/common/WindowRoutines.h"
-#include "shell/dialogs/ButtonPictures.h"
-#include "shell/dialogs/QtPrompter.h"
+#include "base/DateText.h"
+#include "ui/WindowMemory.h"
+#include "ui/WindowRoutines.h"
+#include "ui/ButtonPictures.h"
+#include "ui/QtPrompter.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "browser/grid/CellFormat.h"
+#include "ui/grid/CellFormat.h"
 
-#include "db/engine/Constants.h"
-#include "platform/dates/DateText.h"
+#include "engine/Constants.h"
+#include "base/DateText.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,12 +1,12 @@
-#include "browser/grid/DataGrid.h"
+#include "ui/grid/DataGrid.h"
 
-#include "browser/grid/CellFormat.h"
-#include "browser/grid/DataSource.h"
-#include "browser/grid/GridDelegate.h"
-#include "browser/grid/GridModel.h"
-#include "browser/grid/GridView.h"
-#include "db/engine/Recordset.h"
-#include "shell/common/ScreenUnits.h"
+#include "ui/grid/CellFormat.h"
+#include "ui/grid/DataSource.h"
+#include "ui/grid/GridDelegate.h"
+#include "ui/grid/GridModel.h"
+#include "ui/grid/GridView.h"
+#include "engine/Recordset.h"
+#include "common/ScreenUnits.h"
 
 #include <QApplication>
 #include <QGuiApplication>

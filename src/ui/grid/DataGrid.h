@@ -11,7 +11,7 @@
 // in the grid's own coordinates (this widget). Rows count from 0 over the
 // whole set; columns from 0 in the order added.
 
-#include "browser/grid/GridColumn.h"
+#include "ui/grid/GridColumn.h"
 
 #include <QByteArray>
 #include <QFrame>

@@ -1,8 +1,8 @@
-#include "browser/grid/DataSource.h"
+#include "ui/grid/DataSource.h"
 
-#include "db/access/CurrentDatabase.h"
-#include "db/engine/Dao.h"
-#include "shell/common/Messages.h"
+#include "data/access/CurrentDatabase.h"
+#include "engine/Dao.h"
+#include "common/Messages.h"
 
 #include <QFileInfo>
 

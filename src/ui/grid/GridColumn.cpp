@@ -1,6 +1,6 @@
-#include "browser/grid/GridColumn.h"
+#include "ui/grid/GridColumn.h"
 
-#include "browser/grid/DataGrid.h"
+#include "ui/grid/DataGrid.h"
 
 namespace ov {
 

@@ -2,7 +2,7 @@
 // One column of a DataGrid: what it shows and how. Setters take effect at
 // once; a hidden column keeps its data field.
 
-#include "browser/grid/ValueItems.h"
+#include "ui/grid/ValueItems.h"
 
 #include <QFont>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "browser/grid/GridDelegate.h"
+#include "ui/grid/GridDelegate.h"
 
-#include "browser/grid/DataGrid.h"
-#include "browser/grid/GridModel.h"
-#include "browser/grid/GridView.h"
+#include "ui/grid/DataGrid.h"
+#include "ui/grid/GridModel.h"
+#include "ui/grid/GridView.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "browser/grid/GridModel.h"
+#include "ui/grid/GridModel.h"
 
-#include "browser/grid/CellFormat.h"
-#include "browser/grid/DataGrid.h"
-#include "db/engine/Constants.h"
-#include "db/engine/Recordset.h"
-#include "db/engine/err/Err.h"
+#include "ui/grid/CellFormat.h"
+#include "ui/grid/DataGrid.h"
+#include "engine/Constants.h"
+#include "engine/Recordset.h"
+#include "base/Err.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,7 +1,7 @@
-#include "browser/grid/GridView.h"
+#include "ui/grid/GridView.h"
 
-#include "browser/grid/DataGrid.h"
-#include "browser/grid/GridDelegate.h"
+#include "ui/grid/DataGrid.h"
+#include "ui/grid/GridDelegate.h"
 
 #include <QApplication>
 #include <QKeyEvent>

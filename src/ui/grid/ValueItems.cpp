@@ -1,4 +1,4 @@
-#include "browser/grid/ValueItems.h"
+#include "ui/grid/ValueItems.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/resources/IconFile.h"
+#include "ui/resources/IconFile.h"
 
 #include <QtEndian>
 

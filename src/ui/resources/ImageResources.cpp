@@ -1,7 +1,7 @@
-#include "shell/resources/ImageResources.h"
+#include "ui/resources/ImageResources.h"
 
-#include "shell/common/Messages.h"
-#include "shell/resources/IconFile.h"
+#include "common/Messages.h"
+#include "ui/resources/IconFile.h"
 
 #include <QDir>
 #include <QFile>

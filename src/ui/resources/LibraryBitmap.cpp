@@ -1,6 +1,6 @@
-#include "shell/resources/LibraryBitmap.h"
+#include "ui/resources/LibraryBitmap.h"
 
-#include "shell/resources/ResourceLibrary.h"
+#include "ui/resources/ResourceLibrary.h"
 
 #include <QPaintDevice>
 #include <QPainter>

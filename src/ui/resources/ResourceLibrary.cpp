@@ -1,7 +1,7 @@
-#include "shell/resources/ResourceLibrary.h"
+#include "ui/resources/ResourceLibrary.h"
 
 #include "platform/ProgramDir.h"
-#include "shell/resources/OvresAbi.h"
+#include "ui/resources/OvresAbi.h"
 
 #include <QDir>
 #include <QLibrary>

@@ -1,10 +1,10 @@
 #include "FilingFixture.h"
 
-#include "db/access/CurrentDatabase.h"
-#include "db/engine/Dao.h"
-#include "shell/common/Settings.h"
-#include "shell/dbwindows/DatabaseProperties.h"
-#include "shell/dbwindows/dlgDBProps.h"
+#include "data/access/CurrentDatabase.h"
+#include "engine/Dao.h"
+#include "common/Settings.h"
+#include "app/DatabaseProperties.h"
+#include "app/dlgDBProps.h"
 
 #include <QFileInfo>
 #include <QLabel>

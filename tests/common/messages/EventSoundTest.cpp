@@ -1,7 +1,7 @@
 // Event sounds: played only when PlaySounds is -1 and the event names a file.
 
-#include "shell/common/EventSound.h"
-#include "shell/common/Settings.h"
+#include "common/EventSound.h"
+#include "common/Settings.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
@@ -46,17 +46,5 @@ TEST(EventSound, PlaysOnlyWhatTheSettingsAllowAndNeverComplains)
         }
     }
     setEventSoundPlayer({});
-    EXPECT_EQ(p->count(), 0);
-}
-
-TEST(EventSound, TheQtPlayerTakesABrokenFileSilently)
-{
-    ovtest::TestProgramDir dir;
-    ovtest::ScopedPrompter p;
-    ASSERT_TRUE(dir.write(QStringLiteral("bad.wav"), QByteArray("not a wave file")));
-    WriteIni(QStringLiteral("AppOptions"), QStringLiteral("PlaySounds"), QStringLiteral("-1"));
-    WriteIni(QStringLiteral("Sounds"), QStringLiteral("UpdateField"), dir.filePath(QStringLiteral("bad.wav")));
-    PlayEventSound(QStringLiteral("UpdateField"));
-    PlayEventSound(QStringLiteral("UpdateField"));   // cuts off the first
     EXPECT_EQ(p->count(), 0);
 }

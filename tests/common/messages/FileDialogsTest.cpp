@@ -1,8 +1,8 @@
 // The file dialogs by kind: filters, start folders, and the folders they
 // remember.
 
-#include "shell/common/FileDialogs.h"
-#include "shell/common/Settings.h"
+#include "common/FileDialogs.h"
+#include "common/Settings.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

@@ -1,6 +1,6 @@
 // Temporary names, file names and free names.
 
-#include "shell/common/Files.h"
+#include "common/Files.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The busy indicator: pointer and status panel saved and restored in turn.
 
-#include "shell/common/Hourglass.h"
+#include "common/Hourglass.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 // The audit log.
 
-#include "platform/dates/DateText.h"
-#include "shell/common/Log.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Settings.h"
+#include "base/DateText.h"
+#include "common/Log.h"
+#include "common/Messages.h"
+#include "common/Settings.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

@@ -1,13 +1,11 @@
 // The message boxes: texts, markers, escapes, titles, buttons and help.
 
-#include "db/engine/err/Err.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Settings.h"
-#include "shell/common/WindowRoutines.h"
+#include "base/Err.h"
+#include "common/Messages.h"
+#include "common/Settings.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -229,14 +227,14 @@ TEST_F(MessagesTest, StatusTextAndHelpGoThroughTheirHooks)
 
 namespace {
 
-// Notes whether the Find dialog was topmost while the box was up.
+// Notes the Find dialog's topmost state each time the box comes and goes.
 class TopmostProbe : public ovtest::ScriptedPrompter {
 public:
-    QWidget* find = nullptr;
-    bool topmostDuringBox = true;
+    QList<bool> calls;
+    QList<bool> callsBeforeBox;
     PromptAnswer message(const MessagePrompt& prompt) override
     {
-        topmostDuringBox = find->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        callsBeforeBox = calls;
         return ScriptedPrompter::message(prompt);
     }
 };
@@ -246,31 +244,14 @@ public:
 TEST(MessageWindows, AnOpenFindDialogStepsBackForTheBox)
 {
     ovtest::TestProgramDir dir;
-    QWidget find;
-    find.setWindowTitle(QStringLiteral("Find"));
-    find.show();
-    MakeTopmost(&find);
-    ASSERT_TRUE(find.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(find.isVisible());
-
     TopmostProbe probe;
-    probe.find = &find;
     installPrompter(&probe);
-    setFindDialogHook([&] { return &find; });
+    setFindDialogHook([&](bool topmost) { probe.calls << topmost; });
     probe.expectMessage();
     ShowMessage(10030);
     setFindDialogHook({});
     installPrompter(nullptr);
 
-    EXPECT_FALSE(probe.topmostDuringBox);
-    EXPECT_TRUE(find.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(find.isVisible());
-
-    EXPECT_TRUE(BringWindowToForeground(QStringLiteral("Find")));
-    ovtest::ScopedPrompter p;   // the debug flag is off: no box
-    EXPECT_FALSE(BringWindowToForeground(QStringLiteral("Report Preview")));
-    WriteIni(QStringLiteral("AppOptions"), QStringLiteral("DebugFlag"), QStringLiteral("-1"));
-    p->expectMessage();
-    EXPECT_FALSE(BringWindowToForeground(QStringLiteral("Report Preview")));
-    EXPECT_EQ(p->last().text, QStringLiteral("Report Preview window was not found by BringWindowToForeground()"));
+    EXPECT_EQ(probe.callsBeforeBox, QList<bool>{false});
+    EXPECT_EQ(probe.calls, (QList<bool>{false, true}));
 }

@@ -1,6 +1,6 @@
 // The scripted Prompter catches prompts nobody expected and answers left over.
 
-#include "shell/common/Messages.h"
+#include "common/Messages.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest-spi.h>

@@ -1,7 +1,7 @@
 // The string table: every number of the four ranges is there, key texts are
 // word for word, and a missing number reports itself.
 
-#include "shell/common/Messages.h"
+#include "common/Messages.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

@@ -1,6 +1,6 @@
 // ReplaceFirst / ReplaceAll, and the escapes.
 
-#include "shell/common/Messages.h"
+#include "common/Messages.h"
 
 #include <gtest/gtest.h>
 

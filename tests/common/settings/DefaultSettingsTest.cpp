@@ -1,9 +1,9 @@
 #include "SettingsTestSupport.h"
 
 #include "platform/ProgramDir.h"
-#include "platform/dates/DateText.h"
-#include "shell/common/ScreenUnits.h"
-#include "shell/common/Settings.h"
+#include "base/DateText.h"
+#include "common/ScreenUnits.h"
+#include "common/Settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,12 +22,15 @@ protected:
     {
         setIniFilePath(d.ini());
         setFixedNow(QDateTime(QDate(2026, 12, 21), QTime(8, 30, 15)));
+        // The program installs the style's caption height from the windows.
+        setCaptionHeightSource([] { return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight); });
     }
     void TearDown() override
     {
         setIniFilePath(QString());
         setProgramDir(QString());
         setFixedNow(QDateTime());
+        setCaptionHeightSource({});
     }
     QString ini(const char* section, const char* key) { return ReadIni(section, key); }
 

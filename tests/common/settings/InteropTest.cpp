@@ -3,8 +3,8 @@
 
 #include "SettingsTestSupport.h"
 
-#include "shell/common/ProfileFile.h"
-#include "shell/common/Settings.h"
+#include "common/ProfileFile.h"
+#include "common/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "SettingsTestSupport.h"
 
 #include "platform/ProgramDir.h"
-#include "shell/common/Settings.h"
+#include "common/Settings.h"
 
 using namespace ov;
 using ovtest::readBytes;

@@ -1,7 +1,7 @@
 #include "SettingsTestSupport.h"
 
-#include "shell/common/ProfileFile.h"
-#include "shell/common/Settings.h"
+#include "common/ProfileFile.h"
+#include "common/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>

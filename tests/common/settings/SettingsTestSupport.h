@@ -48,7 +48,7 @@ QByteArray writerValue(int round);
 
 } // namespace ovtest
 
-#include "shell/common/Prompter.h"
+#include "common/Prompter.h"
 
 #include <QStringList>
 

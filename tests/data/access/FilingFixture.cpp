@@ -1,13 +1,13 @@
 #include "FilingFixture.h"
 
-#include "db/NewDatabase.h"
-#include "db/access/CurrentDatabase.h"
-#include "db/access/ProgramExit.h"
-#include "db/access/QueryUpkeep.h"
-#include "db/engine/Dao.h"
-#include "platform/dates/DateText.h"
-#include "shell/common/Hourglass.h"
-#include "shell/common/Settings.h"
+#include "data/NewDatabase.h"
+#include "data/access/CurrentDatabase.h"
+#include "data/access/ProgramExit.h"
+#include "data/access/QueryUpkeep.h"
+#include "engine/Dao.h"
+#include "base/DateText.h"
+#include "common/Hourglass.h"
+#include "common/Settings.h"
 
 namespace ovtest {
 

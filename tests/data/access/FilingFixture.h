@@ -3,7 +3,7 @@
 // secret store and recorded exits for tests that work on filing databases
 // through the program-wide open database.
 
-#include "db/SecretStore.h"
+#include "data/SecretStore.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

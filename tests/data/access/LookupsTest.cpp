@@ -1,11 +1,11 @@
 #include "FilingFixture.h"
 
-#include "db/access/AccessHooks.h"
-#include "db/access/CurrentDatabase.h"
-#include "db/access/Lookups.h"
-#include "db/access/SqlText.h"
-#include "db/engine/Dao.h"
-#include "shell/common/Settings.h"
+#include "data/access/AccessHooks.h"
+#include "data/access/CurrentDatabase.h"
+#include "data/access/Lookups.h"
+#include "data/access/SqlText.h"
+#include "engine/Dao.h"
+#include "common/Settings.h"
 
 namespace {
 

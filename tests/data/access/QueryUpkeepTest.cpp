@@ -1,9 +1,9 @@
 #include "FilingFixture.h"
 
-#include "db/StoredQueries.h"
-#include "db/access/CurrentDatabase.h"
-#include "db/access/QueryUpkeep.h"
-#include "db/engine/Dao.h"
+#include "data/StoredQueries.h"
+#include "data/access/CurrentDatabase.h"
+#include "data/access/QueryUpkeep.h"
+#include "engine/Dao.h"
 
 namespace {
 

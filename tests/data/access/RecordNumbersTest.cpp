@@ -1,9 +1,9 @@
 #include "FilingFixture.h"
 
-#include "db/access/CurrentDatabase.h"
-#include "db/access/RecordNumbers.h"
-#include "db/engine/Dao.h"
-#include "shell/common/Messages.h"
+#include "data/access/CurrentDatabase.h"
+#include "data/access/RecordNumbers.h"
+#include "engine/Dao.h"
+#include "common/Messages.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "FilingFixture.h"
 
-#include "db/access/CurrentDatabase.h"
-#include "db/access/ProgramExit.h"
-#include "db/access/Recordsets.h"
-#include "db/engine/Dao.h"
-#include "shell/common/Log.h"
-#include "shell/common/Messages.h"
+#include "data/access/CurrentDatabase.h"
+#include "data/access/ProgramExit.h"
+#include "data/access/Recordsets.h"
+#include "engine/Dao.h"
+#include "common/Log.h"
+#include "common/Messages.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "db/access/SqlText.h"
+#include "data/access/SqlText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "LifecycleFixture.h"
 
-#include "db/access/CurrentDatabase.h"
-#include "db/engine/Dao.h"
-#include "db/lifecycle/BackupDatabase.h"
-#include "db/lifecycle/OpenDatabaseFile.h"
-#include "platform/dates/DateText.h"
-#include "shell/common/Settings.h"
+#include "data/access/CurrentDatabase.h"
+#include "engine/Dao.h"
+#include "data/lifecycle/BackupDatabase.h"
+#include "data/lifecycle/OpenDatabaseFile.h"
+#include "base/DateText.h"
+#include "common/Settings.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "LifecycleFixture.h"
 
-#include "db/engine/Dao.h"
-#include "db/lifecycle/CompactDatabaseFile.h"
+#include "engine/Dao.h"
+#include "data/lifecycle/CompactDatabaseFile.h"
 
 #include <QFile>
 #include <QFileInfo>

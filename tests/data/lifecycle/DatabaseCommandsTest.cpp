@@ -1,10 +1,10 @@
 #include "LifecycleFixture.h"
 
-#include "db/access/CurrentDatabase.h"
-#include "db/engine/Dao.h"
-#include "db/lifecycle/DatabaseCommands.h"
-#include "db/lifecycle/OpenDatabaseFile.h"
-#include "shell/common/Settings.h"
+#include "data/access/CurrentDatabase.h"
+#include "engine/Dao.h"
+#include "data/lifecycle/DatabaseCommands.h"
+#include "data/lifecycle/OpenDatabaseFile.h"
+#include "common/Settings.h"
 
 #include <QFile>
 

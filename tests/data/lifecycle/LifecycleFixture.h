@@ -3,7 +3,7 @@
 
 #include "FilingFixture.h"
 
-#include "db/lifecycle/LifecycleHooks.h"
+#include "data/lifecycle/LifecycleHooks.h"
 
 #include <QStringList>
 

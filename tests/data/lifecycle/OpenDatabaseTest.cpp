@@ -1,12 +1,12 @@
 #include "LifecycleFixture.h"
 
-#include "db/StoredQueries.h"
-#include "db/access/CurrentDatabase.h"
-#include "db/engine/Dao.h"
-#include "db/lifecycle/OpenDatabaseFile.h"
-#include "db/lifecycle/UpgradeDatabase.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Settings.h"
+#include "data/StoredQueries.h"
+#include "data/access/CurrentDatabase.h"
+#include "engine/Dao.h"
+#include "data/lifecycle/OpenDatabaseFile.h"
+#include "data/lifecycle/UpgradeDatabase.h"
+#include "common/Messages.h"
+#include "common/Settings.h"
 
 #include <QFile>
 

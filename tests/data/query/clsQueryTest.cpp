@@ -1,7 +1,7 @@
 // The query builder: statements come out byte for byte, blanks of empty
 // clauses included.
 
-#include "db/query/clsQuery.h"
+#include "data/query/clsQuery.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

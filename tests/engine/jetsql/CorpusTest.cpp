@@ -3,7 +3,7 @@
 #include "Fixture.h"
 #include "statement_corpus.h"
 
-#include "platform/dates/DateText.h"
+#include "base/DateText.h"
 
 #include <gtest/gtest.h>
 

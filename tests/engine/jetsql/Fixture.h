@@ -2,7 +2,7 @@
 // A small filing database in a scratch folder, built with the raw SQLite API,
 // and a runner that translates a Jet text and executes it.
 
-#include "db/engine/jetsql/JetSql.h"
+#include "engine/jetsql/JetSql.h"
 
 #include <QHash>
 #include <QList>

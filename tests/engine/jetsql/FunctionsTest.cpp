@@ -2,7 +2,7 @@
 
 #include "Fixture.h"
 
-#include "platform/dates/DateText.h"
+#include "base/DateText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "Fixture.h"
 
-#include "db/engine/jetsql/Lexer.h"
+#include "engine/jetsql/Lexer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "Fixture.h"
 
-#include "platform/dates/DateText.h"
+#include "base/DateText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "filing/sample/SampleDatabase.h"
+#include "tools/sample/SampleDatabase.h"
 
-#include "db/DatabasePassword.h"
-#include "db/SecretStore.h"
-#include "db/engine/Dao.h"
+#include "data/DatabasePassword.h"
+#include "data/SecretStore.h"
+#include "engine/Dao.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

@@ -1,9 +1,9 @@
 // The date picker, driven with real keys and mouse clicks while it runs
 // modally.
 
-#include "browser/calendar/frmCalendar.h"
-#include "shell/dialogs/QtPrompter.h"
-#include "platform/dates/DateText.h"
+#include "ui/calendar/frmCalendar.h"
+#include "ui/QtPrompter.h"
+#include "base/DateText.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractItemView>

@@ -1,8 +1,8 @@
 // How values show in cells and how typed text is stored.
 
-#include "browser/grid/CellFormat.h"
-#include "browser/grid/ValueItems.h"
-#include "db/engine/Constants.h"
+#include "ui/grid/CellFormat.h"
+#include "ui/grid/ValueItems.h"
+#include "engine/Constants.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

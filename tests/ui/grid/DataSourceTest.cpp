@@ -2,8 +2,8 @@
 
 #include "GridFixture.h"
 
-#include "browser/grid/GridModel.h"
-#include "db/engine/Dao.h"
+#include "ui/grid/GridModel.h"
+#include "engine/Dao.h"
 
 #include <QScrollBar>
 #include <QTableView>

@@ -2,8 +2,8 @@
 
 #include "GridFixture.h"
 
-#include "shell/common/GridMemory.h"
-#include "shell/common/ScreenUnits.h"
+#include "ui/GridMemory.h"
+#include "common/ScreenUnits.h"
 
 #include <QHeaderView>
 #include <QTableView>

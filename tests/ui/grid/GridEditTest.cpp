@@ -3,8 +3,8 @@
 
 #include "GridFixture.h"
 
-#include "browser/grid/GridDelegate.h"
-#include "browser/grid/GridView.h"
+#include "ui/grid/GridDelegate.h"
+#include "ui/grid/GridView.h"
 
 #include <QApplication>
 #include <QComboBox>

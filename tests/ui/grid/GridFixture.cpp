@@ -1,7 +1,7 @@
 #include "GridFixture.h"
 
-#include "db/access/CurrentDatabase.h"
-#include "db/engine/Dao.h"
+#include "data/access/CurrentDatabase.h"
+#include "engine/Dao.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -2,8 +2,8 @@
 // A database with one table "Things" of a given number of rows, opened as
 // the program's database, a grid bound to it and shown offscreen.
 
-#include "browser/grid/DataGrid.h"
-#include "browser/grid/DataSource.h"
+#include "ui/grid/DataGrid.h"
+#include "ui/grid/DataSource.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

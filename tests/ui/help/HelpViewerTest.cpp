@@ -1,9 +1,9 @@
 // The help window: the page for a context number, the contents for command 3
 // and for numbers without a page, reached through ShowHelp and CloseHelp.
 
-#include "shell/common/Messages.h"
-#include "shell/help/HelpTopics.h"
-#include "shell/help/HelpViewer.h"
+#include "common/Messages.h"
+#include "ui/HelpTopics.h"
+#include "ui/HelpViewer.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

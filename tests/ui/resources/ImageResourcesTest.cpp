@@ -1,7 +1,7 @@
 // The program's own pictures: every name the windows use loads as the right
 // kind, without regard to case, and bad requests give their messages.
 
-#include "shell/resources/ImageResources.h"
+#include "ui/resources/ImageResources.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

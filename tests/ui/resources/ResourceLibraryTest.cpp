@@ -3,9 +3,9 @@
 // twips.
 
 #include "platform/ProgramDir.h"
-#include "shell/resources/LibraryBitmap.h"
-#include "shell/resources/OvresAbi.h"
-#include "shell/resources/ResourceLibrary.h"
+#include "ui/resources/LibraryBitmap.h"
+#include "ui/resources/OvresAbi.h"
+#include "ui/resources/ResourceLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A stand-in resource library with another interface version: the loader
 // must refuse it rather than call into it.
 
-#include "shell/resources/OvresAbi.h"
+#include "ui/resources/OvresAbi.h"
 
 extern "C" {
 OVRES_API int ovres_abi_version(void) { return OVRES_ABI_VERSION + 1; }

@@ -1,6 +1,6 @@
 // The resource library: the wizard step pictures behind a small C interface.
 
-#include "shell/resources/OvresAbi.h"
+#include "ui/resources/OvresAbi.h"
 
 namespace {
 
