@@ -2,8 +2,8 @@
 #include <QLabel>
 #include <QMainWindow>
 
-// The find utility grows its search window in a later step; for now it opens
-// its main window and waits.
+// ovfind: opens its main window, which names the program, and waits until
+// it is closed.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
