@@ -1,4 +1,4 @@
-#include "FilingFixture.h"
+#include "support/FilingFixture.h"
 
 #include "data/StoredQueries.h"
 #include "data/access/CurrentDatabase.h"

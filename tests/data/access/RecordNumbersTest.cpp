@@ -1,4 +1,4 @@
-#include "FilingFixture.h"
+#include "support/FilingFixture.h"
 
 #include "data/access/CurrentDatabase.h"
 #include "data/access/RecordNumbers.h"

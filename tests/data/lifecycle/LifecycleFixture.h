@@ -1,7 +1,7 @@
 #pragma once
 // FilingTest with the lifecycle's calls to the windows recorded.
 
-#include "FilingFixture.h"
+#include "support/FilingFixture.h"
 
 #include "data/lifecycle/LifecycleHooks.h"
 
