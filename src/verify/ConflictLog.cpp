@@ -148,10 +148,45 @@ QString ConflictLog::describe(int i) const
     return d;
 }
 
+QString withoutTimeZone(const QString& timeFormat)
+{
+    QString out;
+    bool quoted = false;
+    const qsizetype n = timeFormat.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = timeFormat.at(i);
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            out += c;
+            continue;
+        }
+        if (quoted || c != QLatin1Char('t')) {
+            out += c;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && timeFormat.at(end) == QLatin1Char('t'))
+            ++end;
+        // "(t)" and "[t]" go as a whole.
+        if (!out.isEmpty() && end < n
+            && ((out.back() == QLatin1Char('(') && timeFormat.at(end) == QLatin1Char(')'))
+                || (out.back() == QLatin1Char('[') && timeFormat.at(end) == QLatin1Char(']')))) {
+            out.chop(1);
+            ++end;
+        }
+        if (!out.isEmpty() && out.back().isSpace())
+            out.chop(1);
+        else if (end < n && timeFormat.at(end).isSpace())
+            ++end;
+        i = end - 1;
+    }
+    return out;
+}
+
 QString ConflictLog::reportHeading(const QDateTime& now, const QLocale& locale)
 {
     return locale.toString(now.date(), QLocale::LongFormat) + QLatin1String("   ")
-        + locale.toString(now, locale.timeFormat(QLocale::LongFormat));
+        + locale.toString(now.time(), withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
 }
 
 } // namespace ov::verify

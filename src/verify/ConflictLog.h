@@ -39,6 +39,10 @@ struct FoundFileRecord {
 QString conflictFlagTexts(qint32 flags, qint32 buildFlags);
 QString buildFlagList(qint32 buildFlags);
 
+// A time format of the locale without its time zone field, and without the
+// brackets and the blank that go with it.
+QString withoutTimeZone(const QString& timeFormat);
+
 class ConflictLog {
 public:
     ConflictLog() { clear(); }
@@ -58,7 +62,9 @@ public:
     // The description of conflict i, every line ending in CRLF.
     QString describe(int i) const;
 
-    // The heading of the report: long date, three spaces, long time.
+    // The heading of the report: long date, three spaces, long time. The
+    // long time has no time zone ("8:05:09 AM"), as the report has always
+    // been written.
     static QString reportHeading(const QDateTime& now, const QLocale& locale);
     static QString separatorLine() { return QString(52, QLatin1Char('=')); }
 

@@ -1,5 +1,7 @@
 #include "verify/MappedFiles.h"
 
+#include "verify/OurPrograms.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,6 +72,8 @@ MappedFiles readMappedFiles(const QString& procDir)
         bool numeric = false;
         pid.toULongLong(&numeric);
         if (!numeric)
+            continue;
+        if (!isOurProgram(QFileInfo(proc.filePath(pid + QStringLiteral("/exe"))).symLinkTarget()))
             continue;
         QFile maps(proc.filePath(pid + QStringLiteral("/maps")));
         if (!maps.open(QIODevice::ReadOnly))

@@ -1,5 +1,8 @@
 #pragma once
-// The files that running processes have mapped, read from /proc/*/maps.
+// The files that our running programs have mapped, read from /proc/*/maps.
+// Only our programs count: a library that some other process keeps mapped
+// (every process started before a system update keeps the old C library) is
+// nothing the user has to close for our files to take effect.
 
 #include <QHash>
 #include <QString>
@@ -17,7 +20,9 @@ struct MappedFiles {
     QStringList pathsNamed(const QStringList& names) const;
 };
 
-// Reads every readable <procDir>/<pid>/maps; unreadable ones are skipped.
+// Reads <procDir>/<pid>/maps of every process whose <procDir>/<pid>/exe is
+// one of our programs. The program is known by its file, not by the name a
+// process gives itself; processes that cannot be read are skipped.
 MappedFiles readMappedFiles(const QString& procDir = QStringLiteral("/proc"));
 
 // Adds the file paths of one maps text.

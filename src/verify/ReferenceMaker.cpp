@@ -2,6 +2,7 @@
 
 #include "verify/ConflictFlags.h"
 #include "verify/FileStamp.h"
+#include "verify/OurPrograms.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,7 +53,7 @@ QStringList shippedFiles(const QString& programDir)
 {
     const QDir dir(programDir);
     QStringList out;
-    for (const char* program : {"orvdesk", "ovfind", "ovverify"}) {
+    for (const char* program : kOurPrograms) {
         const QString plain = QLatin1String(program);
         for (const QString& name : {plain, plain + QLatin1String(".exe")}) {
             if (QFileInfo(dir.filePath(name)).isFile()) {

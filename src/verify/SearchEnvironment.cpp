@@ -18,7 +18,7 @@ quint32 elfArch(const QString& path)
     return b(4) << 16 | machine;
 }
 
-SearchEnvironment SearchEnvironment::system(const QString& programDir)
+SearchEnvironment SearchEnvironment::system(const QString& programDir, const QString& procDir)
 {
     SearchEnvironment env;
     env.programDir = programDir;
@@ -27,7 +27,7 @@ SearchEnvironment SearchEnvironment::system(const QString& programDir)
     env.confDirs = readLdSoConf(QStringLiteral("/etc/ld.so.conf"));
     env.defaultDirs = {QStringLiteral("/lib64"), QStringLiteral("/usr/lib64"),
                        QStringLiteral("/lib"), QStringLiteral("/usr/lib")};
-    env.mapped = readMappedFiles(QStringLiteral("/proc"));
+    env.mapped = readMappedFiles(procDir);
     if (QCoreApplication::instance())
         env.hostArch = elfArch(QCoreApplication::applicationFilePath());
     return env;

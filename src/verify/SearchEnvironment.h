@@ -17,12 +17,13 @@ struct SearchEnvironment {
     LinkerCache cache;          // "ldconfig -p"
     QStringList confDirs;       // folders of /etc/ld.so.conf and its includes
     QStringList defaultDirs;    // the linker's built-in folders
-    MappedFiles mapped;         // what running processes have mapped
+    MappedFiles mapped;         // what our running programs have mapped
     // ELF class and machine of the running program; copies built for another
     // machine (a 32-bit library beside a 64-bit one) are not copies of ours.
     quint32 hostArch = 0;
 
-    static SearchEnvironment system(const QString& programDir);
+    // `procDir` is where the running processes are listed.
+    static SearchEnvironment system(const QString& programDir, const QString& procDir = QStringLiteral("/proc"));
 
     // The folders searched after the program folder, in order.
     QStringList searchOrder() const;

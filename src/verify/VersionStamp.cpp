@@ -97,8 +97,9 @@ EntryCheck checkEntry(const ReferenceEntry& ref, const SearchEnvironment& env)
     if ((ref.flags & RefRegistered) && !env.cache.contains(ref.name))
         r.flags |= NotRegistered;
 
-    // Another copy in memory: a mapped file of the same name that is not the
-    // copy the search would hand out first.
+    // Another copy in memory: a file of the same name that one of our
+    // running programs maps and that is not the copy the search would hand
+    // out first. That program has to be closed for this copy to be used.
     if (!r.copies.isEmpty()) {
         const QString used = canonical(r.copies.first().path);
         QStringList names{ref.name, QFileInfo(used).fileName()};

@@ -31,12 +31,14 @@ protected:
         ASSERT_TRUE(readReferenceFile(programDir() + QStringLiteral("/ovverify.ref"), &m_list));
     }
 
-    QList<QPair<QString, qint32>> run()
+    // A run on the system's search path; of the running processes only
+    // those in `procDir` are seen.
+    QList<QPair<QString, qint32>> run(const QString& procDir)
     {
         VersionStamp stamp;
         stamp.setConfigurationFile(programDir() + QStringLiteral("/ovverify.ref"));
         const QString dir = programDir();
-        stamp.setEnvironmentProvider([dir] { return SearchEnvironment::system(dir); });
+        stamp.setEnvironmentProvider([dir, procDir] { return SearchEnvironment::system(dir, procDir); });
         QList<QPair<QString, qint32>> conflicts;
         QObject::connect(&stamp, &VersionStamp::FileConflict,
                          [&](const QString& ref, const QString&, qint32 flags, bool*) {
@@ -61,7 +63,11 @@ TEST_F(InstallTest, FreshInstallHasNoConflictsAndAnOlderLibraryIsListed)
     ASSERT_NE(qt, m_list.cend());
     EXPECT_EQ(qt->flags, quint32(RefRegistered));
 
-    EXPECT_TRUE(run().isEmpty());
+    // The installed ovverify runs while its files are checked.
+    ovtest::RunningProgram ovverify;
+    ASSERT_TRUE(ovverify.start(programDir() + QStringLiteral("/ovverify"), QStringLiteral("libQt6Core.so.6"), root()));
+    const QString proc = ovverify.procView(root() + QStringLiteral("/proc"));
+    EXPECT_TRUE(run(proc).isEmpty());
 
     // An older copy of Qt's core library dropped beside the program.
     const QString real = QFileInfo(QStringLiteral("/usr/lib/x86_64-linux-gnu/libQt6Core.so.6")).canonicalFilePath();
@@ -75,13 +81,13 @@ TEST_F(InstallTest, FreshInstallHasNoConflictsAndAnOlderLibraryIsListed)
     copyFile(shipped.filePath(), programDir() + QLatin1Char('/') + older, shipped.lastModified().addDays(-30));
     ASSERT_TRUE(QFile::link(older, programDir() + QStringLiteral("/libQt6Core.so.6")));
 
-    const auto conflicts = run();
+    const auto conflicts = run(proc);
     ASSERT_EQ(conflicts.size(), 1);
     EXPECT_EQ(conflicts[0].first, QStringLiteral("libQt6Core.so.6"));
     const quint32 flags = quint32(conflicts[0].second);
     EXPECT_TRUE(flags & OlderVersion);
     EXPECT_TRUE(flags & OlderDate);
-    EXPECT_TRUE(flags & FoundInMemory);   // this process maps the real one
+    EXPECT_TRUE(flags & FoundInMemory);   // the running ovverify maps the shipped one
 }
 
 } // namespace

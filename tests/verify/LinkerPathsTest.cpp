@@ -1,10 +1,9 @@
-// Reading the linker's search path, its configuration, its cache listing
-// and the maps of running processes.
+// Reading the linker's search path, its configuration and its cache
+// listing.
 
 #include "VerifyFixture.h"
 
 #include "verify/LinkerPaths.h"
-#include "verify/MappedFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,36 +68,6 @@ TEST(LinkerPaths, SystemCacheKnowsQt)
     // The machine running the tests has Qt from its packages.
     const LinkerCache cache = parseLdconfigListing(runLdconfigListing());
     EXPECT_TRUE(cache.contains(QStringLiteral("libQt6Core.so.6")));
-}
-
-TEST(MappedFiles, MapsLinesWithFilesOnly)
-{
-    MappedFiles m;
-    parseMaps("5577a6411000-5577a6413000 r--p 00000000 fe:00 247498      /usr/bin/head\n"
-              "7f00-7f01 r-xp 00000000 fe:00 11 /usr/lib/libz.so.1.2.13\n"
-              "7f01-7f02 r--p 00000000 fe:00 11 /usr/lib/libz.so.1.2.13\n"
-              "7f02-7f03 rw-p 00000000 00:00 0 \n"
-              "7ffc-7ffd rw-p 00000000 00:00 0                          [stack]\n"
-              "7f03-7f04 r-xp 00000000 fe:00 12 /opt/old/libz.so.1.2.11 (deleted)\n"
-              "7f04-7f05 r-xp 00000000 fe:00 13 /tmp/with space/libq.so.1\n"
-              "garbage /not/five/fields\n",
-              &m);
-    EXPECT_EQ(m.byName.value(QStringLiteral("libz.so.1.2.13")), (QStringList{"/usr/lib/libz.so.1.2.13"}));
-    EXPECT_EQ(m.byName.value(QStringLiteral("libz.so.1.2.11")),
-              (QStringList{"/opt/old/libz.so.1.2.11 (deleted)"}));
-    EXPECT_EQ(m.byName.value(QStringLiteral("libq.so.1")), (QStringList{"/tmp/with space/libq.so.1"}));
-    EXPECT_FALSE(m.byName.contains(QStringLiteral("five")));
-    EXPECT_EQ(m.byName.size(), 4);
-}
-
-TEST(MappedFiles, RunningProcessesAreRead)
-{
-    // This test maps Qt itself.
-    const MappedFiles m = readMappedFiles();
-    bool qtCore = false;
-    for (auto it = m.byName.cbegin(); it != m.byName.cend(); ++it)
-        qtCore = qtCore || it.key().startsWith(QLatin1String("libQt6Core.so.6"));
-    EXPECT_TRUE(qtCore);
 }
 
 } // namespace

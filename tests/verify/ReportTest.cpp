@@ -171,9 +171,37 @@ TEST(ConflictTexts, FlagAndBuildFlagLists)
     EXPECT_TRUE(all.startsWith(QStringLiteral("Older file was found (based on file date).\r\n")));
     EXPECT_TRUE(all.contains(QStringLiteral("Special Version was found: SpecialBuild\r\n")));
     EXPECT_TRUE(all.endsWith(QStringLiteral("File was not registered in registry.\r\n")));
-    EXPECT_EQ(ConflictLog::reportHeading(QDateTime(QDate(2026, 12, 21), QTime(18, 5, 9), QTimeZone::utc()),
-                                         QLocale(QLocale::English, QLocale::UnitedStates)),
-              QStringLiteral("Monday, December 21, 2026   6:05:09 PM UTC"));
+}
+
+TEST(ConflictTexts, ReportHeadingHasNoTimeZone)
+{
+    const QDateTime now(QDate(2026, 12, 21), QTime(18, 5, 9), QTimeZone::utc());
+    EXPECT_EQ(ConflictLog::reportHeading(now, QLocale(QLocale::English, QLocale::UnitedStates)),
+              QStringLiteral("Monday, December 21, 2026   6:05:09 PM"));
+
+    // The zone field goes with its brackets and the blank beside it;
+    // quoted text stays.
+    const struct { const char* format; const char* expected; } cases[] = {
+        {"h:mm:ss AP t", "h:mm:ss AP"},
+        {"t HH:mm:ss", "HH:mm:ss"},
+        {"H:mm:ss (t)", "H:mm:ss"},
+        {"Bh:mm:ss [t]", "Bh:mm:ss"},
+        {"HH:mm:ss tttt", "HH:mm:ss"},
+        {"H時mm分ss秒 t", "H時mm分ss秒"},
+        {"h 'at' mm 'o''clock' t", "h 'at' mm 'o''clock'"},
+        {"HH:mm:ss", "HH:mm:ss"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withoutTimeZone(QString::fromUtf8(c.format)), QString::fromUtf8(c.expected)) << c.format;
+
+    // No locale writes a zone.
+    const QList<QLocale> all = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    for (const QLocale& locale : all) {
+        const QString heading = ConflictLog::reportHeading(now, locale);
+        const QString time = heading.mid(heading.indexOf(QLatin1String("   ")) + 3);
+        EXPECT_FALSE(time.contains(QLatin1String("UTC"))) << qPrintable(locale.name()) << " " << qPrintable(heading);
+        EXPECT_EQ(time, time.trimmed()) << qPrintable(locale.name());
+    }
 }
 
 } // namespace

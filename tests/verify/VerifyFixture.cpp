@@ -3,11 +3,18 @@
 #include "verify/FileStamp.h"
 #include "base/VersionNoteLayout.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QTimeZone>
 
 #include <cstring>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
 
 namespace ovtest {
 
@@ -19,6 +26,52 @@ QString specialNoteProgram() { return QStringLiteral(OV_FIXTURE_SPECIAL); }
 QDateTime shippedDate()
 {
     return QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53), QTimeZone::utc());
+}
+
+RunningProgram::~RunningProgram()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+}
+
+bool RunningProgram::start(const QString& program, const QString& mappedName, const QString& workDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_process.setProcessEnvironment(env);
+    m_process.setWorkingDirectory(workDir);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+#ifdef Q_OS_LINUX
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+#endif
+    m_process.start(program, {});
+    if (!m_process.waitForStarted(30000))
+        return false;
+    // The loader maps the libraries before the program's own code runs.
+    const QByteArray wanted = QByteArray("/") + mappedName.toUtf8();
+    const QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+        if (maps().contains(wanted))
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+QByteArray RunningProgram::maps() const
+{
+    QFile f(QStringLiteral("/proc/%1/maps").arg(m_process.processId()));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString RunningProgram::procView(const QString& dir) const
+{
+    const QString pid = QString::number(m_process.processId());
+    EXPECT_TRUE(QDir().mkpath(dir));
+    EXPECT_TRUE(QFile::link(QStringLiteral("/proc/") + pid, QDir(dir).filePath(pid)));
+    return dir;
 }
 
 void VerifyFixture::SetUp()

@@ -7,6 +7,7 @@
 #include "verify/SearchEnvironment.h"
 
 #include <QDateTime>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -22,6 +23,28 @@ QString specialNoteProgram();   // this version, prerelease and special build
 
 // A fixed, whole-second file date.
 QDateTime shippedDate();
+
+// One of our programs, started for a test and ended with it (and with the
+// test program, should that die first).
+class RunningProgram {
+public:
+    RunningProgram() = default;
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+    ~RunningProgram();
+
+    // Starts `program` on the offscreen platform and waits until it has
+    // mapped a file whose name begins with `mappedName`.
+    bool start(const QString& program, const QString& mappedName, const QString& workDir);
+    // Its maps as /proc shows them.
+    QByteArray maps() const;
+    // A folder listing this process alone, to read as /proc: what the rest
+    // of the machine runs stays out of the test.
+    QString procView(const QString& dir) const;
+
+private:
+    QProcess m_process;
+};
 
 class VerifyFixture : public ::testing::Test {
 public:

@@ -141,10 +141,13 @@ TEST_F(VersionStampTest, EveryCopyCountsInSearchOrder)
 
 TEST_F(VersionStampTest, ProgramFolderCopyOfALoadedLibraryIsFoundInMemory)
 {
-    // Put a copy of the Qt core library this test has loaded into the
-    // program folder; the search now hands out that copy first, while the
-    // process maps the system one.
-    const SearchEnvironment system = SearchEnvironment::system(programDir());
+    // With ovverify running, put a copy of the Qt core library it has
+    // loaded into the program folder; the search now hands out that copy
+    // first, while ovverify maps the system one.
+    ovtest::RunningProgram ovverify;
+    ASSERT_TRUE(ovverify.start(QStringLiteral(OV_VERIFY_EXE), QStringLiteral("libQt6Core.so.6"), root()));
+    const QString proc = ovverify.procView(root() + QStringLiteral("/proc"));
+    const SearchEnvironment system = SearchEnvironment::system(programDir(), proc);
     const QStringList cached = system.cache.value(QStringLiteral("libQt6Core.so.6"));
     ASSERT_FALSE(cached.isEmpty());
     const QFileInfo real(QFileInfo(cached.first()).canonicalFilePath());
@@ -154,7 +157,7 @@ TEST_F(VersionStampTest, ProgramFolderCopyOfALoadedLibraryIsFoundInMemory)
 
     ReferenceEntry ref = referenceOf(cached.first(), QStringLiteral("libQt6Core.so.6"));
     ref.flags = RefRegistered;
-    SearchEnvironment env = SearchEnvironment::system(programDir());
+    SearchEnvironment env = SearchEnvironment::system(programDir(), proc);
     const EntryCheck check = checkEntry(ref, env);
     ASSERT_GE(check.copies.size(), 2);
     EXPECT_EQ(check.copies.first().path, programDir() + QStringLiteral("/libQt6Core.so.6"));
@@ -162,7 +165,7 @@ TEST_F(VersionStampTest, ProgramFolderCopyOfALoadedLibraryIsFoundInMemory)
 
     // Without the program-folder copy the loaded one is the one found.
     QFile::remove(programDir() + QStringLiteral("/libQt6Core.so.6"));
-    env = SearchEnvironment::system(programDir());
+    env = SearchEnvironment::system(programDir(), proc);
     EXPECT_EQ(checkEntry(ref, env).flags, 0u);
 }
 

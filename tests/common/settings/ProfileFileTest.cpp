@@ -197,6 +197,56 @@ TEST(ProfileWrite, ValuesCannotAddLinesAndBadNamesAreRefused)
     EXPECT_EQ(readBytes(d.ini()), QByteArray("[Files]\nLastDB=/tmp/a [AppOptions] EditGrids=-1\n"));
 }
 
+TEST(ProfileWrite, NamesThatWouldReadBackAsOthersAreRefused)
+{
+    const QChar bom(0xFEFF);
+    const QString lone = QString(QChar(0xD800));
+    const QByteArray before = "[Files]\nKey=old\n";
+    const struct { QString section, key; } refused[] = {
+        {"Files", bom + QStringLiteral("Key")},    // the mark is dropped on reading: "Key"
+        {"Files", QStringLiteral(" ") + bom + QStringLiteral("Key")},
+        {"Files", QString(bom)},
+        {"Files", lone + QStringLiteral("Key")},   // written as "?Key"
+        {lone + QStringLiteral("Files"), "Key"},
+        {"Files", "a=b"},
+        {"Files", "[k"},
+        {"Files", ";k"},
+        {"Files", "#k"},
+        {"Files", "k\rx"},
+        {"Files", " "},
+        {"Fi]les", "k"},
+        {"", "k"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(QString(c.section + QLatin1Char('|') + c.key).toUtf8().toHex(' ').toStdString());
+        ovtest::IniDir d;
+        writeBytes(d.ini(), before);
+        EXPECT_FALSE(WriteIni(c.section, c.key, "new", d.ini()));
+        EXPECT_EQ(readBytes(d.ini()), before);
+    }
+
+    // The same characters elsewhere in a name are kept and read back; a
+    // second write finds the line the first one wrote.
+    const struct { QString section, key; } kept[] = {
+        {"Files", QStringLiteral("Ke") + bom + QStringLiteral("y")},
+        {bom + QStringLiteral("Files"), "Key"},
+        {"Files", QString(QChar(0xFFFE)) + QStringLiteral("Key")},
+        {"Files", QStringLiteral("K\u00e9y#;")},
+        {"Files", QString::fromUtf16(u"\U0001F5C4Key")},
+    };
+    for (const auto& c : kept) {
+        SCOPED_TRACE(QString(c.section + QLatin1Char('|') + c.key).toUtf8().toHex(' ').toStdString());
+        ovtest::IniDir d;
+        writeBytes(d.ini(), before);
+        ASSERT_TRUE(WriteIni(c.section, c.key, "first", d.ini()));
+        ASSERT_TRUE(WriteIni(c.section, c.key, "second", d.ini()));
+        EXPECT_EQ(ReadIni(c.section, c.key, d.ini()), "second");
+        EXPECT_EQ(ReadIni("Files", "Key", d.ini()), "old");
+        EXPECT_EQ(readBytes(d.ini()).count("second"), 1);
+        EXPECT_EQ(readBytes(d.ini()).count("first"), 0);
+    }
+}
+
 TEST(ProfileWrite, FailedWriteReportsFalseAndKeepsOldFile)
 {
     ovtest::IniDir d;
