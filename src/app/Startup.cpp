@@ -83,6 +83,18 @@ QString& pendingHandOver()
     return path;
 }
 
+// The main window to the front, and above it the box or dialog the user has
+// still to answer (without a window manager nothing else keeps it on top).
+void bringProgramForward()
+{
+    if (frmMain* w = mainWindow())
+        w->bringToFront();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
 bool sameFile(const QString& a, const QString& b)
 {
     const QFileInfo fa(a), fb(b);
@@ -181,7 +193,7 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
         }
         guardProblem = instanceGuard()->guardProblem();
         QObject::connect(instanceGuard().get(), &SingleInstance::activationRequested, mainWin,
-                         [mainWin] { mainWin->bringToFront(); });
+                         [] { bringProgramForward(); });
         QObject::connect(instanceGuard().get(), &SingleInstance::openRequested, mainWin,
                          [](const QString& path) { OpenHandedOverFile(path); });
     }
@@ -432,8 +444,7 @@ void OpenHandedOverFile(const QString& path)
         pendingHandOver() = path;
         return;
     }
-    if (frmMain* w = mainWindow())
-        w->bringToFront();
+    bringProgramForward();
     if (isDatabaseOpen() && sameFile(path, CurrentDatabasePath()))
         return;
     // A dialog in progress may work on the open database: it is not pulled

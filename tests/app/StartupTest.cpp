@@ -269,11 +269,12 @@ TEST_F(StartupTest, AnyNonZeroStartupFlagIsOn)
                            "VALUES (1, 1, '1', 1, 'Car insurance', #12/1/26#, 1)"),
         });
         const QByteArray v(c.value);
-        ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nSkipOpenRepair=-1\r\nShowStartupTips=" + v
+        ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nSkipOpenRepair=-1\r\nShowTips=-1\r\nShowStartupTips=" + v
                                          + "\r\nCountActionItemsOnStartup=" + v + "\r\n"));
-        int loaded = 0, shown = 0;
+        int loaded = 0, shown = 0, tips = 0;
         ov::startupHooks().loadGettingStarted = [&] { ++loaded; };
         ov::startupHooks().showGettingStarted = [&](bool) { ++shown; };
+        ov::startupHooks().showTips = [&] { ++tips; };
         ovtest::ScopedPrompter p;
         if (c.on)
             p->expectMessage();   // 10001
@@ -283,6 +284,7 @@ TEST_F(StartupTest, AnyNonZeroStartupFlagIsOn)
         ov::startupHooks() = ov::StartupHooks();
         EXPECT_EQ(loaded, c.on ? 1 : 0);
         EXPECT_EQ(shown, c.on ? 1 : 0);
+        EXPECT_EQ(tips, c.on ? 0 : 1);   // the tips dialog only when the getting-started window is off
         EXPECT_EQ(anyTextContains(p.get(), QStringLiteral("There are 1 items in your database")), c.on);
         ov::ResetStartupState();
         if (ov::currentDatabase())

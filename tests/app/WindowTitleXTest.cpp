@@ -1,6 +1,7 @@
-// Window titles under a real X server: the title a window gives is the
-// title the window system gets, with no application name appended (the
-// offscreen platform never formats titles, so only X shows the fault).
+// orvdesk under a real X server (the offscreen platform neither formats
+// titles nor stacks windows): the title a window gives is the title the
+// window system gets, with no application name appended, and being brought
+// forward by a later instance never buries the box the user must answer.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,7 +34,7 @@ QStringList windowNames(const QString& display)
     return names;
 }
 
-TEST(OrvdeskUnderX, TheMainWindowTitleIsShownAsGiven)
+TEST(OrvdeskUnderX, TitlesAreShownAsGivenAndAQuestionStaysOnTop)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
@@ -98,12 +99,31 @@ TEST(OrvdeskUnderX, TheMainWindowTitleIsShownAsGiven)
         QThread::msleep(250);
         names = windowNames(display);
     }
+    EXPECT_EQ(ours(), QStringLiteral("Orvane - empty.ovd")) << qPrintable(names.join(QLatin1Char('|')));
+
+    // A later instance brings the program forward: the question the user
+    // has still to answer stays above the main window (xwininfo lists the
+    // topmost window first).
+    while (!names.contains(QStringLiteral("Orvane")) && t.elapsed() < 60000) {
+        QThread::msleep(250);
+        names = windowNames(display);
+    }
+    ASSERT_TRUE(names.contains(QStringLiteral("Orvane"))) << qPrintable(names.join(QLatin1Char('|')));
+    QProcess later;
+    later.setProcessEnvironment(env);
+    later.setWorkingDirectory(workDir.path());
+    later.start(kProgram, {});
+    EXPECT_TRUE(later.waitForFinished(30000));
+    EXPECT_EQ(later.exitCode(), 0);
+    QThread::msleep(1500);
+    names = windowNames(display);
+    EXPECT_LT(names.indexOf(QStringLiteral("Orvane")), names.indexOf(QStringLiteral("Orvane - empty.ovd")))
+        << qPrintable(names.join(QLatin1Char('|')));
+
     program.kill();
     program.waitForFinished(10000);
     server.kill();
     server.waitForFinished(10000);
-
-    EXPECT_EQ(ours(), QStringLiteral("Orvane - empty.ovd")) << qPrintable(names.join(QLatin1Char('|')));
 }
 
 } // namespace
