@@ -6,10 +6,13 @@
 #include "data/access/ProgramExit.h"
 #include "data/access/Recordsets.h"
 #include "engine/Dao.h"
+#include "data/lifecycle/ChangePassword.h"
 #include "data/lifecycle/CloseDatabase.h"
+#include "data/lifecycle/DatabaseCommands.h"
 #include "data/lifecycle/LifecycleHooks.h"
 #include "data/lifecycle/OpenDatabaseFile.h"
 #include "platform/ProgramDir.h"
+#include "platform/RecentDocuments.h"
 #include "platform/RunOnce.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemMetrics.h"
@@ -19,6 +22,7 @@
 #include "ui/MainWindowHooks.h"
 #include "common/EventSound.h"
 #include "common/Files.h"
+#include "common/Log.h"
 #include "common/Messages.h"
 #include "ui/OpenWindows.h"
 #include "common/Settings.h"
@@ -41,6 +45,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace ov {
 
@@ -66,6 +71,38 @@ std::unique_ptr<SingleInstance>& instanceGuard()
     return guard;
 }
 
+bool& startSequenceDone()
+{
+    static bool done = false;
+    return done;
+}
+
+QString& pendingHandOver()
+{
+    static QString path;
+    return path;
+}
+
+// The main window to the front, and above it the box or dialog the user has
+// still to answer (without a window manager nothing else keeps it on top).
+void bringProgramForward()
+{
+    if (frmMain* w = mainWindow())
+        w->bringToFront();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
 void processPendingEvents()
 {
     QCoreApplication::processEvents();
@@ -74,7 +111,7 @@ void processPendingEvents()
 // Step 28: items due today or earlier, the Trash left out.
 void CountReminders()
 {
-    if (!isDatabaseOpen() || options().CountActionItemsOnStartup != -1)
+    if (!isDatabaseOpen() || !Options::isOn(options().CountActionItemsOnStartup))
         return;
     const QString where = SubstituteArgs(QStringLiteral(" WHERE Items.ActionDate <= #<%># AND Items.LocID <> <%>"),
                                          {formatShortDate(today()), kTrashLocID});
@@ -144,15 +181,21 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
 
     // 4. One instance per user: a later one hands over to the first and ends
     // without touching the settings file or a database.
+    // The file this instance was given goes over to the running one, which
+    // asks before it closes its own database.
+    QString guardProblem;
     if (startOptions.singleInstance) {
         instanceGuard() = std::make_unique<SingleInstance>(QString::fromLatin1(ApplicationTitle));
+        instanceGuard()->setFileToHandOver(HandOverPath(commandLine));
         if (!instanceGuard()->start()) {
-            QApplication::setApplicationDisplayName(QStringLiteral("... duplicate instance."));
             mainWin->setWindowTitle(QStringLiteral("... duplicate instance."));
             return false;
         }
+        guardProblem = instanceGuard()->guardProblem();
         QObject::connect(instanceGuard().get(), &SingleInstance::activationRequested, mainWin,
-                         [mainWin] { mainWin->bringToFront(); });
+                         [] { bringProgramForward(); });
+        QObject::connect(instanceGuard().get(), &SingleInstance::openRequested, mainWin,
+                         [](const QString& path) { OpenHandedOverFile(path); });
     }
     installProgramWideHooks(mainWin);
 
@@ -182,6 +225,8 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
     ShowSplash();
     LoadDirectories();
     CheckScreenResolution();
+    if (!guardProblem.isEmpty())
+        WriteLog(QStringLiteral("No single-instance hand-over in this run: ") + guardProblem);
 
     // 15. The first-run tutorial, once the tutorial player exists.
     if (startupHooks().startTutorial && ReadIni(QStringLiteral("Tutorial"), QStringLiteral("AutoPlay")).isEmpty()) {
@@ -221,6 +266,7 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
     if (FileExists(path)) {
         if (OpenDatabaseFile(path)) {
             RepaintSplash();
+            OfferDatabaseRekey();
         } else {
             HideSplash();
             callSetMenusNoDatabase();
@@ -237,7 +283,7 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
         if (OnlyTrashLocation()) {
             OfferFirstLocations();
         } else {
-            if (options().ShowStartupTips == -1 && startupHooks().loadGettingStarted)
+            if (Options::isOn(options().ShowStartupTips) && startupHooks().loadGettingStarted)
                 startupHooks().loadGettingStarted();
             RestoreOpenWindows();
             HideSplash();
@@ -250,17 +296,22 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
     // 24-27. Guidance.
     if (FirstRunMarker().isEmpty() && !isDatabaseOpen())
         ShowMessage(10051);
-    if (options().ShowStartupTips == -1 && startupHooks().showGettingStarted) {
+    if (Options::isOn(options().ShowStartupTips) && startupHooks().showGettingStarted) {
         startupHooks().showGettingStarted(FirstRunMarker().isEmpty());
         processPendingEvents();
     }
     HideSplash();
-    if (options().ShowStartupTips != -1 && options().ShowTips == -1 && startupHooks().showTips)
+    if (!Options::isOn(options().ShowStartupTips) && options().ShowTips == -1 && startupHooks().showTips)
         startupHooks().showTips();
 
     // 28-29.
     CountReminders();
     WarnOnce(10023);
+
+    // A file handed over while the sequence ran is opened now that it is done.
+    startSequenceDone() = true;
+    if (!pendingHandOver().isEmpty())
+        OpenHandedOverFile(std::exchange(pendingHandOver(), QString()));
     return true;
 }
 
@@ -376,12 +427,56 @@ void SessionEnding()
     ShutDown();
 }
 
+QString HandOverPath(const QString& commandLine)
+{
+    if (commandLine.isEmpty() || commandLine == QLatin1String(MakeEmptySwitch))
+        return QString();
+    const QFileInfo fi(commandLine);
+    return fi.isFile() ? fi.absoluteFilePath() : QString();
+}
+
+void OpenHandedOverFile(const QString& path)
+{
+    // Checked again here: the file may have gone since it was sent.
+    if (!SingleInstance::isAcceptableHandOver(path) || isShuttingDown())
+        return;
+    if (!startSequenceDone()) {
+        pendingHandOver() = path;
+        return;
+    }
+    bringProgramForward();
+    if (isDatabaseOpen() && sameFile(path, CurrentDatabasePath()))
+        return;
+    // A dialog in progress may work on the open database: it is not pulled
+    // away from under it.
+    if (QApplication::activeModalWidget()) {
+        ShowMessage(QStringLiteral("Orvane was asked to open '<%>', but a dialog is open. Finish it, then open the "
+                                   "file again."),
+                    {path});
+        return;
+    }
+    if (isDatabaseOpen()
+        && AskYesNo(QStringLiteral("Orvane was asked to open '<%>'.\n\nClose '<%>' and open it?"),
+                    {path, CurrentDatabasePath()}) != PromptAnswer::Yes)
+        return;
+    if (!OpenExistingDatabaseFile(path))
+        return;
+    OfferDatabaseRekey();
+    addRecentDocument(path);
+    if (frmMain* w = mainWindow())
+        w->SetMenusDatabaseOpen();
+    if (mainWindowHooks().showBrowserForm)
+        mainWindowHooks().showBrowserForm(QString(), QString());
+}
+
 void ResetStartupState()
 {
     if (frmMain* w = mainWindow())
         w->closeFromCode();
     ownedMainWindow().reset();
     instanceGuard().reset();
+    startSequenceDone() = false;
+    pendingHandOver().clear();
     shuttingDown() = false;
     FirstRunMarker().clear();
     TutorialAutoplay() = false;
@@ -391,12 +486,18 @@ void ResetStartupState()
     setStatusTextHook({});
 }
 
+void ConfigureApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("orvdesk"));
+    // No display name: the X11 and Wayland platforms would append it to every
+    // window title ("Find — Orvane"); the captions already say what they are.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
 int Main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("orvdesk"));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(ProductName));
-    QApplication::setQuitOnLastWindowClosed(false);
+    ConfigureApplication();
 
     QtPrompter qtPrompter;
     installPrompter(&qtPrompter);

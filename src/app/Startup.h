@@ -72,4 +72,16 @@ void SessionEnding();
 // Forgets the state of a finished run (tests start several in one process).
 void ResetStartupState();
 
+// The file a later instance hands over to the running one: the command line
+// as an absolute path when it names an existing regular file, else empty.
+QString HandOverPath(const QString& commandLine);
+// A file handed over by a later instance: the main window comes forward; a
+// file that is not the open one is opened, after the user agreed to close
+// the open database. Kept until the start sequence has finished.
+void OpenHandedOverFile(const QString& path);
+
+// The application's name and quit rule, set once its object exists. No
+// display name is set, so window titles are shown as the windows give them.
+void ConfigureApplication();
+
 } // namespace ov

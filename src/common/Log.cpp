@@ -11,6 +11,28 @@
 
 namespace ov {
 
+QString LogLineText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\r')
+            out += QLatin1String("\\r");
+        else if (u == '\n')
+            out += QLatin1String("\\n");
+        else if (u == '\t')
+            out += QLatin1String("\\t");
+        else if (c.category() == QChar::Other_Control)
+            out += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
+        else if (u == 0x2028 || u == 0x2029)
+            out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 void WriteLog(const QString& text)
 {
     if (DebugFlagSet())
@@ -30,7 +52,7 @@ void WriteLog(const QString& text)
     const QDateTime stamp = now();
     const QString line = formatShortDate(stamp.date()) + QLatin1Char(' ')
         + QLocale::c().toString(stamp.time(), QStringLiteral("h:mm:ss AP"))
-        + QLatin1Char(',') + text + QStringLiteral("\r\n");
+        + QLatin1Char(',') + LogLineText(text) + QStringLiteral("\r\n");
     file.write(line.toUtf8());
     file.close();
 }

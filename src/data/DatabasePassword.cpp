@@ -8,11 +8,37 @@ namespace ov {
 namespace {
 
 const QString kSecretKey = QStringLiteral("DatabasePassword");
+// One entry, the values joined by line feeds (a usable value holds none).
+const QString kEarlierKey = QStringLiteral("DatabasePasswordEarlier");
 
 std::optional<QString>& remembered()
 {
     static std::optional<QString> value;
     return value;
+}
+
+std::optional<QStringList>& rememberedEarlier()
+{
+    static std::optional<QStringList> values;
+    return values;
+}
+
+QStringList cleanedEarlier(QStringList values, const QString& current)
+{
+    values.removeDuplicates();
+    values.removeAll(current);
+    values.removeAll(DefaultDatabasePassword());
+    values.removeIf([](const QString& v) { return !isUsableDatabasePassword(v); });
+    return values;
+}
+
+SecretStore::Result writeEarlier(const QStringList& values)
+{
+    if (values.isEmpty()) {
+        const SecretStore::Result result = secretStore().remove(kEarlierKey);
+        return result == SecretStore::Result::NotFound ? SecretStore::Result::Ok : result;
+    }
+    return secretStore().write(kEarlierKey, values.join(QLatin1Char('\n')));
 }
 
 } // namespace
@@ -35,9 +61,28 @@ QString DatabasePassword()
     return *cached;
 }
 
+bool HasOwnDatabasePassword()
+{
+    return DatabasePassword() != DefaultDatabasePassword();
+}
+
+QStringList EarlierDatabasePasswords()
+{
+    std::optional<QStringList>& cached = rememberedEarlier();
+    if (!cached) {
+        QString kept;
+        if (secretStore().read(kEarlierKey, kept) == SecretStore::Result::Ok)
+            cached = kept.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        else
+            cached = QStringList();
+    }
+    return cleanedEarlier(*cached, DatabasePassword());
+}
+
 QStringList DatabasePasswordCandidates()
 {
     QStringList candidates{DatabasePassword()};
+    candidates << EarlierDatabasePasswords();
     if (candidates.front() != DefaultDatabasePassword())
         candidates << DefaultDatabasePassword();
     return candidates;
@@ -64,15 +109,28 @@ bool SetDatabasePassword(const QString& password, PasswordChange* why)
     if (!isUsableDatabasePassword(password))
         return fail(PasswordChange::Unusable);
 
-    SecretStore::Result result;
-    if (password == DefaultDatabasePassword()) {
-        result = secretStore().remove(kSecretKey);
-        // Nothing kept, or no store at all: the shipped value is what a read
-        // gives either way.
-        if (result == SecretStore::Result::NotFound || result == SecretStore::Result::Unavailable)
-            result = SecretStore::Result::Ok;
-    } else {
-        result = secretStore().write(kSecretKey, password);
+    // The value being replaced is kept first: should the second write fail,
+    // the earlier list merely names the value still in force.
+    const QString previous = DatabasePassword();
+    QStringList earlier = EarlierDatabasePasswords();
+    earlier.prepend(previous);
+    earlier = cleanedEarlier(earlier, password);
+    SecretStore::Result result = SecretStore::Result::Ok;
+    if (earlier != EarlierDatabasePasswords())
+        result = writeEarlier(earlier);
+    if (result == SecretStore::Result::Ok)
+        rememberedEarlier() = earlier;
+
+    if (result == SecretStore::Result::Ok) {
+        if (password == DefaultDatabasePassword()) {
+            result = secretStore().remove(kSecretKey);
+            // Nothing kept, or no store at all: the shipped value is what a
+            // read gives either way.
+            if (result == SecretStore::Result::NotFound || result == SecretStore::Result::Unavailable)
+                result = SecretStore::Result::Ok;
+        } else {
+            result = secretStore().write(kSecretKey, password);
+        }
     }
 
     switch (result) {
@@ -91,6 +149,7 @@ bool SetDatabasePassword(const QString& password, PasswordChange* why)
 void forgetDatabasePassword()
 {
     remembered().reset();
+    rememberedEarlier().reset();
 }
 
 } // namespace ov

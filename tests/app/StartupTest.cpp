@@ -2,9 +2,11 @@
 
 #include "data/NewDatabase.h"
 #include "data/DatabasePassword.h"
+#include "data/SecretStore.h"
 #include "data/access/CurrentDatabase.h"
 #include "engine/Dao.h"
 #include "platform/RunOnce.h"
+#include "platform/SingleInstance.h"
 #include "base/DateText.h"
 #include "app/Startup.h"
 #include "app/frmMain.h"
@@ -13,11 +15,17 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
+
+#include <unistd.h>
 
 using ov::PromptAnswer;
 
@@ -243,6 +251,175 @@ TEST_F(StartupTest, MinimizedMainWindowIsRememberedMaximized)
     ov::mainWindow()->showMinimized();
     ov::ShutDown();
     EXPECT_EQ(ov::ReadIni(QStringLiteral("MainWindow"), QStringLiteral("WindowState")), QStringLiteral("2"));
+}
+
+// ShowStartupTips and CountActionItemsOnStartup: every value but 0 is on.
+TEST_F(StartupTest, AnyNonZeroStartupFlagIsOn)
+{
+    struct Case {
+        const char* value;
+        bool on;
+    };
+    const Case cases[] = {{"-1", true}, {"1", true}, {"2", true}, {"0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        QTemporaryDir data;
+        const QString path = makeDatabase(data.path(), {
+            QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, ActionDate, Status) "
+                           "VALUES (1, 1, '1', 1, 'Car insurance', #12/1/26#, 1)"),
+        });
+        const QByteArray v(c.value);
+        ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nSkipOpenRepair=-1\r\nShowTips=-1\r\nShowStartupTips=" + v
+                                         + "\r\nCountActionItemsOnStartup=" + v + "\r\n"));
+        int loaded = 0, shown = 0, tips = 0;
+        ov::startupHooks().loadGettingStarted = [&] { ++loaded; };
+        ov::startupHooks().showGettingStarted = [&](bool) { ++shown; };
+        ov::startupHooks().showTips = [&] { ++tips; };
+        ovtest::ScopedPrompter p;
+        if (c.on)
+            p->expectMessage();   // 10001
+        p->expectWarnOnce(false);
+        int rc = -1;
+        ASSERT_TRUE(start(path, rc));
+        ov::startupHooks() = ov::StartupHooks();
+        EXPECT_EQ(loaded, c.on ? 1 : 0);
+        EXPECT_EQ(shown, c.on ? 1 : 0);
+        EXPECT_EQ(tips, c.on ? 0 : 1);   // the tips dialog only when the getting-started window is off
+        EXPECT_EQ(anyTextContains(p.get(), QStringLiteral("There are 1 items in your database")), c.on);
+        ov::ResetStartupState();
+        if (ov::currentDatabase())
+            ov::currentDatabase()->Close();
+        ov::currentDatabase().reset();
+        ov::CurrentDatabasePath().clear();
+    }
+}
+
+// A second database beside the first: Other.ovd in a folder of its own.
+QString makeOtherDatabase(const QString& folder)
+{
+    const QString made = makeDatabase(folder, {});
+    const QString other = QDir(folder).filePath(QStringLiteral("Other.ovd"));
+    EXPECT_TRUE(QFile::rename(made, other));
+    return other;
+}
+
+TEST_F(StartupTest, AHandedOverFileIsOpenedOnceTheUserAgreesToCloseTheOpenOne)
+{
+    QTemporaryDir data, otherData;
+    const QString path = makeDatabase(data.path(), {});
+    const QString other = makeOtherDatabase(otherData.path());
+    ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nSkipOpenRepair=-1\r\n"));
+    int browsers = 0;
+    ov::mainWindowHooks().showBrowserForm = [&](const QString&, const QString&) { ++browsers; };
+    ovtest::ScopedPrompter p;
+    p->expectWarnOnce(false);
+    int rc = -1;
+    ASSERT_TRUE(start(path, rc));
+    ASSERT_EQ(ov::CurrentDatabasePath(), path);
+    p->clear();
+
+    // Not a file to open, or the one already open: nothing is asked.
+    ov::OpenHandedOverFile(QStringLiteral("Other.ovd"));
+    ov::OpenHandedOverFile(otherData.path());
+    ov::OpenHandedOverFile(path);
+    EXPECT_EQ(p->count(), 0);
+
+    p->expectMessage(PromptAnswer::No);
+    ov::OpenHandedOverFile(other);
+    ASSERT_EQ(p->count(), 1);
+    EXPECT_EQ(p->last().text, QStringLiteral("Orvane was asked to open '%1'.\n\nClose '%2' and open it?").arg(other, path));
+    EXPECT_EQ(p->last().buttons, ov::PromptButtons::YesNo);
+    EXPECT_EQ(ov::CurrentDatabasePath(), path);
+
+    p->expectMessage(PromptAnswer::Yes);
+    ov::OpenHandedOverFile(other);
+    EXPECT_EQ(ov::CurrentDatabasePath(), other);
+    EXPECT_TRUE(ov::isDatabaseOpen());
+    EXPECT_EQ(ov::mainWindow()->windowTitle(), QStringLiteral("Orvane - Other.ovd"));
+    EXPECT_EQ(browsers, 1);
+    ov::mainWindowHooks() = ov::MainWindowHooks();
+}
+
+// The whole way: a later instance started with a file, the running one
+// opening it. A file handed over during the start sequence waits for its end.
+TEST_F(StartupTest, ASecondInstanceHandsItsFileToTheRunningOne)
+{
+    QTemporaryDir runtime, data, otherData;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString path = makeDatabase(data.path(), {});
+    const QString other = makeOtherDatabase(otherData.path());
+    ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nSkipOpenRepair=-1\r\n"));
+    ovtest::ScopedPrompter p;
+    p->expectWarnOnce(false);
+    p->expectMessage(PromptAnswer::Yes);   // close empty.ovd?
+
+    ov::OpenHandedOverFile(other);          // arrives before the sequence ends
+    int rc = -1;
+    ASSERT_TRUE(ov::StartUp(path, ov::StartupOptions(), rc));
+    EXPECT_EQ(ov::CurrentDatabasePath(), other);
+
+    p->expectMessage(PromptAnswer::Yes);   // close Other.ovd?
+    ov::SingleInstance later(QString::fromLatin1(ov::ApplicationTitle));
+    later.setFileToHandOver(path);
+    EXPECT_FALSE(later.start());
+    QDeadlineTimer deadline(10000);
+    while (ov::CurrentDatabasePath() != path && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(ov::CurrentDatabasePath(), path);
+    EXPECT_TRUE(ov::isDatabaseOpen());
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+}
+
+TEST_F(StartupTest, WithoutAPrivateSocketFolderTheRunGoesOnAndTheLogSaysWhy)
+{
+    QTemporaryDir scratch;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", scratch.path().toUtf8());
+    // The folder of our own, made by someone else and open to all.
+    const QString own = scratch.filePath(QStringLiteral("orvane-%1").arg(::geteuid()));
+    QDir().mkpath(own);
+    QFile::setPermissions(own, QFile::Permissions(0x7777));
+    ovtest::TestProgramDir dir(iniOf(""));
+    ovtest::ScopedPrompter p;
+    p->expectWarnOnce(false);
+    int rc = -1;
+    EXPECT_TRUE(ov::StartUp(QString(), ov::StartupOptions(), rc));
+    const QString log = QString::fromUtf8(dir.read(QStringLiteral("audit.txt")));
+    EXPECT_TRUE(log.contains(QStringLiteral(",No single-instance hand-over in this run: ") + own
+                             + QStringLiteral(" is open to other users")))
+        << qPrintable(log);
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    qputenv("TMPDIR", oldTmp);
+}
+
+TEST_F(StartupTest, AFileOnTheShippedPasswordIsOfferedTheUsersOwnAtStart)
+{
+    ov::MemorySecretStore secrets;
+    ov::installSecretStore(&secrets);
+    QTemporaryDir data;
+    const QString path = makeDatabase(data.path(), {});
+    ASSERT_TRUE(ov::SetDatabasePassword(QStringLiteral("Paper-Trail-77")));
+    ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nSkipOpenRepair=-1\r\n"));
+    {
+        ovtest::ScopedPrompter p;
+        p->expectMessage(PromptAnswer::Yes);
+        p->expectWarnOnce(false);
+        int rc = -1;
+        ASSERT_TRUE(start(path, rc));
+        EXPECT_TRUE(p->texts().first().contains(QStringLiteral("still protected by the shipped password")));
+        EXPECT_TRUE(ov::isDatabaseOpen());
+        ov::currentDatabase()->Close();
+        ov::currentDatabase().reset();
+    }
+    auto db = dao::Workspaces(0)->OpenDatabase(path, false, true, QStringLiteral(";pwd=Paper-Trail-77"));
+    EXPECT_TRUE(db);
+    if (db)
+        db->Close();
+    dao::Err().Clear();
+    ov::installSecretStore(nullptr);
 }
 
 } // namespace

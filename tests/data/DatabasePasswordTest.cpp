@@ -45,6 +45,25 @@ TEST_F(DatabasePasswordTest, ChangedValueIsKeptInTheStoreAndReadBack)
     EXPECT_EQ(ov::DatabasePassword(), QStringLiteral("vomqa51k"));
 }
 
+// Files and backups made before a change are keyed with the value it
+// replaced: every earlier value stays worth trying, newest first.
+TEST_F(DatabasePasswordTest, EarlierValuesAreKeptNewestFirst)
+{
+    for (const char* value : {"one-1111", "two-2222", "one-1111", "three-333"})
+        ASSERT_TRUE(ov::SetDatabasePassword(QString::fromLatin1(value))) << value;
+    ov::forgetDatabasePassword();
+    EXPECT_EQ(ov::DatabasePasswordCandidates(),
+              (QStringList{"three-333", "one-1111", "two-2222", "vomqa51k"}));
+    EXPECT_EQ(ov::EarlierDatabasePasswords(), (QStringList{"one-1111", "two-2222"}));
+
+    // Back to the shipped value: the user's values stay in the list.
+    ASSERT_TRUE(ov::SetDatabasePassword(QStringLiteral("vomqa51k")));
+    ov::forgetDatabasePassword();
+    EXPECT_FALSE(ov::HasOwnDatabasePassword());
+    EXPECT_EQ(ov::DatabasePasswordCandidates(),
+              (QStringList{"vomqa51k", "three-333", "one-1111", "two-2222"}));
+}
+
 TEST_F(DatabasePasswordTest, ReadIsRememberedForTheProcess)
 {
     ov::DatabasePassword();

@@ -7,6 +7,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -64,4 +65,40 @@ TEST(Log, WithTheDebugFlagEachEntryIsShownFirst)
     WriteLog(QStringLiteral("noted"));
     EXPECT_EQ(p->last().text, QStringLiteral("WriteLog: noted"));
     EXPECT_TRUE(dir.read(QStringLiteral("audit.txt")).endsWith(",noted\r\n"));
+}
+
+TEST(Log, ControlCharactersInAnEntryAreEscapedSoItStaysOneLine)
+{
+    ovtest::TestProgramDir dir;
+    ovtest::ScopedPrompter p;
+    setFixedNow(QDateTime(QDate(2026, 12, 21), QTime(14, 5, 9)));
+    // An item name that tries to end its entry and write one of its own.
+    WriteLog(QStringLiteral("Tossing Tax\r\n12/21/26 2:05:09 PM,Emptied the Trash from location Cabinet, container 3"));
+    setFixedNow(QDateTime());
+    EXPECT_EQ(dir.read(QStringLiteral("audit.txt")),
+              QByteArray("12/21/26 2:05:09 PM,Tossing Tax\\r\\n12/21/26 2:05:09 PM,Emptied the Trash from location "
+                         "Cabinet, container 3\r\n"));
+
+    struct Case {
+        QString text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a\nb"), "a\\nb"},
+        {QStringLiteral("a\rb"), "a\\rb"},
+        {QStringLiteral("a\tb"), "a\\tb"},
+        {QStringLiteral("a") + QChar(0x1b) + QStringLiteral("[2Jb"), "a\\x1b[2Jb"},
+        {QStringLiteral("a") + QChar(0x0) + QStringLiteral("b"), "a\\x00b"},
+        {QStringLiteral("a") + QChar(0x85) + QStringLiteral("b"), "a\\x85b"},
+        {QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b") + QChar(0x2029), "a\\u2028b\\u2029"},
+        // Everything else is kept as it is, a backslash of a path included.
+        {QStringLiteral("C:\\Orvane\\Sample.ovd, Caf\u00e9"), "C:\\Orvane\\Sample.ovd, Caf\xc3\xa9"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(dir.filePath(QStringLiteral("audit.txt")));
+        WriteLog(c.text);
+        const QByteArray log = dir.read(QStringLiteral("audit.txt"));
+        EXPECT_EQ(log.count("\n"), 1) << c.logged;
+        EXPECT_TRUE(log.endsWith(QByteArray(",") + c.logged + "\r\n")) << log.constData();
+    }
 }
