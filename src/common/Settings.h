@@ -28,12 +28,10 @@ bool WriteIni(const QString& section, const QString& key, const QString& value,
 bool IsNumericText(const QString& text, double* value = nullptr);
 
 // Mirrors [AppOptions]. Flags are -1 (on) / 0 (off); values other than -1
-// and 0 are kept as read. The three uses below compare with -1; every other
+// and 0 are kept as read. The two uses below compare with -1; every other
 // use takes any non-zero value as on.
 struct Options {
     bool toolTipsShown() const { return ShowToolTips == -1; }
-    // The start-up test before the tips dialog.
-    bool startupTipsAtStartup() const { return ShowStartupTips == -1; }
     // Every open of a database repairs it first unless this is exactly -1.
     bool repairBeforeOpen() const { return SkipOpenRepair != -1; }
     static bool isOn(qint16 value) { return value != 0; }

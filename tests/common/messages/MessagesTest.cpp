@@ -142,7 +142,8 @@ TEST_F(MessagesTest, InternalErrorHeadsWithTheSupportNoticeAndLogs)
     EXPECT_EQ(box.text, notice + QStringLiteral("\n\nThe wizard did not finish successfully:\n3061\nToo few parameters."
                                                 "\n\nError: 3061\nToo few parameters."));
     const QByteArray log = dir.read(QStringLiteral("audit.txt"));
-    EXPECT_TRUE(log.contains(",Internal Error: The wizard did not finish successfully:\n3061\nToo few parameters.\r\n"))
+    // The line breaks of the entry are escaped, so it stays one line.
+    EXPECT_TRUE(log.contains(",Internal Error: The wizard did not finish successfully:\\n3061\\nToo few parameters.\r\n"))
         << log.constData();
 }
 

@@ -74,19 +74,18 @@ TEST_F(OptionsTest, OnlyMinusOneTurnsOnEditGridsAndShowTips)
 
 TEST_F(OptionsTest, MinusOneOnlyUsesAgainstNonZeroUses)
 {
-    // A hand-written "1": on for the non-zero uses, off for the -1-only ones.
+    // A hand-written "1": on for the non-zero uses (the start-up tips among
+    // them), off for the -1-only ones.
     writeBytes(d.ini(), "[AppOptions]\nShowToolTips=1\nShowStartupTips=1\nSkipOpenRepair=1\nShowOpenItems=1\n");
     LoadOptions();
     const Options& o = options();
     EXPECT_FALSE(o.toolTipsShown());
-    EXPECT_FALSE(o.startupTipsAtStartup());
     EXPECT_TRUE(Options::isOn(o.ShowStartupTips));
     EXPECT_TRUE(o.repairBeforeOpen());
     EXPECT_TRUE(Options::isOn(o.ShowOpenItems));
     writeBytes(d.ini(), "[AppOptions]\nShowToolTips=-1\nShowStartupTips=-1\nSkipOpenRepair=-1\n");
     LoadOptions();
     EXPECT_TRUE(o.toolTipsShown());
-    EXPECT_TRUE(o.startupTipsAtStartup());
     EXPECT_FALSE(o.repairBeforeOpen());
 }
 
