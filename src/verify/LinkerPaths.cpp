@@ -13,7 +13,9 @@ namespace ov::verify {
 QStringList parseLibraryPath(const QString& value)
 {
     QStringList out;
-    for (const QString& part : value.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+    // The loader takes a semicolon as a separator too.
+    static const QRegularExpression sep(QStringLiteral("[:;]"));
+    for (const QString& part : value.split(sep, Qt::SkipEmptyParts))
         if (!out.contains(part))
             out.append(part);
     return out;

@@ -8,8 +8,8 @@
 
 namespace ov::verify {
 
-// The folders of a LD_LIBRARY_PATH value, in order; empty parts are skipped
-// rather than read as the current folder.
+// The folders of a LD_LIBRARY_PATH value (separated by ':' or ';'), in
+// order; empty parts are skipped rather than read as the current folder.
 QStringList parseLibraryPath(const QString& value);
 
 // The folders named by an ld.so.conf file and the files it includes (glob

@@ -1,7 +1,11 @@
 #include "verify/SearchEnvironment.h"
 
+#include "verify/ReferenceMaker.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace ov::verify {
 
@@ -22,14 +26,28 @@ SearchEnvironment SearchEnvironment::system(const QString& programDir, const QSt
 {
     SearchEnvironment env;
     env.programDir = programDir;
-    env.libraryPath = parseLibraryPath(qEnvironmentVariable("LD_LIBRARY_PATH"));
+    env.tokens = systemLoaderTokens();
+    // The loader expands LD_LIBRARY_PATH as the program's own path; our
+    // programs all live in the program folder.
+    const QString real = QFileInfo(programDir).canonicalFilePath();
+    const QString origin = real.isEmpty() ? QFileInfo(programDir).absoluteFilePath() : real;
+    for (const QString& dir : parseLibraryPath(qEnvironmentVariable("LD_LIBRARY_PATH"))) {
+        const QString expanded = expandSearchFolder(dir, origin, env.tokens);
+        if (!expanded.isEmpty() && !env.libraryPath.contains(expanded))
+            env.libraryPath.append(expanded);
+    }
     env.cache = parseLdconfigListing(runLdconfigListing());
     env.confDirs = readLdSoConf(QStringLiteral("/etc/ld.so.conf"));
-    env.defaultDirs = {QStringLiteral("/lib64"), QStringLiteral("/usr/lib64"),
-                       QStringLiteral("/lib"), QStringLiteral("/usr/lib")};
+    // The loader's own folders, fixed when the C library was built (see
+    // CMakeLists.txt).
+    env.defaultDirs = QStringLiteral(OV_LOADER_DIRS).split(QLatin1Char(':'), Qt::SkipEmptyParts);
     env.mapped = readMappedFiles(procDir);
     if (QCoreApplication::instance())
         env.hostArch = elfArch(QCoreApplication::applicationFilePath());
+    QStringList roots;
+    for (const QString& name : shippedFiles(programDir))
+        roots.append(QDir(programDir).filePath(name));
+    env.neededFolders = loaderFolders(roots, env);
     return env;
 }
 

@@ -75,7 +75,11 @@ QList<FileStamp> findCopies(const QString& name, const SearchEnvironment& env)
     };
     if (!env.programDir.isEmpty())
         consider(QDir(env.programDir).filePath(name));
-    for (const QString& dir : env.libraryPath)
+    // A library our files need is looked for where the loader looks for it:
+    // the search paths written into the files that need it, around
+    // LD_LIBRARY_PATH.
+    const auto needed = env.neededFolders.constFind(name);
+    for (const QString& dir : needed != env.neededFolders.cend() ? *needed : env.libraryPath)
         consider(QDir(dir).filePath(name));
     for (const QString& path : env.cache.value(name))
         consider(path);

@@ -22,8 +22,9 @@ struct EntryCheck {
     QList<FileStamp> copies;   // in search order, the first is the one used
 };
 
-// Every copy of `name` in the program folder, the linker's search path and
-// its cache, without duplicates.
+// Every copy of `name` in the program folder, the loader's search path for
+// it (the search paths of the files that need it and LD_LIBRARY_PATH), its
+// cache and its folders, without duplicates.
 QList<FileStamp> findCopies(const QString& name, const SearchEnvironment& env);
 EntryCheck checkEntry(const ReferenceEntry& ref, const SearchEnvironment& env);
 

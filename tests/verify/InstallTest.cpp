@@ -7,6 +7,7 @@
 #include "verify/ReferenceFile.h"
 #include "verify/VersionStamp.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -22,8 +23,18 @@ protected:
     void SetUp() override
     {
         VerifyFixture::SetUp();
-        const QFileInfo exe(QStringLiteral(OV_VERIFY_EXE));
-        copyFile(exe.filePath(), programDir() + QStringLiteral("/ovverify"), exe.lastModified());
+        install(QStringLiteral(OV_VERIFY_EXE), QStringLiteral("ovverify"));
+        makeReferenceList();
+    }
+
+    void install(const QString& built, const QString& name)
+    {
+        const QFileInfo file(built);
+        copyFile(file.filePath(), programDir() + QLatin1Char('/') + name, file.lastModified());
+    }
+
+    void makeReferenceList()
+    {
         QProcess mkref;
         mkref.start(QStringLiteral(OV_MKREF), {programDir()});
         ASSERT_TRUE(mkref.waitForFinished(120000));
@@ -51,6 +62,30 @@ protected:
 
     ReferenceList m_list;
 };
+
+TEST_F(InstallTest, FullTreeHasNoConflicts)
+{
+    // Every program of the tree: the main program brings the sound and
+    // video libraries, some of which are found only through a search path
+    // written into the library that needs them.
+    install(QStringLiteral(OV_ORVDESK_EXE), QStringLiteral("orvdesk"));
+    install(QStringLiteral(OV_OVFIND_EXE), QStringLiteral("ovfind"));
+    install(QStringLiteral(OV_OVRES_MODULE), QStringLiteral("ovres.so"));
+    makeReferenceList();
+    ASSERT_EQ(m_list.first().name, QStringLiteral("orvdesk"));
+    const SearchEnvironment env = SearchEnvironment::system(programDir());
+    const QStringList ours{"orvdesk", "ovfind", "ovverify", "ovres.so"};
+    const bool searchPathOnly = std::any_of(m_list.cbegin(), m_list.cend(), [&](const ReferenceEntry& e) {
+        return !ours.contains(e.name) && !env.cache.contains(e.name);
+    });
+    EXPECT_TRUE(searchPathOnly) << "no library of the tree tests the search paths";
+
+    QDir().mkpath(root() + QStringLiteral("/noproc"));
+    QStringList names;
+    for (const auto& [name, flags] : run(root() + QStringLiteral("/noproc")))
+        names.append(QStringLiteral("%1 (0x%2)").arg(name).arg(quint32(flags), 0, 16));
+    EXPECT_TRUE(names.isEmpty()) << qPrintable(names.join(QStringLiteral(", ")));
+}
 
 TEST_F(InstallTest, FreshInstallHasNoConflictsAndAnOlderLibraryIsListed)
 {

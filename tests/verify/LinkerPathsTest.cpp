@@ -27,6 +27,7 @@ protected:
 TEST(LinkerPaths, LibraryPathKeepsOrderAndSkipsEmptyParts)
 {
     EXPECT_EQ(parseLibraryPath(QStringLiteral("/a::/b:/a:")), (QStringList{"/a", "/b"}));
+    EXPECT_EQ(parseLibraryPath(QStringLiteral("/a;/b;;/c")), (QStringList{"/a", "/b", "/c"}));
     EXPECT_TRUE(parseLibraryPath(QString()).isEmpty());
 }
 
