@@ -5,7 +5,7 @@
 
 #include "data/DatabasePassword.h"
 #include "data/access/CurrentDatabase.h"
-#include "data/access/FilingFixture.h"
+#include "support/FilingFixture.h"
 #include "data/lifecycle/ChangePassword.h"
 #include "data/lifecycle/ConnectText.h"
 #include "engine/Dao.h"
