@@ -8,6 +8,7 @@
 #include "data/access/Lookups.h"
 #include "data/access/Recordsets.h"
 #include "engine/Dao.h"
+#include "filing/Containers.h"
 #include "filing/Items.h"
 #include "base/DateText.h"
 #include "common/Messages.h"
@@ -315,6 +316,16 @@ bool ShowItemWizard(const QString& mode, int locID, const QString& locName, cons
                     int itemRecID, QWidget* parent)
 {
     Q_UNUSED(locName);
+    // Every opener (Edit, New, a double click) lands here: a container that
+    // waits for its transfer cannot be edited.
+    if (auto rs = OpenSnapshot(QStringLiteral("SELECT Status FROM Items WHERE ID=") + QString::number(itemRecID));
+        rs && !rs->EOF_()) {
+        const int status = rs->value(QStringLiteral("Status")).toInt();
+        if (status != kStatusOpen && status != kStatusInUse) {
+            ShowMessage(10021);
+            return false;
+        }
+    }
     dlgItemWiz w(parent);
     w.setTag(mode);
     w.lblLocID->setText(QString::number(locID));
