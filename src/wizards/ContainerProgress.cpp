@@ -32,7 +32,7 @@ ContainerProgress::ContainerProgress(QWidget* parent) : m_parent(parent)
 
 ContainerProgress::~ContainerProgress()
 {
-    if (m_dialog) {
+    if (m_pushed) {
         delete m_dialog;
         HourglassStack().Pop();
         // The wizard takes the keys again, for the field to correct.
@@ -49,7 +49,7 @@ CapacityProgress ContainerProgress::callback()
 bool ContainerProgress::step(int done, int total)
 {
     const qint64 elapsed = m_clock.elapsed();
-    if (!m_dialog) {
+    if (!m_pushed) {
         if (elapsed < kShowAfterMs)
             return true;
         m_dialog = new QProgressDialog(m_parent);
@@ -65,17 +65,17 @@ bool ContainerProgress::step(int done, int total)
         m_dialog->setMinimumWidth(m_dialog->fontMetrics().horizontalAdvance(progressText(total, total)) + 80);
         // The Cancel button works while the containers are made.
         HourglassStack().Push(kArrowHourglassPointer);
+        m_pushed = true;
         m_dialog->show();
-        m_shown = true;
-        m_lastShown = elapsed - kRepaintEveryMs;
+        m_lastUpdate = elapsed - kRepaintEveryMs;
     }
-    if (elapsed - m_lastShown >= kRepaintEveryMs) {
-        m_lastShown = elapsed;
+    if (m_dialog && elapsed - m_lastUpdate >= kRepaintEveryMs) {
+        m_lastUpdate = elapsed;
         m_dialog->setLabelText(progressText(done, total));
         m_dialog->setValue(done);
         QCoreApplication::processEvents();
     }
-    if (m_dialog->wasCanceled())
+    if (!m_dialog || m_dialog->wasCanceled())
         m_cancelled = true;
     return !m_cancelled;
 }

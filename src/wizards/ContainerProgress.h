@@ -7,8 +7,8 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QProgressDialog>
 
-class QProgressDialog;
 class QWidget;
 
 namespace ov {
@@ -25,7 +25,6 @@ public:
     // What the filing rule calls after every few containers.
     CapacityProgress callback();
 
-    bool wasShown() const { return m_shown; }
     bool wasCancelled() const { return m_cancelled; }
 
 private:
@@ -33,9 +32,9 @@ private:
 
     QPointer<QWidget> m_parent;
     QElapsedTimer m_clock;
-    QProgressDialog* m_dialog = nullptr;
-    qint64 m_lastShown = 0;
-    bool m_shown = false;
+    QPointer<QProgressDialog> m_dialog;
+    qint64 m_lastUpdate = 0;
+    bool m_pushed = false;   // the dialog was made and the pointer pushed
     bool m_cancelled = false;
 };
 
