@@ -31,6 +31,14 @@ int count(const QString& sql)
 
 bool writeItem(dao::Recordset& rs, const ItemFields& fields)
 {
+    // A pending container belongs to its transfer until it is confirmed or
+    // cancelled: status 1 here would leave the transfer row pointing at a
+    // container that no longer waits for it.
+    const int status = rs.value(QStringLiteral("Status")).toInt();
+    if (status != kStatusOpen && status != kStatusInUse) {
+        ShowMessage(10021);
+        return false;
+    }
     rs.Edit();
     rs.setValue(QStringLiteral("Status"), kStatusInUse);
     rs.setValue(QStringLiteral("ItemName"), fields.name);

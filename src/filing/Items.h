@@ -25,7 +25,8 @@ struct ItemFields {
 // Writes the item into the container the record set stands on: status 1,
 // name, keywords when changed, category when given, action date. Editing a
 // filed item is the same write. ItemNote, DateCreated and IsTagged are left
-// alone. False (reported, the edit dropped) when it could not be saved.
+// alone. A pending container (status 2 or 4) is refused with 10021. False
+// (reported, the edit dropped) when it could not be saved.
 bool ItemWizardAddNewRecord(dao::Recordset& container, const ItemFields& fields);
 bool ItemWizardUpdateExistingRecord(dao::Recordset& container, const ItemFields& fields);
 

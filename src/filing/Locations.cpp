@@ -14,6 +14,8 @@
 #include "common/Messages.h"
 #include "common/Settings.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace ov {
@@ -94,8 +96,13 @@ int SaveLocation(int locID, const QString& name, const QString& note, int capaci
     return locID;
 }
 
-bool SetLocationCapacity(int locID, int capacity)
+bool SetLocationCapacity(int locID, int capacity, const CapacityProgress& progress)
 {
+    // The Trash gets a new container for each item that arrives; its
+    // capacity is always 0, and lowering a location to 0 would delete every
+    // tossed item without keeping it in EmptiedTrash.
+    if (locID == kTrashLocID)
+        return true;
     BusyIndicator busy(QStringLiteral("Adding empty containers for location"));
     const std::shared_ptr<dao::Database> db = currentDatabase();
     if (!db)
@@ -109,6 +116,7 @@ bool SetLocationCapacity(int locID, int capacity)
                                  .arg(locID))) {
             outer.rollback();
             ErrorMessage(QStringLiteral("Could not remove the containers above the new capacity."));
+            dao::Err().Clear();
             return false;
         }
         return outer.commit();
@@ -126,6 +134,7 @@ bool SetLocationCapacity(int locID, int capacity)
     int firstID = 0;
     if (capacity > last && GetNextID(QStringLiteral("Items"), QStringLiteral("ID"), capacity - last, &firstID) < 0)
         return false;
+    const int total = capacity - last;
     // Each container is written by one statement, which the engine stores
     // whole or not at all: a container that cannot be saved is thereby rolled
     // back alone inside the outer transaction, and the others go on. (A
@@ -144,12 +153,20 @@ bool SetLocationCapacity(int locID, int capacity)
             dao::Err().Clear();
             allSaved = false;
         }
-        if ((n - last) % 10 == 0)
+        if ((n - last) % 10 == 0) {
             letWindowsBreathe();
+            if (progress && !progress(n - last, total)) {
+                // Stopped: the file goes back to what it was before.
+                rs->Close();
+                outer.rollback();
+                return false;
+            }
+        }
     }
     rs->Close();
     if (!outer.commit()) {
         ErrorMessage(QStringLiteral("Can't extend location's capacity"));
+        dao::Err().Clear();
         return false;
     }
     return allSaved;
@@ -192,6 +209,13 @@ bool ValidateLocation(const QString& mode, LocationFields& fields, LocationField
             return false;
         }
     }
+    double asked = 0;
+    if (IsNumericText(fields.capacity, &asked) && asked > kMaxLocationCapacity) {
+        ShowMessage(QStringLiteral("A location can hold at most <%> containers.  Please enter a smaller capacity."),
+                    {QLocale(QLocale::English).toString(kMaxLocationCapacity)});
+        report(focus, LocationField::Capacity);
+        return false;
+    }
     if (upperMode == QLatin1String("UPDATE")) {
         if (!IsNumericText(fields.capacity))
             fields.capacity = QStringLiteral("0");
@@ -225,7 +249,7 @@ bool ValidateLocation(const QString& mode, LocationFields& fields, LocationField
     return true;
 }
 
-bool LocationWizardAddNewRecord(LocationFields& fields, LocationField* focus)
+bool LocationWizardAddNewRecord(LocationFields& fields, LocationField* focus, const CapacityProgress& progress)
 {
     if (!ValidateLocation(QStringLiteral("ADD"), fields, focus))
         return false;
@@ -233,28 +257,36 @@ bool LocationWizardAddNewRecord(LocationFields& fields, LocationField* focus)
     FilingTransaction tx;
     const int newID = SaveLocation(0, fields.name.trimmed(), fields.notes.trimmed(), capacity, fields.viewable,
                                    fields.reviewFreq);
-    if (newID <= 0)
-        return false;
-    SetLocationCapacity(newID, capacity);
-    if (!tx.commit())
+    if (newID <= 0 || !SetLocationCapacity(newID, capacity, progress) || !tx.commit())
         return false;
     fields.locID = newID;
     refreshLocationList();
     return true;
 }
 
-bool LocationWizardUpdateExistingRecord(LocationFields& fields, LocationField* focus)
+bool LocationWizardUpdateExistingRecord(LocationFields& fields, LocationField* focus, const CapacityProgress& progress)
 {
-    if (!ValidateLocation(QStringLiteral("UPDATE"), fields, focus))
+    if (fields.locID == kTrashLocID) {
+        // Only the tab setting of the Trash can change: whatever the other
+        // fields hold, the stored values stay, so there is nothing to check.
+        std::unique_ptr<dao::Recordset> rs =
+            OpenSnapshot(QStringLiteral("SELECT * FROM Locations WHERE LocID=%1").arg(kTrashLocID));
+        if (!rs || rs->EOF_())
+            return false;
+        fields.name = rs->value(QStringLiteral("LocName")).toString();
+        fields.notes = rs->value(QStringLiteral("LocNote")).toString();
+        fields.reviewFreq = rs->value(QStringLiteral("ReviewFreqString")).toString();
+        fields.capacity = QString::number(rs->value(QStringLiteral("MaxCapacity")).toInt());
+        report(focus, LocationField::None);
+    } else if (!ValidateLocation(QStringLiteral("UPDATE"), fields, focus)) {
         return false;
+    }
     const int capacity = capacityOf(fields.capacity);
     FilingTransaction tx;
     const int saved = SaveLocation(fields.locID, fields.name.trimmed(), fields.notes.trimmed(), capacity,
                                    fields.viewable, fields.reviewFreq);
-    if (saved != fields.locID)
-        return false;
-    SetLocationCapacity(fields.locID, capacity);
-    if (!tx.commit())
+    // The new capacity and its containers land together or not at all.
+    if (saved != fields.locID || !SetLocationCapacity(fields.locID, capacity, progress) || !tx.commit())
         return false;
     refreshLocationList();
     return true;

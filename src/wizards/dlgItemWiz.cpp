@@ -8,6 +8,7 @@
 #include "data/access/Lookups.h"
 #include "data/access/Recordsets.h"
 #include "engine/Dao.h"
+#include "filing/Containers.h"
 #include "filing/Items.h"
 #include "base/DateText.h"
 #include "common/Messages.h"
@@ -106,6 +107,8 @@ dlgItemWiz::dlgItemWiz(QWidget* parent) : WizardWindow(QStringLiteral("Item Wiza
     lblLocID = new QLabel(this);
     lblLocID->setObjectName(QStringLiteral("lblLocID"));
     lblLocID->hide();
+    btnForward->installEventFilter(this);
+    btnBack->installEventFilter(this);
 }
 
 void dlgItemWiz::InitWizard()
@@ -170,39 +173,62 @@ QWidget* dlgItemWiz::firstField(int element) const
 bool dlgItemWiz::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && !m_inFocusCheck && userMovedFocus(static_cast<QFocusEvent*>(event))) {
-        // Going to a navigation button needs no check here: Cancel drops
-        // the entries and the finish checks them itself.
-        const QWidget* next = QApplication::focusWidget();
-        const bool toButton = next == btnCancel || next == btnHelp || next == btnBack || next == btnForward;
-        for (int e = 0; e < 2 && !toButton; ++e) {
+        const auto* focusOut = static_cast<QFocusEvent*>(event);
+        QWidget* next = QApplication::focusWidget();
+        const bool toNavigation = next == btnCancel || next == btnHelp || next == btnBack || next == btnForward;
+        const bool toStep = (next == btnForward || next == btnBack) && tagOf(frmNavButtons) != WizData.mszFinishString;
+        for (int e = 0; e < 2; ++e) {
             // After the focus has moved, so the box's own focus handling is
             // done and the check can put the focus and the selection back.
-            if (watched == txtDate[e])
+            // Going to a navigation button needs no date check: Cancel drops
+            // the entries and the finish checks them itself.
+            if (watched == txtDate[e] && !toNavigation) {
                 QTimer::singleShot(0, this, [this, e] {
                     m_inFocusCheck = true;
                     CheckDateField(txtDate[e]);
                     m_inFocusCheck = false;
                 });
-            else if (watched == cboCategory[e])
+            } else if (watched == cboCategory[e] && (!toNavigation || toStep)) {
+                // A click on Next or Back that takes the focus from a new
+                // category waits for the question: the press is dropped, the
+                // step stays and the focus comes back to the box.
+                if (toStep && focusOut->reason() == Qt::MouseFocusReason
+                    && categoryNeedsQuestion(cboCategory[e]->currentText()))
+                    m_heldButton = static_cast<QPushButton*>(next);
                 QTimer::singleShot(0, this, [this, e] {
                     m_inFocusCheck = true;
                     categoryLeft(e);
                     m_inFocusCheck = false;
+                    m_heldButton = nullptr;
                 });
+            }
         }
     }
+    if (watched == m_heldButton
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
+            || event->type() == QEvent::MouseButtonRelease))
+        return true;
     return WizardWindow::eventFilter(watched, event);
+}
+
+bool dlgItemWiz::categoryNeedsQuestion(const QString& text) const
+{
+    return !text.isEmpty() && text != m_declinedCategory
+        && !ValueExists(QStringLiteral("Categories"), QStringLiteral("CatName"), text);
 }
 
 void dlgItemWiz::categoryLeft(int element)
 {
     QComboBox* box = cboCategory[element];
     const QString text = box->currentText();
-    if (text.isEmpty() || ValueExists(QStringLiteral("Categories"), QStringLiteral("CatName"), text))
+    if (!categoryNeedsQuestion(text))
         return;
     if (AskYesNo(QStringLiteral("Do you want to add '") + text + QStringLiteral("' as a new category?"))
         == PromptAnswer::Yes)
         addCategory(text);
+    else
+        // Asked once on leaving the box; the finish asks again.
+        m_declinedCategory = text;
     box->setFocus();
 }
 
@@ -315,6 +341,16 @@ bool ShowItemWizard(const QString& mode, int locID, const QString& locName, cons
                     int itemRecID, QWidget* parent)
 {
     Q_UNUSED(locName);
+    // Every opener (Edit, New, a double click) lands here: a container that
+    // waits for its transfer cannot be edited.
+    if (auto rs = OpenSnapshot(QStringLiteral("SELECT Status FROM Items WHERE ID=") + QString::number(itemRecID));
+        rs && !rs->EOF_()) {
+        const int status = rs->value(QStringLiteral("Status")).toInt();
+        if (status != kStatusOpen && status != kStatusInUse) {
+            ShowMessage(10021);
+            return false;
+        }
+    }
     dlgItemWiz w(parent);
     w.setTag(mode);
     w.lblLocID->setText(QString::number(locID));

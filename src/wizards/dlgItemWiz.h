@@ -52,16 +52,24 @@ private:
     // Adds the category of that name to the table and both lists; the new
     // CatID, or -1.
     int addCategory(const QString& name);
+    // The text is neither empty, nor a category, nor declined on leaving
+    // the box before.
+    bool categoryNeedsQuestion(const QString& text) const;
     void categoryLeft(int element);
     void pickDate(int element);
 
     int m_itemRecID = 0;
     QString m_loadedKeywords;
+    QString m_declinedCategory;
     bool m_inFocusCheck = false;
+    // Next or Back while the question about a new category is pending.
+    QPushButton* m_heldButton = nullptr;
 };
 
 // Opens the wizard on a container ("NEW" or "EDIT"); afterwards the browser
-// finds the container's row again. True when the wizard finished.
+// finds the container's row again. A pending container (status 2 or 4) is
+// refused with 10021 and the wizard does not open. True when the wizard
+// finished.
 bool ShowItemWizard(const QString& mode, int locID, const QString& locName, const QString& positionText,
                     int itemRecID, QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "wizards/dlgLocationWiz.h"
 
+#include "wizards/ContainerProgress.h"
 #include "wizards/FieldKeys.h"
 #include "wizards/WizardFramework.h"
 
@@ -165,8 +166,15 @@ bool dlgLocationWiz::finish(bool adding)
 {
     LocationFields fields = summaryFields();
     LocationField focus = LocationField::None;
-    const bool ok = adding ? LocationWizardAddNewRecord(fields, &focus)
-                           : LocationWizardUpdateExistingRecord(fields, &focus);
+    bool ok = false;
+    {
+        ContainerProgress progress(this);
+        ok = adding ? LocationWizardAddNewRecord(fields, &focus, progress.callback())
+                    : LocationWizardUpdateExistingRecord(fields, &focus, progress.callback());
+        // Stopped: nothing was saved; the capacity is what to change.
+        if (progress.wasCancelled())
+            focus = LocationField::Capacity;
+    }
     if (!ok) {
         {
             const QuietScope quiet(*this);

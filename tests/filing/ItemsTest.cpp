@@ -206,3 +206,34 @@ TEST_F(ItemsTest, EmptyingTheTrashTwice)
     EXPECT_EQ(ov::FindFirstOpenContainer(ov::kTrashLocID), 1);
     EXPECT_EQ(sounds.count(QStringLiteral("EMPTYTRASH")), 2);
 }
+
+TEST_F(ItemsTest, TheWizardLeavesBothEndsOfAPendingTransferAlone)
+{
+    const int away = makeLocation(QStringLiteral("Safe"), 2);
+    const int a = fileItem(home, 1, QStringLiteral("Deed"));
+    const int transfer = ov::TransferItem(a, away, false, true);
+    ASSERT_GT(transfer, 0);
+    ov::ItemFields f;
+    f.name = QStringLiteral("Deed (edited)");
+    // The departing container (2) and the arriving one (4).
+    for (const auto& [locID, status] : {std::pair{home, 2}, std::pair{away, 4}}) {
+        SCOPED_TRACE(status);
+        auto rs = ov::GetContainer(locID, 1);
+        ASSERT_TRUE(rs);
+        prompts->expectMessage();
+        EXPECT_FALSE(ov::ItemWizardUpdateExistingRecord(*rs, f));
+        EXPECT_EQ(prompts->last().text, QStringLiteral("The current item is a pending transfer.  You cannot edit the "
+                                                       "item until the transfer is confirmed or cancelled."));
+        const Row r = container(locID, 1);
+        EXPECT_EQ(r.status, status);
+        EXPECT_EQ(r.itemName, QStringLiteral("Deed"));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Transfers WHERE TransferID=%1 AND IsConfirmed=False AND "
+                                    "IsCancelled=False")
+                         .arg(transfer)),
+              1);
+    // Still a transfer that can be confirmed.
+    ASSERT_TRUE(ov::ConfirmTransfer(transfer));
+    EXPECT_EQ(container(home, 1).status, 0);
+    EXPECT_EQ(container(away, 1).itemName, QStringLiteral("Deed"));
+}

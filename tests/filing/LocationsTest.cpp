@@ -1,8 +1,11 @@
 #include "FilingFixture.h"
 
+#include "data/access/CurrentDatabase.h"
 #include "engine/Dao.h"
+#include "engine/detail/Connection.h"
 #include "filing/Containers.h"
 #include "filing/FilingHooks.h"
+#include "filing/Items.h"
 #include "filing/Locations.h"
 
 using namespace filingtest;
@@ -22,6 +25,34 @@ protected:
                     + rs->value(QStringLiteral("ItemName")).toString() + QLatin1Char(':')
                     + rs->value(QStringLiteral("Status")).toString();
         return out;
+    }
+    // Every row of the tables a change of capacity writes, in order.
+    QStringList everything()
+    {
+        QStringList out;
+        for (const char* sql : {"SELECT * FROM Locations ORDER BY LocID", "SELECT * FROM Items ORDER BY ID",
+                                "SELECT * FROM IDTable ORDER BY TableName, FieldName"}) {
+            auto rs = db().OpenRecordset(QString::fromLatin1(sql), dao::dbOpenSnapshot);
+            for (; rs && !rs->EOF_(); rs->MoveNext()) {
+                QStringList row;
+                for (int i = 0; i < rs->Fields().Count(); ++i)
+                    row << rs->Fields(i).Value().toString();
+                out << row.join(QLatin1Char('|'));
+            }
+        }
+        return out;
+    }
+    // Makes every delete of a container fail, as a full disk or a damaged
+    // page would, for the rest of the connection.
+    void refuseDeletes()
+    {
+        char* error = nullptr;
+        ASSERT_EQ(sqlite3_exec(ov::currentDatabase()->connection()->db(),
+                               "CREATE TEMP TRIGGER refuse_delete BEFORE DELETE ON main.Items "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                               nullptr, nullptr, &error),
+                  SQLITE_OK)
+            << error;
     }
     ov::LocationFields fields(const QString& name, const QString& capacity, const QString& freq = QString())
     {
@@ -226,4 +257,150 @@ TEST_F(LocationsTest, ALongExtensionLetsTheWindowsBreathe)
     EXPECT_EQ(breaths, 3);   // after every tenth new container
     EXPECT_EQ(containers(loc).size(), 40);
     EXPECT_EQ(containers(loc).last(), QStringLiteral("40:(open):0"));
+}
+
+TEST_F(LocationsTest, ACapacityAboveTheLimitIsRefusedWhenMadeOrGrown)
+{
+    const int box = makeLocation(QStringLiteral("Box"), 3);
+    const QString refusal =
+        QStringLiteral("A location can hold at most 500,000 containers.  Please enter a smaller capacity.");
+    struct Case {
+        const char* mode;
+        const char* capacity;
+        bool refused;
+    } cases[] = {
+        {"ADD", "500001", true},
+        {"ADD", "9999999999", true},   // once saved silently without containers
+        {"ADD", "99999999", true},
+        {"ADD", "500000", false},
+        {"UPDATE", "600000", true},
+        {"UPDATE", "9999999999", true},
+        {"UPDATE", "500000", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.capacity);
+        ov::LocationFields f = fields(c.mode == std::string("ADD") ? QStringLiteral("New box") : QStringLiteral("Box"),
+                                      QString::fromLatin1(c.capacity));
+        f.locID = c.mode == std::string("ADD") ? 0 : box;
+        if (c.refused)
+            prompts->expectMessage();
+        ov::LocationField focus = ov::LocationField::None;
+        EXPECT_EQ(ov::ValidateLocation(QString::fromLatin1(c.mode), f, &focus), !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(prompts->last().text, refusal);
+            EXPECT_EQ(focus, ov::LocationField::Capacity);
+        }
+    }
+    // Through the Finish of the wizard: nothing is stored.
+    const QStringList before = everything();
+    ov::LocationFields f = fields(QStringLiteral("Huge"), QStringLiteral("9999999999"));
+    prompts->expectMessage();
+    EXPECT_FALSE(ov::LocationWizardAddNewRecord(f));
+    f = fields(QStringLiteral("Box"), QStringLiteral("600000"));
+    f.locID = box;
+    prompts->expectMessage();
+    EXPECT_FALSE(ov::LocationWizardUpdateExistingRecord(f));
+    EXPECT_EQ(prompts->last().text, refusal);
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(LocationsTest, StoppingTheContainersLeavesTheFileAsItWas)
+{
+    const int box = makeLocation(QStringLiteral("Box"), 5);
+    fileItem(box, 2, QStringLiteral("Lease"));
+    const QStringList before = everything();
+
+    // Stopped after 40 of 1000 new containers, when making and when growing.
+    QList<int> seen;
+    const ov::CapacityProgress stopAt40 = [&seen](int done, int total) {
+        seen << done;
+        EXPECT_EQ(total, 1000);
+        return done < 40;
+    };
+    ov::LocationFields made = fields(QStringLiteral("Cabinet"), QStringLiteral("1000"));
+    EXPECT_FALSE(ov::LocationWizardAddNewRecord(made, nullptr, stopAt40));
+    EXPECT_EQ(seen, (QList<int>{10, 20, 30, 40}));
+    EXPECT_EQ(everything(), before);
+
+    seen.clear();
+    ov::LocationFields grown = fields(QStringLiteral("Box"), QStringLiteral("1005"));
+    grown.locID = box;
+    EXPECT_FALSE(ov::LocationWizardUpdateExistingRecord(grown, nullptr, stopAt40));
+    EXPECT_EQ(seen.last(), 40);
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(dao::Workspaces(0)->transactionLevel(), 0);
+
+    // Left to run, the same change lands whole.
+    int calls = 0;
+    ASSERT_TRUE(ov::LocationWizardUpdateExistingRecord(grown, nullptr, [&calls](int, int total) {
+        ++calls;
+        EXPECT_EQ(total, 1000);
+        return true;
+    }));
+    EXPECT_EQ(calls, 100);
+    EXPECT_EQ(containers(box).size(), 1005);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MaxCapacity FROM Locations WHERE LocID=%1").arg(box)), 1005);
+    EXPECT_EQ(prompts->count(), 0);
+}
+
+TEST_F(LocationsTest, AFailedChangeOfContainersLeavesTheLocationAsItWas)
+{
+    const int box = makeLocation(QStringLiteral("Box"), 5);
+    // Growing: one container cannot be saved and the user gives up on it.
+    const int drawer = makeLocation(QStringLiteral("Drawer"), 2);
+    const int next = scalar(QStringLiteral("SELECT NextID FROM IDTable WHERE TableName='Items'"));
+    exec(QStringLiteral("INSERT INTO Items (ID, LocID, NumItemID, TextItemID, ItemName, Status) VALUES (%1, 999, 1, '1', "
+                        "'x', 1)")
+             .arg(next + 1));
+    QStringList before = everything();
+    ov::LocationFields f = fields(QStringLiteral("Drawer"), QStringLiteral("6"));
+    f.locID = drawer;
+    prompts->expectMessage(ov::PromptAnswer::No);
+    EXPECT_FALSE(ov::LocationWizardUpdateExistingRecord(f));
+    EXPECT_EQ(prompts->last().text,
+              QStringLiteral("Update failed: Can't extend location's capacity Do you want to try again?"));
+    EXPECT_EQ(everything(), before);
+
+    // Shrinking: the containers above the new capacity cannot be deleted.
+    refuseDeletes();
+    f = fields(QStringLiteral("Box"), QStringLiteral("2"));
+    f.locID = box;
+    prompts->expectMessage();
+    EXPECT_FALSE(ov::LocationWizardUpdateExistingRecord(f));
+    EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("Could not remove the containers above the new capacity.")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MaxCapacity FROM Locations WHERE LocID=%1").arg(box)), 5);
+    EXPECT_EQ(containers(box).size(), 5);
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(dao::Workspaces(0)->transactionLevel(), 0);
+}
+
+TEST_F(LocationsTest, EditingTheTrashChangesOnlyItsTabAndKeepsTheTossedItems)
+{
+    const int desk = makeLocation(QStringLiteral("Desk"), 3);
+    const int a = fileItem(desk, 1, QStringLiteral("Old bill"));
+    const int b = fileItem(desk, 2, QStringLiteral("Flyer"));
+    ASSERT_EQ(ov::TossSelectedRecords({a, b}), 2);
+    const QStringList trash = containers(ov::kTrashLocID);
+    ASSERT_EQ(trash.size(), 2);
+
+    // What the wizard hands in for the Trash: its capacity 0, the tab off;
+    // other fields that somehow changed do not count.
+    ov::LocationFields f = fields(QStringLiteral("Bin"), QStringLiteral("0"));
+    f.locID = ov::kTrashLocID;
+    f.viewable = false;
+    ASSERT_TRUE(ov::LocationWizardUpdateExistingRecord(f));
+    EXPECT_EQ(containers(ov::kTrashLocID), trash);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM EmptiedTrash")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Viewable FROM Locations WHERE LocID=-50")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Locations WHERE LocID=-50 AND LocName='Trash' AND "
+                                    "MaxCapacity=0")),
+              1);
+    // Nor does a direct change of its capacity touch them.
+    EXPECT_TRUE(ov::SetLocationCapacity(ov::kTrashLocID, 0));
+    EXPECT_TRUE(ov::SetLocationCapacity(ov::kTrashLocID, 5));
+    EXPECT_EQ(containers(ov::kTrashLocID), trash);
+    // They leave only by emptying the Trash, into EmptiedTrash.
+    EXPECT_EQ(ov::EmptyTrash(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM EmptiedTrash")), 2);
+    EXPECT_EQ(prompts->count(), 0);
 }

@@ -152,4 +152,70 @@ TEST_F(EndToEndTest, FileMoveDuplicateAndFindThroughTheWindows)
     EXPECT_EQ(b->Grid1->fieldValue(0, QStringLiteral("ItemName")).toString(), QStringLiteral("Warranty"));
 }
 
+TEST_F(EndToEndTest, APendingContainerOpensNoWizardFromEditOrADoubleClick)
+{
+    makeLocationInWizard(QStringLiteral("Cabinet"), QStringLiteral("5"));
+    makeLocationInWizard(QStringLiteral("Box"), QStringLiteral("5"));
+    ov::ShowBrowserForm(QStringLiteral("LOCATIONS"), QStringLiteral("Cabinet"));
+    ov::frmBrowser* b = ov::browserWindow();
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(b));
+    QApplication::processEvents();
+    fileFromBrowser(b, QStringLiteral("Lease"));
+    selectRowOf(b, QStringLiteral("Lease"));
+    transfer(b, true, true);   // a move that waits for confirmation
+    ASSERT_EQ(statusOf(QStringLiteral("Cabinet"), 1), ov::kStatusTransferOut);
+    ASSERT_EQ(statusOf(QStringLiteral("Box"), 1), ov::kStatusTransferIn);
+
+    // Should the wizard open, it is finished as a user would.
+    int opened = 0;
+    QTimer guard;
+    guard.setInterval(5);
+    QObject::connect(&guard, &QTimer::timeout, [&opened] {
+        auto* w = qobject_cast<ov::dlgItemWiz*>(QApplication::activeModalWidget());
+        if (!w || !w->isVisible())
+            return;
+        ++opened;
+        wiztest::clickTab(w->SSTab1, 1);
+        wiztest::click(w->btnForward);
+    });
+    guard.start();
+    const auto cellOf = [](ov::frmBrowser* browser, const QString& itemName) {
+        QTableView* v = browser->Grid1->view();
+        for (int r = 0; r < browser->Grid1->rowCount(); ++r)
+            if (browser->Grid1->fieldValue(r, QStringLiteral("ItemName")).toString() == itemName)
+                return v->visualRect(v->model()->index(r, 1)).center();
+        return QPoint(-1, -1);
+    };
+    const QString refusal = QStringLiteral(
+        "The current item is a pending transfer.  You cannot edit the item until the transfer is confirmed or "
+        "cancelled.");
+    // Both ends of the transfer: the departing container and the arriving one.
+    for (const char* location : {"Cabinet", "Box"}) {
+        SCOPED_TRACE(location);
+        ov::ShowBrowserForm(QStringLiteral("LOCATIONS"), QString::fromLatin1(location));
+        QApplication::processEvents();
+        b = ov::browserWindow();
+        ASSERT_NE(b, nullptr);
+        const QPoint at = cellOf(b, QStringLiteral("Lease"));
+        ASSERT_GE(at.y(), 0);
+        QWidget* cells = b->Grid1->view()->viewport();
+        QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier, at);
+        prompts->expectMessage();
+        wiztest::click(b->btnEdit);
+        EXPECT_EQ(prompts->last().text, refusal);
+        prompts->expectMessage();
+        QTest::mouseDClick(cells, Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+        EXPECT_EQ(prompts->last().text, refusal);
+    }
+    guard.stop();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(statusOf(QStringLiteral("Cabinet"), 1), ov::kStatusTransferOut);
+    EXPECT_EQ(statusOf(QStringLiteral("Box"), 1), ov::kStatusTransferIn);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Transfers WHERE IsConfirmed=False AND IsCancelled=False"))
+                  .toInt(),
+              1);
+}
+
 } // namespace

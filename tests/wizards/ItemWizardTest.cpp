@@ -228,3 +228,50 @@ TEST_F(ItemWizardTest, TheDateButtonPutsThePickedDateOrKeepsTheTextOnCancel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ItemWizardTest, LeavingTheCategoryForNextOrBackAsksBeforeTheStepChanges)
+{
+    struct Case {
+        const char* category;
+        bool next;             // Next, else Back
+        PromptAnswer answer;
+        int stepAfter;         // where the second click leads
+    } cases[] = {
+        {"Taxes", true, PromptAnswer::Yes, 4},
+        {"Garden", false, PromptAnswer::Yes, 2},
+        {"Hobbies", true, PromptAnswer::No, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        const QString name = QString::fromLatin1(c.category);
+        prompts->expectMessage(c.answer);
+        const int asked = prompts->count();
+        run(QStringLiteral("NEW"), [&](dlgItemWiz& w) {
+            wiztest::type(w.txtName[1], QStringLiteral("Receipt"));
+            wiztest::click(w.btnForward);
+            wiztest::click(w.btnForward);
+            ASSERT_EQ(w.WizData.miCurrentStep, 3);
+            wiztest::type(w.cboCategory[1], name);
+            QPushButton* button = c.next ? w.btnForward : w.btnBack;
+            // The click on the button takes the focus from the box: the
+            // question comes first and the focus goes back to the box.
+            wiztest::click(button);
+            EXPECT_EQ(prompts->count(), asked + 1);
+            EXPECT_EQ(w.WizData.miCurrentStep, 3);
+            EXPECT_TRUE(w.cboCategory[1]->hasFocus());
+            EXPECT_EQ(catID(name) > 0, c.answer == PromptAnswer::Yes);
+            // Answered once, the next click goes where it was meant to.
+            wiztest::click(button);
+            EXPECT_EQ(w.WizData.miCurrentStep, c.stepAfter);
+            EXPECT_EQ(prompts->count(), asked + 1);
+            cancelForGood(w);
+        });
+        EXPECT_EQ(prompts->last().text, QStringLiteral("Do you want to add '%1' as a new category?").arg(name));
+    }
+    EXPECT_EQ(added.size(), 2);
+    EXPECT_EQ(catID(QStringLiteral("Hobbies")), -1);
+}
+
+} // namespace

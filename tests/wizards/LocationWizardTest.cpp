@@ -2,13 +2,19 @@
 
 #include "WizardDbTest.h"
 
+#include "data/access/CurrentDatabase.h"
+#include "engine/Dao.h"
 #include "filing/Containers.h"
+#include "filing/Items.h"
 #include "wizards/dlgLocationWiz.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -41,6 +47,22 @@ protected:
             w.WizData.bIsDirty = false;
             wiztest::click(w.btnCancel);
         }
+    }
+    // Every row of the tables a new location writes.
+    QStringList everything()
+    {
+        QStringList out;
+        for (const char* sql : {"SELECT * FROM Locations ORDER BY LocID", "SELECT * FROM Items ORDER BY ID",
+                                "SELECT * FROM IDTable ORDER BY TableName, FieldName"}) {
+            auto rs = ov::currentDatabase()->OpenRecordset(QString::fromLatin1(sql), dao::dbOpenSnapshot);
+            for (; rs && !rs->EOF_(); rs->MoveNext()) {
+                QStringList row;
+                for (int i = 0; i < rs->Fields().Count(); ++i)
+                    row << rs->Fields(i).Value().toString();
+                out << row.join(QLatin1Char('|'));
+            }
+        }
+        return out;
     }
 };
 
@@ -133,8 +155,12 @@ TEST_F(LocationWizardTest, AnEmptyCapacityAsksAndYesMakesALocationWithoutContain
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=%1").arg(locID)).toInt(), 0);
 }
 
-TEST_F(LocationWizardTest, TheTrashOffersOnlyItsTabSetting)
+TEST_F(LocationWizardTest, TheTrashOffersOnlyItsTabSettingAndKeepsItsTossedItems)
 {
+    const int desk = makeLocation(QStringLiteral("Desk"), 3);
+    ASSERT_EQ(ov::TossSelectedRecords({fileItem(desk, 1, QStringLiteral("Old bill")),
+                                       fileItem(desk, 3, QStringLiteral("Flyer"))}),
+              2);
     const bool finished = runEdit(ov::kTrashLocID, [](dlgLocationWiz& w) {
         for (int e = 0; e < 2; ++e) {
             EXPECT_FALSE(w.txtName[e]->isEnabled());
@@ -152,6 +178,77 @@ TEST_F(LocationWizardTest, TheTrashOffersOnlyItsTabSetting)
     });
     EXPECT_TRUE(finished);
     EXPECT_EQ(scalar(QStringLiteral("SELECT LocName FROM Locations WHERE LocID=-50")).toString(), QStringLiteral("Trash"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=-50 AND Status=1")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM EmptiedTrash")).toInt(), 0);
+}
+
+TEST_F(LocationWizardTest, ACapacityAboveTheLimitIsRefusedNamingIt)
+{
+    const int shelf = makeLocation(QStringLiteral("Shelf"), 4);
+    const QStringList before = everything();
+    prompts->expectMessage();
+    EXPECT_FALSE(runNew([](dlgLocationWiz& w) {
+        wiztest::clickTab(w.SSTab1, 1);
+        wiztest::type(w.txtName[0], QStringLiteral("Warehouse"));
+        wiztest::type(w.txtCapacity[0], QStringLiteral("9999999999"));
+        wiztest::click(w.btnForward);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), w.txtCapacity[0]);
+        cancelForGood(w);
+    }));
+    EXPECT_EQ(prompts->last().text,
+              QStringLiteral("A location can hold at most 500,000 containers.  Please enter a smaller capacity."));
+    prompts->expectMessage();
+    EXPECT_FALSE(runEdit(shelf, [](dlgLocationWiz& w) {
+        wiztest::clickTab(w.SSTab1, 1);
+        w.txtCapacity[0]->clear();
+        wiztest::type(w.txtCapacity[0], QStringLiteral("500001"));
+        wiztest::click(w.btnForward);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), w.txtCapacity[0]);
+        cancelForGood(w);
+    }));
+    EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("A location can hold at most 500,000 containers.")));
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(LocationWizardTest, ALongCreationShowsProgressAndCancelUndoesIt)
+{
+    const QStringList before = everything();
+    QString shownText;
+    int shownMaximum = 0;
+    EXPECT_FALSE(runNew([&](dlgLocationWiz& w) {
+        wiztest::clickTab(w.SSTab1, 1);
+        wiztest::type(w.txtName[0], QStringLiteral("Archive"));
+        wiztest::type(w.txtCapacity[0], QStringLiteral("300000"));
+        // Once the progress window is up, its Cancel button is clicked.
+        QTimer canceller;
+        canceller.setInterval(20);
+        QObject::connect(&canceller, &QTimer::timeout, [&] {
+            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!progress || !progress->isVisible())
+                return;
+            canceller.stop();
+            shownText = progress->findChild<QLabel*>()->text();
+            shownMaximum = progress->maximum();
+            auto* cancel = progress->findChild<QPushButton*>();
+            ASSERT_TRUE(cancel);
+            EXPECT_EQ(cancel->text(), QStringLiteral("&Cancel"));
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        canceller.start();
+        wiztest::click(w.btnForward);
+        canceller.stop();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.SSTab1->currentIndex(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), w.txtCapacity[0]);
+        EXPECT_EQ(w.txtCapacity[0]->text(), QStringLiteral("300000"));
+        cancelForGood(w);
+    }));
+    EXPECT_TRUE(shownText.startsWith(QStringLiteral("Adding empty containers for location: "))) << qPrintable(shownText);
+    EXPECT_EQ(shownMaximum, 300000);
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(prompts->count(), 0);
 }
 
 TEST_F(LocationWizardTest, ReducingTheCapacityNeedsTheContainersAboveToBeEmpty)
