@@ -207,16 +207,20 @@ void ListWindow::restoreGridLayout(const QString& columnsSection, const QString&
     ApplyGridFont(m_grid);
 }
 
-void ListWindow::bindStatement(const QString& statement)
+QVariant ListWindow::selectedKey() const
+{
+    return m_keyField.isEmpty() ? QVariant() : selectedValue(m_keyField);
+}
+
+void ListWindow::bindStatement(const QString& statement, const QVariant& key)
 {
     Data1->setDatabaseName(CurrentDatabasePath());
     Data1->setRecordSource(isDatabaseOpen() ? statement : QString());
-    refreshRows();
+    refreshRows(key);
 }
 
-void ListWindow::refreshRows()
+void ListWindow::refreshRows(const QVariant& key)
 {
-    const QVariant key = m_keyField.isEmpty() ? QVariant() : selectedValue(m_keyField);
     Data1->Refresh();
     if (!key.isValid() || key.isNull())
         return;

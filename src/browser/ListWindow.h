@@ -66,11 +66,15 @@ protected:
     // The window's grid memory: [columnsSection] widths and visibility,
     // [rowSection] RowHeight, [GridFont].
     void restoreGridLayout(const QString& columnsSection, const QString& rowSection);
+    // The key field's value of the selected row (invalid when none). Taken
+    // before the columns are rebuilt, which moves the current row.
+    QVariant selectedKey() const;
     // Binds the grid to the statement on the open database, and re-reads
-    // it; both keep the current row on the same record (by the key field)
-    // when it is still listed.
-    void bindStatement(const QString& statement);
-    void refreshRows();
+    // it; both put the current row back on the record of that key when it is
+    // still listed.
+    void bindStatement(const QString& statement, const QVariant& key);
+    void refreshRows(const QVariant& key);
+    void refreshRows() { refreshRows(selectedKey()); }
     void setKeyField(const QString& field) { m_keyField = field; }
 
     // The window became the active child (its menu is shown by then).

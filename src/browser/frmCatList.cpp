@@ -49,6 +49,7 @@ frmCatList::frmCatList(QWidget* parent)
 
 void frmCatList::PopulateForm()
 {
+    const QVariant key = selectedKey();
     DataGrid* grid = listGrid();
     grid->clearColumns();
     GridColumn& name = grid->addColumn(QStringLiteral("Category"), QStringLiteral("CatName"));
@@ -67,7 +68,7 @@ void frmCatList::PopulateForm()
     note.setLocked(true);
     note.setWrapText(true);
     restoreGridLayout(QStringLiteral("CatListColumns"), QStringLiteral("Category List"));
-    bindStatement(CategoryListStatement());
+    bindStatement(CategoryListStatement(), key);
 }
 
 void frmCatList::activated()

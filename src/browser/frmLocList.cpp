@@ -47,6 +47,7 @@ frmLocList::frmLocList(QWidget* parent)
 
 void frmLocList::PopulateForm()
 {
+    const QVariant key = selectedKey();
     DataGrid* grid = listGrid();
     grid->clearColumns();
     const auto add = [grid](const char* caption, const char* field) -> GridColumn& {
@@ -75,7 +76,7 @@ void frmLocList::PopulateForm()
     freq.setWidth(1900);
     add("Notes", "LocNote").setWrapText(true);
     restoreGridLayout(QStringLiteral("LocListColumns"), QStringLiteral("Location List"));
-    bindStatement(LocationListStatement());
+    bindStatement(LocationListStatement(), key);
 }
 
 void frmLocList::activated()

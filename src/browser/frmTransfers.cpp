@@ -139,6 +139,7 @@ QString frmTransfers::columnHelp(int column)
 
 void frmTransfers::FillTransfersForm()
 {
+    const QVariant key = selectedKey();
     DataGrid* grid = listGrid();
     grid->clearColumns();
     for (int c = 0; c < int(std::size(kColumns)); ++c) {
@@ -167,7 +168,7 @@ void frmTransfers::FillTransfersForm()
     grid->column(ColTransferDate).setNumberFormat(QStringLiteral("General Date"));
     restoreGridLayout(QStringLiteral("TransfersColumns"), QStringLiteral("Transfers"));
     m_handled.clear();
-    bindStatement(TransfersStatement());
+    bindStatement(TransfersStatement(), key);
 }
 
 void frmTransfers::activated()

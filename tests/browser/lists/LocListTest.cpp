@@ -230,7 +230,7 @@ TEST_F(LocListTest, NewAndEditGoThroughTheWizardAndRebuildTheBrowserTabs)
     {
         ModalDriver<ov::dlgLocationWiz> driver([](ov::dlgLocationWiz& wiz) {
             wiz.txtName[1]->clear();
-            wiztest::type(wiz.txtName[1], QStringLiteral("Archive"));
+            wiztest::type(wiz.txtName[1], QStringLiteral("Zeta"));
             wiztest::clickTab(wiz.SSTab1, 1);   // the summary
             wiztest::click(wiz.btnForward);     // Finish
         });
@@ -239,11 +239,11 @@ TEST_F(LocListTest, NewAndEditGoThroughTheWizardAndRebuildTheBrowserTabs)
         ASSERT_TRUE(driver.done());
     }
     EXPECT_EQ(columnTexts(w->listGrid(), ColLocation),
-              (QStringList{QStringLiteral("Archive"), QStringLiteral("Cabinet"), QStringLiteral("Drawer"),
-                           QStringLiteral("Trash")}));
+              (QStringList{QStringLiteral("Cabinet"), QStringLiteral("Drawer"), QStringLiteral("Trash"),
+                           QStringLiteral("Zeta")}));
     EXPECT_EQ(w->selectedValue(QStringLiteral("LocID")).toInt(), box) << "the list stays on the edited location";
     EXPECT_EQ(browserTabs(), viewableNames(w->listGrid(), ColLocation, ColViewable));
-    EXPECT_EQ(browserTabs(), (QStringList{QStringLiteral("Archive"), QStringLiteral("Cabinet"), QStringLiteral("Drawer")}));
+    EXPECT_EQ(browserTabs(), (QStringList{QStringLiteral("Cabinet"), QStringLiteral("Drawer"), QStringLiteral("Zeta")}));
 }
 
 TEST_F(LocListTest, TheMenuFollowsTheActiveChildAndTheWindowRemembersItsPlace)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -12,23 +13,24 @@
 
 namespace liststest {
 
-// Drives the modal window of type W once it is up; done() tells whether it
-// came. The driver stops with its scope so that it cannot act on a later one.
+// Drives the modal window of type W once it is up, or each of the next
+// `times` such windows; done() tells whether they all came. The driver stops
+// with its scope so that it cannot act on a later one.
 template <class W>
 class ModalDriver {
 public:
-    explicit ModalDriver(std::function<void(W&)> action)
+    explicit ModalDriver(std::function<void(W&)> action, int times = 1)
         : m_state(std::make_shared<State>()), m_timer(new QTimer)
     {
         auto state = m_state;
+        state->left = times;
         QTimer* timer = m_timer;
         timer->setInterval(5);
         QObject::connect(timer, &QTimer::timeout, [timer, state, action] {
             auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-            if (!w || !w->isVisible())
+            if (state->busy || !w || !w->isVisible())
                 return;
-            timer->stop();
-            state->done = true;
+            state->busy = true;
             QApplication::setActiveWindow(w);
             QApplication::processEvents();
             QPointer<W> window(w);
@@ -38,17 +40,21 @@ public:
                 ADD_FAILURE() << window->metaObject()->className() << " is still open after its steps";
                 window->hide();
             }
+            state->busy = false;
+            if (--state->left == 0)
+                timer->stop();
         });
         timer->start();
     }
     ~ModalDriver() { delete m_timer; }
     ModalDriver(const ModalDriver&) = delete;
     ModalDriver& operator=(const ModalDriver&) = delete;
-    bool done() const { return m_state->done; }
+    bool done() const { return m_state->left == 0; }
 
 private:
     struct State {
-        bool done = false;
+        int left = 1;
+        bool busy = false;
     };
     std::shared_ptr<State> m_state;
     QPointer<QTimer> m_timer;
