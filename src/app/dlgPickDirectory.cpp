@@ -9,6 +9,7 @@
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QTreeView>
@@ -38,7 +39,7 @@ QString nearestExistingFolder(const QString& path)
 } // namespace
 
 dlgPickDirectory::dlgPickDirectory(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("dlgPickDirectory"));
     setWindowTitle(QStringLiteral("Pick a directory"));
@@ -56,6 +57,16 @@ dlgPickDirectory::dlgPickDirectory(QWidget* parent)
     for (int c = 1; c < m_model->columnCount(); ++c)
         Dir1->hideColumn(c);
     Dir1->setMinimumSize(320, 300);
+    // The model reads folders in the background: the chosen one comes into
+    // sight once its parents are read, unless the user has moved on.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        if (!m_pending.isEmpty() && (m_pending + QLatin1Char('/')).startsWith(QDir(loaded).absolutePath()))
+            showFolder(m_pending);
+    });
+    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (!m_pending.isEmpty() && m_model->filePath(current) != m_pending)
+            m_pending.clear();
+    });
 
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
@@ -93,6 +104,7 @@ dlgPickDirectory::dlgPickDirectory(QWidget* parent)
 
 void dlgPickDirectory::showFolder(const QString& folder)
 {
+    m_pending = folder;
     const QModelIndex index = m_model->index(folder);
     if (!index.isValid())
         return;

@@ -38,6 +38,8 @@ private:
 
     QFileSystemModel* m_model = nullptr;
     QString m_start;
+    // The folder to bring into sight once the model has read its parents.
+    QString m_pending;
     QString m_tag = QStringLiteral("CANCEL");
 };
 

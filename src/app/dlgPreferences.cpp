@@ -57,7 +57,8 @@ QLineEdit* pathBox(const char* name, QWidget* parent)
 } // namespace
 
 dlgPreferences::dlgPreferences(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("dlgPreferences"));
     setWindowTitle(QStringLiteral("User Preferences"));
@@ -73,6 +74,9 @@ dlgPreferences::dlgPreferences(QWidget* parent)
     SSTab1->addTab(directoriesPage(), QStringLiteral("Directories"));
     SSTab1->addTab(soundsPage(), QStringLiteral("Sounds"));
     SSTab1->addTab(confirmationsPage(), QStringLiteral("Confirmations"));
+    // All six tabs in sight: the dialog is as wide as they need.
+    SSTab1->setUsesScrollButtons(false);
+    SSTab1->setElideMode(Qt::ElideNone);
     outer->addWidget(SSTab1);
 
     btnOK = pictureButton(QStringLiteral("&OK"), QStringLiteral("ok.bmp"), "btnOK", this);

@@ -196,6 +196,13 @@ QString TransfersStatement(const QList<int>& alsoShown)
         q.WhereClause = QStringLiteral("WHERE (Transfers.IsConfirmed = False And Transfers.IsCancelled = False) Or "
                                        "Transfers.TransferID In (")
                         + ids.join(QLatin1Char(',')) + QLatin1Char(')');
+        // A confirmed move has emptied the old container: its item's name
+        // is read from the container it went to.
+        q.SelectClause.replace(QStringLiteral("Items.ItemName,"),
+                               QStringLiteral("IIf(Transfers.IsConfirmed, Items_2.ItemName, Items.ItemName) As ItemName,"));
+        q.FromClause = QStringLiteral("FROM (") + q.FromClause.mid(5)
+                       + QStringLiteral(") LEFT JOIN Items AS Items_2 ON (Transfers.NewLocID = Items_2.LocID AND "
+                                        "Transfers.NewItemID = Items_2.NumItemID)");
         q.BuildSQL();
     }
     return q.SQLStatement;

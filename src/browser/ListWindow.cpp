@@ -147,9 +147,8 @@ void ListWindow::updatePrintButton()
         return;
     const bool available = bool(mainWindowHooks().*m_printHook);
     m_print->setEnabled(available);
-    m_print->setProperty("ovToolTip", available ? m_printTip
-                                                : m_printTip + QStringLiteral(".  Printing needs the report printer, "
-                                                                              "which is not installed."));
+    m_print->setProperty("ovToolTip",
+                         available ? m_printTip : m_printTip + QStringLiteral(" (no report printer is installed)"));
 }
 
 void ListWindow::updateMinimumSize()
@@ -257,6 +256,7 @@ void ListWindow::showWindow()
         RestoreWindowSize(f, m_caption);
     }
     ShowStatusText(9001);
+    m_rowsFresh = true;
     f->show();
     show();
     f->raise();
@@ -269,6 +269,7 @@ void ListWindow::showWindow()
         activateWindow();
         subWindowActivated(this);
     }
+    m_rowsFresh = false;
     m_grid->view()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
@@ -282,7 +283,8 @@ void ListWindow::subWindowActivated(QWidget* active)
         updatePrintButton();
         ShowListMenu(m_menu);
         ShowStatusText(9001);
-        activated();
+        if (!m_rowsFresh)
+            activated();
     } else if (!mine && m_active) {
         m_active = false;
         HideListMenu(m_menu);

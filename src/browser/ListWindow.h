@@ -31,7 +31,8 @@ public:
 
     // Puts the window into the main window's MDI area (a window of its own
     // when there is none), restores its place the first time, shows it and
-    // makes it the active child.
+    // makes it the active child. The caller has just filled the rows, so
+    // this activation does not read them again.
     void showWindow();
     // Unloads the window.
     void closeFromCode();
@@ -109,6 +110,7 @@ private:
     bool m_placed = false;
     bool m_active = false;
     bool m_closing = false;
+    bool m_rowsFresh = false;
 };
 
 // The main window's MDI area, or null (a window of its own then).

@@ -36,7 +36,8 @@ QPushButton* pictureButton(const QString& caption, const QString& picture, QWidg
 } // namespace
 
 dlgEditCategory::dlgEditCategory(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("dlgEditCategory"));
     setWindowTitle(QStringLiteral("Edit Category"));

@@ -128,6 +128,7 @@ TEST_F(TransfersWindowTest, AClickInTheConfirmCellConfirmsOnceAndTheBrowserFollo
     // The row stays, showing its new state, and refuses a second go.
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->cellText(0, Col::ColConfirm), QStringLiteral("Yes"));
+    EXPECT_EQ(grid->cellText(0, Col::ColItemName), QStringLiteral("Lease")) << "not the emptied container's name";
     struct Case {
         int column;
         QString message;
