@@ -136,6 +136,11 @@ TEST_F(CatListTest, WhatASaveStores)
     EXPECT_EQ(catField(longName, QStringLiteral("CatName")).toString(), longName);
     EXPECT_TRUE(catField(longName, QStringLiteral("CatNote")).isNull());
     EXPECT_EQ(catField(longName, QStringLiteral("Viewable")).toInt(), -1);
+    // Brackets are plain text in a name: the category opens in the browser.
+    ASSERT_TRUE(ov::BrowseCategory(longName, true));
+    ASSERT_TRUE(ov::browserWindow());
+    EXPECT_EQ(ov::browserWindow()->tabShown(), longName);
+    EXPECT_EQ(ov::browserWindow()->Grid1->rowCount(), 0);
 
     // Editing with the description emptied stores a single blank; renaming
     // to the name of another category is accepted.

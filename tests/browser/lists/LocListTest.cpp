@@ -13,6 +13,7 @@
 #include "engine/Dao.h"
 #include "filing/Transfers.h"
 #include "ui/DelayedToolTip.h"
+#include "ui/OpenWindows.h"
 #include "ui/grid/DataGrid.h"
 #include "../../wizards/WizardTestSupport.h"
 #include "wizards/dlgLocationWiz.h"
@@ -276,6 +277,32 @@ TEST_F(LocListTest, TheMenuFollowsTheActiveChildAndTheWindowRemembersItsPlace)
     EXPECT_EQ(w->frame()->pos(), QPoint(40, 30));
     EXPECT_EQ(w->frame()->size(), QSize(700, 330));
     EXPECT_EQ(w->listGrid()->view()->columnWidth(ColLocation), 150);
+}
+
+TEST_F(LocListTest, TheListWindowsOpenAtExitComeBackAtStart)
+{
+    ov::installListWindowHooks();
+    ov::mainWindowHooks().showCategoryList();
+    ov::mainWindowHooks().showTransfers();
+    ov::mainWindowHooks().showLocationList();   // on top
+    ASSERT_EQ(area->subWindowList().size(), 3);
+    ov::SaveWindowZOrder(&mainWindow);
+    EXPECT_EQ(ov::ReadIni(QStringLiteral("Zorder"), QStringLiteral("F1")), QStringLiteral("Location List"));
+    for (QMdiSubWindow* sub : area->subWindowList())
+        sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(area->subWindowList().isEmpty());
+
+    ov::RestoreOpenWindows();
+    QStringList open;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+        open << sub->widget()->windowTitle();
+    // Bottom first, as they stood.
+    EXPECT_EQ(open, (QStringList{QStringLiteral("Category List"), QStringLiteral("Transfers"),
+                                 QStringLiteral("Location List")}));
+    EXPECT_EQ(shownMenu(), ov::ListMenu::Locations);
+    ASSERT_TRUE(ov::locationListWindow());
+    EXPECT_EQ(ov::locationListWindow()->listGrid()->rowCount(), 3);
 }
 
 TEST_F(LocListTest, PrintWaitsForTheReportPrinter)
