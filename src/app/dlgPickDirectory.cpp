@@ -1,8 +1,10 @@
 #include "app/dlgPickDirectory.h"
 
 #include "ui/DialogPictures.h"
+#include "ui/QtPrompter.h"
 #include "ui/WindowMemory.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -151,6 +153,12 @@ QString PickDirectory(const QString& start, QWidget* parent)
     picker.setPath(start);
     picker.exec();
     return picker.tag() == QLatin1String("OK") ? picker.path() : QString();
+}
+
+void installDirectoryPicker(QtPrompter& qtPrompter)
+{
+    qtPrompter.setDirectoryPicker(
+        [](const QString&, const QString& start) { return PickDirectory(start, QApplication::activeWindow()); });
 }
 
 } // namespace ov

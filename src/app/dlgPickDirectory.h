@@ -12,6 +12,8 @@ class QTreeView;
 
 namespace ov {
 
+class QtPrompter;
+
 class dlgPickDirectory : public QDialog {
     Q_OBJECT
 public:
@@ -45,5 +47,7 @@ private:
 
 // The picker, modal: the chosen folder, or empty when cancelled.
 QString PickDirectory(const QString& start, QWidget* parent = nullptr);
+// Every folder question of the program goes to the picker.
+void installDirectoryPicker(QtPrompter& qtPrompter);
 
 } // namespace ov
