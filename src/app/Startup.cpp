@@ -33,6 +33,9 @@
 #include "browser/Search.h"
 #include "ui/calendar/frmCalendar.h"
 #include "browser/frmBrowser.h"
+#include "browser/ListWindows.h"
+#include "app/dlgPickDirectory.h"
+#include "app/dlgPreferences.h"
 #include "wizards/InstallWizardHooks.h"
 
 #include <QApplication>
@@ -507,6 +510,9 @@ int Main(int argc, char** argv)
     installBrowserWindowHooks();
     installWizardHooks();
     installWizardBrowserHooks();
+    installListWindowHooks();
+    installPreferencesHook();
+    installDirectoryPicker(qtPrompter);
     setSplashHooks(
         [] {
             const bool shown = SplashVisible();

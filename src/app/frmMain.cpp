@@ -383,12 +383,14 @@ void frmMain::refreshCommandStates()
     }
     m.reminders->setEnabled(bool(h.showBrowserForm));
 
-    for (QAction* a : m.locationEntries)
-        a->setEnabled(bool(h.locationListCommand));
-    for (QAction* a : m.categoryEntries)
-        a->setEnabled(bool(h.categoryListCommand));
-    for (QAction* a : m.transferEntries)
-        a->setEnabled(bool(h.transfersCommand));
+    // Print in the list windows' menus waits for the report printer, as
+    // their Print buttons do.
+    for (int i = 0; i < m.locationEntries.size(); ++i)
+        m.locationEntries.at(i)->setEnabled(h.locationListCommand && (i != 4 || h.printLocationReport));
+    for (int i = 0; i < m.categoryEntries.size(); ++i)
+        m.categoryEntries.at(i)->setEnabled(h.categoryListCommand && (i != 4 || h.printCategoryReport));
+    for (int i = 0; i < m.transferEntries.size(); ++i)
+        m.transferEntries.at(i)->setEnabled(h.transfersCommand && (i != 2 || h.printTransferReport));
 
     m.itemListReport->setEnabled(bool(h.showItemListWizard));
     m.fileIndexReport->setEnabled(bool(h.showFileIndexWizard));

@@ -124,7 +124,14 @@ QString QtPrompter::fileName(const FilePrompt& prompt)
 
 QString QtPrompter::directory(const QString& title, const QString& startDirectory)
 {
+    if (m_directoryPicker)
+        return m_directoryPicker(title, startDirectory);
     return QFileDialog::getExistingDirectory(parentWindow(), title, startDirectory);
+}
+
+void QtPrompter::setDirectoryPicker(std::function<QString(const QString& title, const QString& startDirectory)> picker)
+{
+    m_directoryPicker = std::move(picker);
 }
 
 bool QtPrompter::warnOnce(const WarnOncePrompt& prompt)

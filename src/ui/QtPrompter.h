@@ -22,6 +22,9 @@ public:
 
     // The date picker window installs itself here.
     void setDatePicker(std::function<QVariant(const QVariant& initialDate)> picker);
+    // The folder picker window installs itself here; until then the
+    // system's folder dialog is shown.
+    void setDirectoryPicker(std::function<QString(const QString& title, const QString& startDirectory)> picker);
 
     // The box and dialog set up as they will be shown (tests look at them).
     static void setUpMessageBox(QMessageBox& box, const MessagePrompt& prompt);
@@ -30,6 +33,7 @@ public:
 
 private:
     std::function<QVariant(const QVariant&)> m_datePicker;
+    std::function<QString(const QString&, const QString&)> m_directoryPicker;
 };
 
 } // namespace ov
