@@ -1,10 +1,5 @@
 #include "app/frmMain.h"
 
-#include "data/lifecycle/BackupDatabase.h"
-#include "data/lifecycle/CloseDatabase.h"
-#include "data/lifecycle/DatabaseCommands.h"
-#include "filing/Items.h"
-#include "app/EditCommands.h"
 #include "app/MainCommands.h"
 #include "app/MainMenus.h"
 #include "app/StatusPanels.h"
@@ -12,13 +7,11 @@
 #include "app/Toolbar.h"
 #include "ui/DelayedToolTip.h"
 #include "ui/MainWindowHooks.h"
-#include "common/Files.h"
 #include "common/Messages.h"
 #include "common/Settings.h"
 #include "ui/WindowMemory.h"
 #include "ui/WindowRoutines.h"
 #include "ui/resources/ImageResources.h"
-#include "app/dlgDBProps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -117,9 +110,9 @@ frmMain::frmMain(QWidget* parent)
     parts.fastFindBox = m_toolbar->fastFindBox();
     parts.fastFindButton = m_toolbar->fastFindButton();
     setListMenuHandler([this](ListMenu menu, bool show) {
-        QMenu* m = menu == ListMenu::Locations    ? m_menus->locations
-                   : menu == ListMenu::Categories ? m_menus->categories
-                                                  : m_menus->transfers;
+        QMenu* m = m_menus->menu(menu == ListMenu::Locations    ? "mnuLocations"
+                                 : menu == ListMenu::Categories ? "mnuCategories"
+                                                                : "mnuTransfers");
         if (show)
             ShowListMenu(m);
         else
@@ -152,147 +145,33 @@ QComboBox* frmMain::cboFastFind() const
 
 void frmMain::connectMenus()
 {
-    MainMenus& m = *m_menus;
-    MainWindowHooks& h = hooks();
-    const auto on = [this](QAction* a, auto&& f) { connect(a, &QAction::triggered, this, f); };
-
-    // File
-    on(m.newLocation, [&h] { callHook(h.newLocation); });
-    on(m.newCategory, [&h] { callHook(h.newCategory); });
-    on(m.newDatabase, [] { CreateNewDatabase(); });
-    on(m.openDatabase, [] { OpenExistingDatabase(false); });
-    on(m.openDatabaseAdmin, [] { OpenExistingDatabase(true); });
-    on(m.closeDatabase, [] { CloseDatabase(); });
-    on(m.repairDatabase, [] { CheckAndRepairDatabase(); });
-    on(m.importText, [&h] { callHook(h.importFromTextFile); });
-    on(m.importDatabase, [&h] { callHook(h.importFromDatabase); });
-    on(m.exportLocation, [&h] { callHook(h.exportLocation); });
-    on(m.backupDatabase, [] { BackupDatabase(); });
-    on(m.databaseProperties, [this, &h] {
-        if (!h.databaseProperties) {
-            ShowDatabaseProperties(this);
-            return;
+    using Kind = MainCommand::Kind;
+    for (const MainMenus::Placed& p : m_menus->placed()) {
+        const MainCommand* c = p.command;
+        if (p.menu) {
+            QMenu* menu = p.menu;
+            connect(menu, &QMenu::aboutToShow, this, [this, c, menu] {
+                refreshCommandStates();
+                if (c->opened)
+                    c->opened(*this, menu);
+            });
+            if (c->chosen) {
+                connect(menu, &QMenu::triggered, this, [this, c](QAction* a) {
+                    // The table's own entries (headings) run their own rows.
+                    if (!m_menus->commandOf(a))
+                        c->chosen(*this, a);
+                });
+            }
+        } else if (p.action && (c->kind == Kind::Entry || c->kind == Kind::CheckEntry)) {
+            QAction* a = p.action;
+            connect(a, &QAction::triggered, this, [this, c, a] {
+                if (c->does.run)
+                    c->does.run(*this);
+                if (c->checked)
+                    a->setChecked(c->checked());
+            });
         }
-        callHook(h.databaseProperties);
-    });
-    on(m.emptyTrash, [] { EmptyTheTrashCommand(); });
-    on(m.printerSetup, [this] { PrinterSetup(this); });
-    on(m.exit, [] { ShutDown(); });
-    connect(m.file, &QMenu::aboutToShow, this, &frmMain::refreshCommandStates);
-
-    // Edit
-    connect(m.edit, &QMenu::aboutToShow, this, [this] {
-        refreshCommandStates();
-        UpdateEditMenu(ActiveControl(), m_menus->cut, m_menus->copy, m_menus->paste);
-    });
-    on(m.cut, [] { CutSelection(ActiveControl()); });
-    on(m.copy, [] { CopySelection(ActiveControl()); });
-    on(m.paste, [] { PasteIntoSelection(ActiveControl()); });
-    on(m.find, [&h] { callHook(h.showFindDialog); });
-
-    // View
-    connect(m.view, &QMenu::aboutToShow, this, [this] {
-        refreshCommandStates();
-        m_menus->showOpenItems->setChecked(QuickPreferenceOn(QuickPreference::ShowOpenItems));
-        m_menus->allowGridEdits->setChecked(QuickPreferenceOn(QuickPreference::AllowGridEdits));
-        m_menus->showAllLocationsTab->setChecked(QuickPreferenceOn(QuickPreference::ShowAllLocationsTab));
-        m_menus->showStatusBar->setChecked(QuickPreferenceOn(QuickPreference::ShowStatusBar));
-    });
-    on(m.viewBrowser, [&h] { callHook(h.showBrowserForm, QString(), QString()); });
-    on(m.viewLocations, [&h] { callHook(h.showLocationList); });
-    on(m.viewCategories, [&h] { callHook(h.showCategoryList); });
-    on(m.viewTransfers, [&h] { callHook(h.showTransfers); });
-    on(m.preferences, [&h] { callHook(h.showPreferences); });
-    const std::pair<QAction*, QuickPreference> quick[] = {
-        {m.showOpenItems, QuickPreference::ShowOpenItems},
-        {m.allowGridEdits, QuickPreference::AllowGridEdits},
-        {m.showAllLocationsTab, QuickPreference::ShowAllLocationsTab},
-        {m.showStatusBar, QuickPreference::ShowStatusBar},
-    };
-    for (const auto& [action, which] : quick) {
-        QAction* a = action;
-        const QuickPreference w = which;
-        on(a, [a, w] {
-            ToggleQuickPreference(w);
-            a->setChecked(QuickPreferenceOn(w));
-        });
     }
-
-    // Browser: the two lists are read afresh each time they are shown.
-    connect(m.browser, &QMenu::aboutToShow, this, [this] {
-        refreshCommandStates();
-        PopulateLocationListContextMenu(m_menus->browserLocations);
-        PopulateCategoryListContextMenu(m_menus->browserCategories);
-    });
-    for (QMenu* list : {m.browserLocations, m.browserCategories}) {
-        // Shown on its own (toolbar buttons 2 and 3) rather than from the
-        // Browser menu, which has just filled it.
-        connect(list, &QMenu::aboutToShow, this, [this, list] {
-            if (m_menus->browser->isVisible())
-                return;
-            refreshCommandStates();
-            if (list == m_menus->browserLocations)
-                PopulateLocationListContextMenu(list);
-            else
-                PopulateCategoryListContextMenu(list);
-        });
-        const QString viewType = list == m.browserLocations ? QStringLiteral("LOCATIONS") : QStringLiteral("CATEGORIES");
-        connect(list, &QMenu::triggered, this, [list, viewType, &h](QAction* a) {
-            // "Choose a ..." and the separator are headings only.
-            if (list->actions().indexOf(a) < 2)
-                return;
-            callHook(h.showBrowserForm, viewType, a->data().toString());
-        });
-    }
-    for (int i = 0; i < m.browserToolEntries.size(); ++i)
-        on(m.browserToolEntries.at(i), [i, &h] { callHook(h.browserTool, BrowserTool(i)); });
-    on(m.reminders, [&h] { callHook(h.showBrowserForm, QStringLiteral("REMINDERS"), QString()); });
-    on(m.searchResults, [] { ShowSearchResults(); });
-
-    // The list windows' menus run their buttons.
-    for (int i = 0; i < m.locationEntries.size(); ++i)
-        on(m.locationEntries.at(i), [i, &h] { callHook(h.locationListCommand, i); });
-    for (int i = 0; i < m.categoryEntries.size(); ++i)
-        on(m.categoryEntries.at(i), [i, &h] { callHook(h.categoryListCommand, i); });
-    for (int i = 0; i < m.transferEntries.size(); ++i)
-        on(m.transferEntries.at(i), [i, &h] { callHook(h.transfersCommand, i); });
-
-    // Reports
-    connect(m.reports, &QMenu::aboutToShow, this, &frmMain::refreshCommandStates);
-    on(m.itemListReport, [&h] { callHook(h.showItemListWizard); });
-    on(m.fileIndexReport, [&h] { callHook(h.showFileIndexWizard); });
-    on(m.retentionWorksheet, [&h] { callHook(h.showRetentionWizard); });
-    on(m.locationReport, [&h] { callHook(h.printLocationReport); });
-    on(m.categoryReport, [&h] { callHook(h.printCategoryReport); });
-    on(m.transferReport, [&h] { callHook(h.printTransferReport); });
-    on(m.printBrowser, [&h] { callHook(h.printBrowserReport); });
-    on(m.printLabels, [&h] { callHook(h.showLabelWizard); });
-
-    // Window
-    connect(m.window, &QMenu::aboutToShow, this, &frmMain::fillWindowList);
-    on(m.tile, [this] { m_mdi->tileSubWindows(); });
-    on(m.cascade, [this] { m_mdi->cascadeSubWindows(); });
-    on(m.arrangeIcons, [this] {
-        // The minimized children in a row along the bottom of the frame.
-        int x = 0;
-        for (QMdiSubWindow* w : m_mdi->subWindowList()) {
-            if (!w->isMinimized())
-                continue;
-            const QSize s = w->size();
-            w->move(x, m_mdi->viewport()->height() - s.height());
-            x += s.width();
-        }
-    });
-    on(m.hideAllWindows, [this] { HideAllWindows(); });
-
-    // Help
-    connect(m.help, &QMenu::aboutToShow, this, &frmMain::refreshCommandStates);
-    on(m.contents, [] { ShowHelp(3); });
-    on(m.tutorial, [] { ContinueTutorial(); });
-    on(m.gettingStarted, [] { callHook(startupHooks().showGettingStarted, false); });
-    on(m.tips, [] { callHook(startupHooks().showTips); });
-    on(m.about, [&h] { callHook(h.showAbout); });
-    on(m.webSite, [] { OpenWebSite(); });
 }
 
 void frmMain::connectToolbar()
@@ -311,120 +190,63 @@ void frmMain::connectToolbar()
     m_toolbar->onFastFindClick = [box] { callHook(hooks().fastFind, box->currentText(), FastFindTrigger::Button); };
 }
 
+const MainCommand* frmMain::toolbarCommand(int index) const
+{
+    for (const MainCommand& c : mainCommandTable())
+        if (c.button == index)
+            return &c;
+    return nullptr;
+}
+
 void frmMain::toolbarClick(int index)
 {
     ShowToolTip(this, m_toolbar->button(index), false);
-    MainWindowHooks& h = hooks();
-    switch (index) {
-    case 0: callHook(h.showFindDialog); break;
-    case 1: callHook(h.showBrowserForm, QString(), QString()); break;
-    case 2: callHook(h.showLocationList); break;
-    case 3: callHook(h.showCategoryList); break;
-    case 4: {
-        // The active child's own topic, or the contents when none is open.
-        QMdiSubWindow* child = m_mdi->currentSubWindow();
-        if (!child && !m_mdi->subWindowList().isEmpty())
-            child = m_mdi->subWindowList().first();
-        if (child) {
-            QWidget* w = child->widget() ? child->widget() : child;
-            ShowHelp(1, w->property("helpContext"));
-        } else {
-            ShowHelp(3);
-        }
-        break;
-    }
-    case 5: ContinueTutorial(); break;
-    case 6: callHook(h.showTransfers); break;
-    default: break;
-    }
+    if (const MainCommand* c = toolbarCommand(index); c && c->does.run)
+        c->does.run(*this);
 }
 
 QMenu* frmMain::toolbarPopup(int index)
 {
-    switch (index) {
-    case 1: return m_menus->browser;
-    case 2: return m_menus->browserLocations;
-    case 3: return m_menus->browserCategories;
-    default: return nullptr;
-    }
+    const MainCommand* c = toolbarCommand(index);
+    return c && c->popup ? m_menus->menu(c->popup) : nullptr;
 }
 
 void frmMain::refreshCommandStates()
 {
-    MainMenus& m = *m_menus;
-    const MainWindowHooks& h = hooks();
-    const bool loaded = browserLoaded();
+    applyCommandStates(DatabaseTakesChanges());
+}
 
-    m.newLocation->setEnabled(bool(h.newLocation));
-    m.newCategory->setEnabled(bool(h.newCategory));
-    m.importText->setEnabled(bool(h.importFromTextFile));
-    m.importDatabase->setEnabled(bool(h.importFromDatabase));
-    m.import->menuAction()->setEnabled(h.importFromTextFile || h.importFromDatabase);
-    m.exportLocation->setEnabled(bool(h.exportLocation));
-    m.databaseProperties->setEnabled(true);
-
-    m.find->setEnabled(bool(h.showFindDialog));
-
-    m.viewBrowser->setEnabled(bool(h.showBrowserForm));
-    m.viewLocations->setEnabled(bool(h.showLocationList));
-    m.viewCategories->setEnabled(bool(h.showCategoryList));
-    m.viewTransfers->setEnabled(bool(h.showTransfers));
-    m.preferences->setEnabled(bool(h.showPreferences));
-
-    const bool browserTools = loaded && h.browserTool;
-    m.browserTools->menuAction()->setEnabled(browserTools);
-    for (int i = 0; i < m.browserToolEntries.size(); ++i)
-        m.browserToolEntries.at(i)->setEnabled(browserTools
-                                               && (BrowserTool(i) != BrowserTool::Print || bool(h.printBrowserReport)));
-    for (QMenu* list : {m.browserLocations, m.browserCategories}) {
-        const QList<QAction*> entries = list->actions();
-        for (int i = 0; i < entries.size(); ++i)
-            entries.at(i)->setEnabled(i == 0 || bool(h.showBrowserForm));
+void frmMain::applyCommandStates(bool databaseTakesChanges)
+{
+    for (const MainMenus::Placed& p : m_menus->placed()) {
+        const MainCommand& c = *p.command;
+        if (c.checked && p.action)
+            p.action->setChecked(c.checked());
+        const std::optional<bool> enabled = commandEnabled(c, databaseTakesChanges);
+        if (!enabled)
+            continue;
+        if (p.action)
+            p.action->setEnabled(*enabled);
+        if (QToolButton* b = m_toolbar->button(c.button))
+            b->setEnabled(*enabled);
     }
-    m.reminders->setEnabled(bool(h.showBrowserForm));
-
-    for (QAction* a : m.locationEntries)
-        a->setEnabled(bool(h.locationListCommand));
-    for (QAction* a : m.categoryEntries)
-        a->setEnabled(bool(h.categoryListCommand));
-    for (QAction* a : m.transferEntries)
-        a->setEnabled(bool(h.transfersCommand));
-
-    m.itemListReport->setEnabled(bool(h.showItemListWizard));
-    m.fileIndexReport->setEnabled(bool(h.showFileIndexWizard));
-    m.retentionWorksheet->setEnabled(bool(h.showRetentionWizard));
-    m.locationReport->setEnabled(bool(h.printLocationReport));
-    m.categoryReport->setEnabled(bool(h.printCategoryReport));
-    m.transferReport->setEnabled(bool(h.printTransferReport));
-    m.printBrowser->setEnabled(loaded && h.printBrowserReport);
-    m.printLabels->setEnabled(bool(h.showLabelWizard));
-
-    m.tutorial->setEnabled(TutorialAvailable());
-    m.gettingStarted->setEnabled(bool(startupHooks().showGettingStarted));
-    m.tips->setEnabled(startupHooks().showTips && FileExists(TipsFilePath()));
-    m.about->setEnabled(bool(h.showAbout));
-
-    const bool buttons[ToolbarStrip::kButtonCount] = {
-        bool(h.showFindDialog), bool(h.showBrowserForm), bool(h.showLocationList), bool(h.showCategoryList),
-        true, TutorialAvailable(), bool(h.showTransfers)};
-    for (int i = 0; i < ToolbarStrip::kButtonCount; ++i)
-        m_toolbar->button(i)->setEnabled(buttons[i]);
-    const bool fastFind = bool(h.fastFind);
+    const bool fastFind = bool(hooks().fastFind);
     m_toolbar->fastFindBox()->setEnabled(fastFind);
     m_toolbar->fastFindButton()->setEnabled(fastFind);
 }
 
 void frmMain::fillWindowList()
 {
-    QMenu* menu = m_menus->window;
+    QMenu* menu = m_menus->menu("mnuWindow");
+    QAction* separator = m_menus->action("mnuWindowListSep");
     const QList<QAction*> entries = menu->actions();
-    const qsizetype first = entries.indexOf(m_menus->windowListSeparator) + 1;
+    const qsizetype first = entries.indexOf(separator) + 1;
     for (qsizetype i = first; i < entries.size(); ++i) {
         menu->removeAction(entries.at(i));
         entries.at(i)->deleteLater();
     }
     const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
-    m_menus->windowListSeparator->setVisible(!windows.isEmpty());
+    separator->setVisible(!windows.isEmpty());
     QMdiSubWindow* current = m_mdi->currentSubWindow();
     int n = 0;
     for (QMdiSubWindow* w : windows) {

@@ -12,6 +12,7 @@ class QMenu;
 
 namespace ov {
 
+struct MainCommand;
 class MainMenus;
 class StatusPanels;
 class ToolbarStrip;
@@ -41,10 +42,12 @@ public:
     void setStatusText(const QString& text);
     void bringToFront();
 
-    // Enables each entry and button whose command is there (its window may
-    // come with a later part of the program), and the ones that depend on
-    // the program's state.
+    // Enables each entry and button whose command is there (its window
+    // filled in its hook) and may run now, from the command table.
     void refreshCommandStates();
+    // The same with the given answer for whether the open database takes
+    // changes (the commands that write need it).
+    void applyCommandStates(bool databaseTakesChanges);
     // The status bar follows [AppOptions] ShowStatusBar.
     void applyStatusBarOption();
 
@@ -54,6 +57,11 @@ public:
     // The pop-up of a right-button press: the Browser menu (1), its
     // Locations (2) or Categories (3) list; null for the other buttons.
     QMenu* toolbarPopup(int index);
+    // The table's row of a toolbar button, or null.
+    const MainCommand* toolbarCommand(int index) const;
+
+    // The Window menu's list of the open child windows, read afresh.
+    void fillWindowList();
 
     // The unload handling: stores the fast-find list and where the frame
     // stood; a minimized frame is remembered as maximized.
@@ -72,7 +80,6 @@ private:
     void connectToolbar();
     void loadFastFindList();
     void saveFastFindList();
-    void fillWindowList();
     void onActivated();
     void onMinimized();
     void onRestored();
