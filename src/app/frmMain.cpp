@@ -13,11 +13,15 @@
 #include "ui/WindowRoutines.h"
 #include "ui/resources/ImageResources.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,6 +29,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -119,6 +124,17 @@ frmMain::frmMain(QWidget* parent)
             m->menuAction()->setVisible(false);
     });
     setCommandRefreshHandler([this] { refreshCommandStates(); });
+
+    // The keyboard: F6 and Ctrl+K reach the fast-find box from anywhere in
+    // the frame, F10 the menu bar; the rest is watched application-wide.
+    new QShortcut(QKeySequence(Qt::Key_F6), this, [this] { switchFastFindFocus(); });
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this, [this] { focusFastFind(); });
+    new QShortcut(QKeySequence(Qt::Key_F10), this, [this] { enterMenuBar(); });
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now)
+            scheduleFocusCheck();
+    });
 
     // Set-up: status bar, tooltip (done by the strip), pictures, the
     // remembered searches, then where the frame stood last time.
@@ -422,6 +438,7 @@ void frmMain::changeEvent(QEvent* event)
         // After the activation is through: raising windows inside it would
         // fight it.
         QTimer::singleShot(0, this, [this] { onActivated(); });
+        scheduleFocusCheck();
     }
     if (event->type() != QEvent::WindowStateChange)
         return;
@@ -457,6 +474,269 @@ void frmMain::closeEvent(QCloseEvent* event)
     // The user closed the frame: the one orderly way out.
     event->ignore();
     ShutDown();
+}
+
+// --- The keyboard -----------------------------------------------------------
+
+QList<QWidget*> frmMain::childMnemonicTargets(const QKeyEvent& key) const
+{
+    const int k = key.key();
+    const bool letter = (k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9);
+    if (key.modifiers() != Qt::AltModifier || !letter || m_unloaded)
+        return {};
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget() || QApplication::activeWindow() != this)
+        return {};
+    // The menu bar taken with Alt or F10 keeps the letters for its menus.
+    if (menuBar()->hasFocus())
+        return {};
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    if (!sub || !sub->widget() || !sub->isVisible())
+        return {};
+    const QKeySequence wanted(Qt::ALT | Qt::Key(k));
+    QList<QWidget*> found;
+    const QList<QWidget*> controls = sub->widget()->findChildren<QWidget*>();
+    for (QWidget* w : controls) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (QKeySequence::mnemonic(button->text()) == wanted)
+                found << button;
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            const QWidget* buddy = label->buddy();
+            if (buddy && buddy->isVisible() && buddy->isEnabled() && QKeySequence::mnemonic(label->text()) == wanted)
+                found << label;
+        }
+    }
+    return found;
+}
+
+void frmMain::pressMnemonic(const QList<QWidget*>& targets)
+{
+    const auto focusTarget = [](QWidget* w) -> QWidget* {
+        auto* label = qobject_cast<QLabel*>(w);
+        return label ? label->buddy() : w;
+    };
+    if (targets.size() == 1) {
+        if (auto* button = qobject_cast<QAbstractButton*>(targets.first())) {
+            button->animateClick();
+            return;
+        }
+        focusTarget(targets.first())->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    // Controls that share the letter: each press moves to the next one.
+    const QWidget* focus = QApplication::focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < targets.size(); ++i)
+        if (focusTarget(targets.at(i)) == focus)
+            at = i;
+    focusTarget(targets.at((at + 1) % targets.size()))->setFocus(Qt::ShortcutFocusReason);
+}
+
+void frmMain::enterMenuBar()
+{
+    QMenuBar* bar = menuBar();
+    // As Alt pressed and let go alone: the bar takes the keyboard with its
+    // first title marked. (The event of a modifier key is made with the
+    // modifiers before it; Qt reads Alt in.)
+    QKeyEvent altDown(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(this, &altDown);
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(this, &altUp);
+    if (bar->hasFocus())
+        return;
+    // A style that does not take the bar with Alt: its first menu opens.
+    const QList<QAction*> menus = bar->actions();
+    for (QAction* a : menus) {
+        if (a->isVisible() && a->isEnabled()) {
+            bar->setActiveAction(a);
+            return;
+        }
+    }
+}
+
+void frmMain::leaveMenuBarAfterMenu()
+{
+    // Esc closed a menu of the bar. Qt leaves the bar holding the keyboard
+    // with the menu's title marked, where Tab and Down stay in the bar; the
+    // window gets the keyboard back instead.
+    if (QApplication::activePopupWidget() || !menuBar()->hasFocus())
+        return;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(menuBar(), &escape);
+    scheduleFocusCheck();
+}
+
+bool frmMain::chooseByMenuLetter(QMenu* menu, const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    if ((mods != Qt::NoModifier && mods != Qt::AltModifier && mods != Qt::ShiftModifier) || key.text().size() != 1)
+        return false;
+    const QChar c = key.text().at(0).toUpper();
+    if (!c.isLetterOrNumber())
+        return false;
+    const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(c.unicode())));
+    // Qt would stop at a disabled entry of a shared letter and never reach
+    // the next one; entries that share a letter only move the mark, one
+    // that has it alone runs (or opens its submenu).
+    int sharing = 0;
+    QList<QAction*> enabled;
+    const QList<QAction*> entries = menu->actions();
+    for (QAction* a : entries) {
+        if (!a->isVisible() || a->isSeparator() || QKeySequence::mnemonic(a->text()) != wanted)
+            continue;
+        ++sharing;
+        if (a->isEnabled())
+            enabled << a;
+    }
+    if (sharing == 0)
+        return false;
+    if (enabled.isEmpty())
+        return true;
+    if (sharing == 1) {
+        menu->setActiveAction(enabled.first());
+        if (!enabled.first()->menu()) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(menu, &enter);
+        }
+        return true;
+    }
+    const qsizetype at = enabled.indexOf(menu->activeAction());
+    menu->setActiveAction(enabled.at((at + 1) % enabled.size()));
+    return true;
+}
+
+bool frmMain::focusActiveChild()
+{
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    if (!sub) {
+        // The child on top when the area has lost its active one.
+        const QList<QMdiSubWindow*> order = m_mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = order.rbegin(); it != order.rend() && !sub; ++it)
+            if ((*it)->isVisible() && !(*it)->isMinimized())
+                sub = *it;
+        if (sub)
+            m_mdi->setActiveSubWindow(sub);
+    }
+    if (!sub || !sub->widget() || sub->isMinimized())
+        return false;
+    QWidget* content = sub->widget();
+    const auto usable = [content](QWidget* w) {
+        return w && w != content && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+    };
+    QWidget* target = content->focusWidget();
+    if (!usable(target)) {
+        // A grid takes the focus on its current row.
+        target = nullptr;
+        const QList<QAbstractItemView*> grids = content->findChildren<QAbstractItemView*>();
+        for (QAbstractItemView* grid : grids)
+            if (!target && usable(grid))
+                target = grid;
+    }
+    if (!target) {
+        const QList<QAbstractButton*> buttons = content->findChildren<QAbstractButton*>();
+        for (QAbstractButton* button : buttons)
+            if (!target && usable(button))
+                target = button;
+    }
+    if (!target)
+        return false;
+    target->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void frmMain::focusActiveWindow()
+{
+    if (!focusActiveChild())
+        focusFastFind();
+}
+
+void frmMain::switchFastFindFocus()
+{
+    QComboBox* box = m_toolbar->fastFindBox();
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == box || box->isAncestorOf(focus)))
+        focusActiveChild();
+    else
+        focusFastFind();
+}
+
+void frmMain::focusFastFind()
+{
+    QComboBox* box = m_toolbar->fastFindBox();
+    if (!box->isVisible() || !box->isEnabled())
+        return;
+    box->setFocus(Qt::ShortcutFocusReason);
+    box->lineEdit()->selectAll();
+}
+
+void frmMain::scheduleFocusCheck()
+{
+    if (m_focusCheckPending || m_unloaded)
+        return;
+    m_focusCheckPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_focusCheckPending = false;
+        checkFocus();
+    });
+}
+
+void frmMain::checkFocus()
+{
+    if (m_unloaded || isShuttingDown() || !isVisible())
+        return;
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget() || QApplication::activeWindow() != this)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    // Widgets that hold the focus without showing it.
+    const bool nowhere = !focus || focus == this || focus == centralWidget() || focus == m_mdi
+                         || focus == m_mdi->viewport() || focus == m_toolbar || qobject_cast<QMdiSubWindow*>(focus)
+                         || (focus == menuBar() && !menuBar()->activeAction());
+    if (!nowhere && focus->isVisible() && focus->isEnabled())
+        return;
+    focusActiveWindow();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // The active child's own letter: taken from the shortcut map, where
+        // the menu bar's titles would share it; it comes back as a key press.
+        if (!childMnemonicTargets(*static_cast<QKeyEvent*>(event)).isEmpty()) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QList<QWidget*> targets = childMnemonicTargets(*key);
+        if (!targets.isEmpty()) {
+            pressMnemonic(targets);
+            return true;
+        }
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || watched != QApplication::activePopupWidget() || !m_menus->commandOf(menu->menuAction()))
+            break;
+        if (key->key() == Qt::Key_Escape && menuBar()->actions().contains(menu->menuAction()))
+            QTimer::singleShot(0, this, [this] { leaveMenuBarAfterMenu(); });
+        else if (chooseByMenuLetter(menu, *key))
+            return true;
+        break;
+    }
+    case QEvent::Show:
+    case QEvent::Hide: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w == this)
+            break;
+        if (event->type() == QEvent::Hide && (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)))
+            scheduleFocusCheck();
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace ov

@@ -3,9 +3,12 @@
 // with its menu bar, the toolbar strip with the fast-find box and the seven
 // picture buttons, and the status bar.
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -69,7 +72,23 @@ public:
     // Closing by the program's own code skips the close handling.
     void closeFromCode();
 
+    // The keyboard. The focus goes to a visible control of the active child
+    // window: the one it had last, else its grid (on the current row), else
+    // its first button; false when there is no such control.
+    bool focusActiveChild();
+    // That, else the fast-find box: where the focus goes when a menu, a
+    // dialog or a window closes and leaves it nowhere visible.
+    void focusActiveWindow();
+    // F6: between the fast-find box and the active child window.
+    void switchFastFindFocus();
+    // Ctrl+K: the fast-find box, its text selected.
+    void focusFastFind();
+
 protected:
+    // Application-wide: the active child's own Alt letters before the menu
+    // bar's, Esc out of a menu back to the window, the focus check when a
+    // window or menu closes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -83,6 +102,17 @@ private:
     void onActivated();
     void onMinimized();
     void onRestored();
+    // The visible, enabled controls of the active child window whose Alt
+    // letter is the key's; empty when the key is not such a letter or the
+    // menu bar, a menu or a modal window has the keyboard.
+    QList<QWidget*> childMnemonicTargets(const QKeyEvent& key) const;
+    void pressMnemonic(const QList<QWidget*>& targets);
+    // A letter typed in one of the menus; false leaves it to the menu.
+    bool chooseByMenuLetter(QMenu* menu, const QKeyEvent& key);
+    void enterMenuBar();
+    void leaveMenuBarAfterMenu();
+    void scheduleFocusCheck();
+    void checkFocus();
 
     QMdiArea* m_mdi = nullptr;
     ToolbarStrip* m_toolbar = nullptr;
@@ -92,6 +122,8 @@ private:
     bool m_unloaded = false;
     bool m_everShown = false;   // a frame never shown has nothing to remember
     bool m_minimized = false;
+    bool m_focusCheckPending = false;
+    bool m_mnemonicPending = false;    // the shortcut override of a child's letter was taken
 };
 
 frmMain* mainWindow();   // the one main window, or null before start-up made it
