@@ -36,6 +36,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace ov {
 
 namespace {
@@ -697,6 +699,56 @@ void frmMain::checkFocus()
     focusActiveWindow();
 }
 
+void frmMain::windowCameOrWent(QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop)
+        return;
+    if (!window->isModal() && !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        return;
+    if (m_modalCheckPending)
+        return;
+    m_modalCheckPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_modalCheckPending = false;
+        keepModalOnTop();
+    });
+}
+
+void frmMain::keepModalOnTop()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) {
+        // The last modal window closed: the windows lowered for it are
+        // topmost again.
+        const QList<QPointer<QWidget>> lowered = std::exchange(m_loweredForModal, {});
+        for (const QPointer<QWidget>& w : lowered)
+            if (w && w->isVisible())
+                MakeTopmost(w);
+        return;
+    }
+    // A topmost window (the Find dialog, the getting-started window) would
+    // stand above the modal one and hide it: it loses the mark while the
+    // modal one is up. A window the modal one belongs to keeps it; the
+    // modal one stands above its own window.
+    bool lowered = false;
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        const Qt::WindowType type = w->windowType();
+        if (w == modal || !w->isVisible() || !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+            || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || w->isAncestorOf(modal))
+            continue;
+        if (!m_loweredForModal.contains(w))
+            m_loweredForModal << w;
+        MakeNotTopmost(w);
+        lowered = true;
+    }
+    if (lowered && QApplication::activeModalWidget() == modal) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -729,6 +781,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || w == this)
             break;
+        if (w->isWindow())
+            windowCameOrWent(w);
         if (event->type() == QEvent::Hide && (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)))
             scheduleFocusCheck();
         break;

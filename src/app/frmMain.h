@@ -87,7 +87,7 @@ public:
 protected:
     // Application-wide: the active child's own Alt letters before the menu
     // bar's, Esc out of a menu back to the window, the focus check when a
-    // window or menu closes.
+    // window or menu closes, and the topmost windows under a modal one.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -113,6 +113,9 @@ private:
     void leaveMenuBarAfterMenu();
     void scheduleFocusCheck();
     void checkFocus();
+    // A modal or topmost window came or went: keepModalOnTop, once the events are through.
+    void windowCameOrWent(QWidget* window);
+    void keepModalOnTop();
 
     QMdiArea* m_mdi = nullptr;
     ToolbarStrip* m_toolbar = nullptr;
@@ -124,6 +127,9 @@ private:
     bool m_minimized = false;
     bool m_focusCheckPending = false;
     bool m_mnemonicPending = false;    // the shortcut override of a child's letter was taken
+    bool m_modalCheckPending = false;
+    // Topmost windows that lost the mark while a modal window is up.
+    QList<QPointer<QWidget>> m_loweredForModal;
 };
 
 frmMain* mainWindow();   // the one main window, or null before start-up made it

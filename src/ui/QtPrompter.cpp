@@ -2,6 +2,7 @@
 
 #include "base/DateText.h"
 #include "common/Messages.h"
+#include "ui/MainWindowHooks.h"
 #include "ui/WarnOnceDialog.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@ namespace {
 
 QWidget* parentWindow()
 {
-    return QApplication::activeWindow();
+    return QtPrompter::ownerWindow();
 }
 
 QMessageBox::Icon iconOf(PromptIcon icon)
@@ -41,6 +42,16 @@ QMessageBox::StandardButtons buttonsOf(PromptButtons buttons)
 }
 
 } // namespace
+
+QWidget* QtPrompter::ownerWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->windowType() != Qt::Popup && active->windowType() != Qt::ToolTip)
+        return active;
+    return mainWindowParts().window;
+}
 
 void QtPrompter::setUpMessageBox(QMessageBox& box, const MessagePrompt& prompt)
 {

@@ -1,8 +1,8 @@
 // The main window by keyboard alone: the active child window's own letters,
 // the menu bar by Alt and F10, where the focus goes when a menu, dialog or
-// window closes, and F6 and Ctrl+K to the fast-find box. Real key events go
-// the window system's way (shortcut override, shortcut map, focus widget),
-// offscreen.
+// window closes, and F6 and Ctrl+K to the fast-find box; and the Find dialog
+// under a modal window. Real key events go the window system's way (shortcut
+// override, shortcut map, focus widget), offscreen.
 
 #include "app/MainMenus.h"
 #include "app/Toolbar.h"
@@ -10,6 +10,7 @@
 #include "common/Settings.h"
 #include "support/TestEnvironment.h"
 #include "ui/MainWindowHooks.h"
+#include "ui/WindowRoutines.h"
 
 #include <QAction>
 #include <QApplication>
@@ -352,6 +353,38 @@ TEST_F(KeyboardTest, F6AndCtrlKReachTheFastFindBox)
     m_window->SetMenusNoDatabase();
     press(Qt::Key_K, Qt::ControlModifier);
     EXPECT_FALSE(inFastFindBox());
+}
+
+// A topmost window such as the Find dialog would stand above a modal window
+// opened after it (an item wizard, its question) and hide it.
+TEST_F(KeyboardTest, TopmostWindowsGiveWayWhileAModalWindowIsUp)
+{
+    QDialog find;
+    find.setWindowTitle(QStringLiteral("Find"));
+    find.show();
+    ov::MakeTopmost(&find);
+    ASSERT_TRUE(find.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    bool loweredWhileUp = false, stayedLowered = false, ran = false;
+    QDialog wizard(m_window.get());
+    QTimer::singleShot(50, &wizard, [&] {
+        ran = true;
+        QApplication::processEvents();
+        loweredWhileUp = QTest::qWaitFor([&] { return !find.windowFlags().testFlag(Qt::WindowStaysOnTopHint); }, 1000);
+        // Something makes it topmost again while the wizard is still up (a
+        // message of the wizard that was shown and answered).
+        ov::MakeTopmost(&find);
+        stayedLowered = QTest::qWaitFor([&] { return !find.windowFlags().testFlag(Qt::WindowStaysOnTopHint); }, 1000);
+        EXPECT_EQ(QApplication::activeModalWidget(), &wizard);
+        wizard.accept();
+    });
+    wizard.exec();
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(loweredWhileUp);
+    EXPECT_TRUE(stayedLowered);
+    // The wizard gone: the Find dialog is topmost again, above the main window.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find.windowFlags().testFlag(Qt::WindowStaysOnTopHint); }, 1000));
+    EXPECT_TRUE(find.isVisible());
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // The Qt boxes: what the user sees and what the answers mean.
 
 #include "common/Messages.h"
+#include "ui/MainWindowHooks.h"
 #include "ui/QtPrompter.h"
 #include "ui/WarnOnceDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -125,6 +127,33 @@ TEST(QtPrompter, TheWarnOnceDialog)
     EXPECT_TRUE(prompter.warnOnce({QStringLiteral("The Orvane"), QStringLiteral("Tick me")}));
     whenModalShown([](QWidget* w) { qobject_cast<WarnOnceDialog*>(w)->okButton()->click(); });
     EXPECT_FALSE(prompter.warnOnce({QStringLiteral("The Orvane"), QStringLiteral("Leave me")}));
+}
+
+TEST(QtPrompter, BoxesBelongToTheModalWindowElseTheActiveElseTheMainWindow)
+{
+    QWidget main;
+    mainWindowParts().window = &main;
+    main.show();
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(QtPrompter::ownerWindow(), &main);
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    EXPECT_EQ(QtPrompter::ownerWindow(), &other);
+
+    // A wizard up: its question stands above it even while another window
+    // has the activation.
+    QDialog wizard(&main);
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, &wizard, [&] {
+        QApplication::setActiveWindow(&other);
+        owner = QtPrompter::ownerWindow();
+        wizard.accept();
+    });
+    wizard.exec();
+    EXPECT_EQ(owner, &wizard);
+    mainWindowParts() = MainWindowParts();
 }
 
 TEST(QtPrompter, FileDialogsAreSetUpFromThePrompt)
