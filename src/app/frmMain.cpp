@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <utility>
 
@@ -715,6 +716,23 @@ void frmMain::windowCameOrWent(QWidget* window)
     });
 }
 
+void frmMain::keepAboveTheFrame(QWidget* window)
+{
+    // A topmost window of no parent (the Find dialog, the getting-started
+    // window) belongs to the frame: above it also while it is not topmost,
+    // that is while a modal window is up. Set while it is being shown, as
+    // the window system reads it when the window appears.
+    const Qt::WindowType type = window->windowType();
+    if (window->parentWidget() || window->isModal() || type == Qt::Popup || type == Qt::ToolTip
+        || type == Qt::SplashScreen)
+        return;
+    if (!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && !m_loweredForModal.contains(window))
+        return;
+    QWindow* handle = window->windowHandle();
+    if (handle && windowHandle() && !handle->transientParent())
+        handle->setTransientParent(windowHandle());
+}
+
 void frmMain::keepModalOnTop()
 {
     QWidget* modal = QApplication::activeModalWidget();
@@ -781,8 +799,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || w == this)
             break;
-        if (w->isWindow())
+        if (w->isWindow()) {
+            if (event->type() == QEvent::Show)
+                keepAboveTheFrame(w);
             windowCameOrWent(w);
+        }
         if (event->type() == QEvent::Hide && (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)))
             scheduleFocusCheck();
         break;

@@ -116,6 +116,7 @@ private:
     // A modal or topmost window came or went: keepModalOnTop, once the events are through.
     void windowCameOrWent(QWidget* window);
     void keepModalOnTop();
+    void keepAboveTheFrame(QWidget* window);
 
     QMdiArea* m_mdi = nullptr;
     ToolbarStrip* m_toolbar = nullptr;

@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -364,8 +365,11 @@ TEST_F(KeyboardTest, TopmostWindowsGiveWayWhileAModalWindowIsUp)
     find.show();
     ov::MakeTopmost(&find);
     ASSERT_TRUE(find.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // It belongs to the frame, so stays above it also when not topmost.
+    ASSERT_NE(find.windowHandle(), nullptr);
+    EXPECT_EQ(find.windowHandle()->transientParent(), m_window->windowHandle());
 
-    bool loweredWhileUp = false, stayedLowered = false, ran = false;
+    bool loweredWhileUp = false, stayedLowered = false, aboveTheFrame = false, ran = false;
     QDialog wizard(m_window.get());
     QTimer::singleShot(50, &wizard, [&] {
         ran = true;
@@ -375,6 +379,7 @@ TEST_F(KeyboardTest, TopmostWindowsGiveWayWhileAModalWindowIsUp)
         // message of the wizard that was shown and answered).
         ov::MakeTopmost(&find);
         stayedLowered = QTest::qWaitFor([&] { return !find.windowFlags().testFlag(Qt::WindowStaysOnTopHint); }, 1000);
+        aboveTheFrame = find.windowHandle() && find.windowHandle()->transientParent() == m_window->windowHandle();
         EXPECT_EQ(QApplication::activeModalWidget(), &wizard);
         wizard.accept();
     });
@@ -382,6 +387,7 @@ TEST_F(KeyboardTest, TopmostWindowsGiveWayWhileAModalWindowIsUp)
     ASSERT_TRUE(ran);
     EXPECT_TRUE(loweredWhileUp);
     EXPECT_TRUE(stayedLowered);
+    EXPECT_TRUE(aboveTheFrame);
     // The wizard gone: the Find dialog is topmost again, above the main window.
     EXPECT_TRUE(QTest::qWaitFor([&] { return find.windowFlags().testFlag(Qt::WindowStaysOnTopHint); }, 1000));
     EXPECT_TRUE(find.isVisible());
