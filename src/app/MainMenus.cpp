@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 namespace ov {
 namespace {
@@ -22,12 +24,35 @@ InState inState(const MenuStates& states, MainMenus::State state)
     return InState::Keep;
 }
 
+// The menu bar taken with Alt or F10 marks its current title. Some styles
+// (Fusion) mark a title only while its menu is open, which leaves a user of
+// the keyboard in the bar with nothing to show where he is.
+class MenuBarStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem marked(*item);
+                marked.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &marked, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
 } // namespace
 
 MainMenus::MainMenus(QMenuBar* menuBar)
     : QObject(menuBar)
     , bar(menuBar)
 {
+    auto* style = new MenuBarStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
     using Kind = MainCommand::Kind;
     for (const MainCommand& c : mainCommandTable()) {
         QMenu* parent = c.menu ? menu(c.menu) : nullptr;

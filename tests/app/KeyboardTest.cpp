@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QDialog>
+#include <QImage>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -199,10 +200,15 @@ TEST_F(KeyboardTest, MenuBarByAltAloneAndF10AndSharedLettersInAMenu)
     QMenuBar* bar = m_window->menuBar();
     // F10: the bar holds the keyboard, its first title marked; its letters
     // are the menus' now, also one the child uses.
+    QAction* fileTitle = m_window->menus()->menu("mnuFile")->menuAction();
+    const auto titleImage = [bar, fileTitle] { return bar->grab(bar->actionGeometry(fileTitle)).toImage(); };
+    const QImage unmarked = titleImage();
     press(Qt::Key_F10);
     EXPECT_TRUE(bar->hasFocus());
     ASSERT_NE(bar->activeAction(), nullptr);
-    EXPECT_EQ(bar->activeAction()->text(), QStringLiteral("&File"));
+    EXPECT_EQ(bar->activeAction(), fileTitle);
+    // And shows it: the title is marked while no menu is open.
+    EXPECT_NE(titleImage(), unmarked);
     press(Qt::Key_E);
     ASSERT_NE(openMenu(), nullptr);
     EXPECT_EQ(openMenu()->objectName(), QStringLiteral("mnuEdit"));
@@ -214,8 +220,10 @@ TEST_F(KeyboardTest, MenuBarByAltAloneAndF10AndSharedLettersInAMenu)
     QTest::keyRelease(m_window->windowHandle(), Qt::Key_Alt, Qt::NoModifier);
     QApplication::processEvents();
     EXPECT_TRUE(bar->hasFocus());
+    EXPECT_NE(titleImage(), unmarked);
     press(Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), child->edit);
+    EXPECT_EQ(titleImage(), unmarked);
 
     // In the File menu "&Export ..." and "&Empty the Trash ..." share E: each
     // press moves to the next, none runs; also while Export waits for its
