@@ -8,6 +8,7 @@
 
 class QMessageBox;
 class QFileDialog;
+class QWidget;
 
 namespace ov {
 
@@ -30,6 +31,11 @@ public:
     static void setUpMessageBox(QMessageBox& box, const MessagePrompt& prompt);
     static void setUpFileDialog(QFileDialog& dialog, const FilePrompt& prompt);
     static PromptAnswer answerOf(const QMessageBox& box);
+    // The window a box or dialog belongs to, so that it stands above it: the
+    // modal window when one is up (a wizard asking its question), else the
+    // active window, else the main window; a box of no window would stand
+    // under a topmost one.
+    static QWidget* ownerWindow();
 
 private:
     std::function<QVariant(const QVariant&)> m_datePicker;

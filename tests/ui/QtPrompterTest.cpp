@@ -1,12 +1,17 @@
 // The Qt boxes: what the user sees and what the answers mean.
 
 #include "common/Messages.h"
+#include "ui/DialogPictures.h"
+#include "ui/MainWindowHooks.h"
 #include "ui/QtPrompter.h"
 #include "ui/WarnOnceDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFileDialog>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -30,6 +35,17 @@ void whenModalShown(F f)
         }
         f(w);
     });
+}
+
+// The picture a button shows, as an image to compare.
+QImage pictureOf(const QIcon& icon)
+{
+    return icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage programPicture(const char* name)
+{
+    return pictureOf(dialogPicture(QString::fromLatin1(name)));
 }
 
 } // namespace
@@ -64,6 +80,32 @@ TEST(QtPrompter, MessageBoxesHaveTheirIconButtonsAndHelp)
         EXPECT_EQ(box.standardButtons() & ~QMessageBox::StandardButtons(QMessageBox::Help), c.expected);
         EXPECT_EQ(box.button(QMessageBox::Help), nullptr);
     }
+}
+
+// The style's pictures say other things: a return arrow for OK and a life
+// ring that looks broken at this size for Help.
+TEST(QtPrompter, MessageBoxButtonsShowTheProgramsPictures)
+{
+    MessagePrompt p;
+    p.title = QStringLiteral("Orvane");
+    p.text = QStringLiteral("Print the list?");
+    p.buttons = PromptButtons::OkCancel;
+    p.helpContext = 10062;
+    QMessageBox box;
+    QtPrompter::setUpMessageBox(box, p);
+    const struct {
+        QMessageBox::StandardButton button;
+        const char* picture;
+    } table[] = {{QMessageBox::Ok, "ok.bmp"}, {QMessageBox::Cancel, "cancel.bmp"}, {QMessageBox::Help, "help.bmp"}};
+    for (const auto& row : table) {
+        QAbstractButton* b = box.button(row.button);
+        ASSERT_NE(b, nullptr) << row.picture;
+        ASSERT_FALSE(programPicture(row.picture).isNull()) << row.picture;
+        EXPECT_EQ(pictureOf(b->icon()), programPicture(row.picture)) << row.picture;
+    }
+    box.show();   // and they stay when it is shown
+    EXPECT_EQ(pictureOf(box.button(QMessageBox::Help)->icon()), programPicture("help.bmp"));
+    box.hide();
 }
 
 TEST(QtPrompter, HelpOpensTheTopicAndLeavesTheBoxUp)
@@ -107,6 +149,13 @@ TEST(QtPrompter, AnswersComeFromTheButtonPressed)
 TEST(QtPrompter, TheWarnOnceDialog)
 {
     WarnOnceDialog dialog(QStringLiteral("The Orvane"), QStringLiteral("Careful.\n\nReally."));
+    // OK shows the tick, not the cross of a window being closed.
+    ASSERT_FALSE(programPicture("ok.bmp").isNull());
+    EXPECT_EQ(pictureOf(dialog.okButton()->icon()), programPicture("ok.bmp"));
+    // Its size is fixed: no resize grip for the window manager to draw.
+    dialog.show();
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    dialog.hide();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("The Orvane"));
     EXPECT_EQ(dialog.checkBox()->text(), QStringLiteral("&Don't show this message again"));
     EXPECT_FALSE(dialog.checkBox()->isChecked());
@@ -125,6 +174,33 @@ TEST(QtPrompter, TheWarnOnceDialog)
     EXPECT_TRUE(prompter.warnOnce({QStringLiteral("The Orvane"), QStringLiteral("Tick me")}));
     whenModalShown([](QWidget* w) { qobject_cast<WarnOnceDialog*>(w)->okButton()->click(); });
     EXPECT_FALSE(prompter.warnOnce({QStringLiteral("The Orvane"), QStringLiteral("Leave me")}));
+}
+
+TEST(QtPrompter, BoxesBelongToTheModalWindowElseTheActiveElseTheMainWindow)
+{
+    QWidget main;
+    mainWindowParts().window = &main;
+    main.show();
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(QtPrompter::ownerWindow(), &main);
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    EXPECT_EQ(QtPrompter::ownerWindow(), &other);
+
+    // A wizard up: its question stands above it even while another window
+    // has the activation.
+    QDialog wizard(&main);
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, &wizard, [&] {
+        QApplication::setActiveWindow(&other);
+        owner = QtPrompter::ownerWindow();
+        wizard.accept();
+    });
+    wizard.exec();
+    EXPECT_EQ(owner, &wizard);
+    mainWindowParts() = MainWindowParts();
 }
 
 TEST(QtPrompter, FileDialogsAreSetUpFromThePrompt)
