@@ -184,7 +184,8 @@ TEST_F(MainWindowTest, MenuStatesShowTheEntriesOfTheTable)
                            QStringLiteral("&Close Current Database"), QStringLiteral("-"),
                            QStringLiteral("C&heck and Repair Database"), QStringLiteral("I&mport"),
                            QStringLiteral("&Export ..."), QStringLiteral("&Backup Current Database ..."),
-                           QStringLiteral("&Database Properties ..."), QStringLiteral("&Empty the Trash ..."),
+                           QStringLiteral("&Database Properties ..."), QStringLiteral("Change Database &Password..."),
+                           QStringLiteral("&Empty the Trash ..."),
                            QStringLiteral("-"), QStringLiteral("Printer &Setup ..."), QStringLiteral("-"),
                            QStringLiteral("E&xit")}));
     EXPECT_EQ(visibleEntries(m.menu("mnuFileNew")).size(), 3);
@@ -302,8 +303,10 @@ TEST_F(MainWindowTest, CommandsThatWriteNeedADatabaseThatTakesChanges)
     h.exportLocation = [] {};
     h.locationListCommand = [](int) {};
     h.transfersCommand = [](int) {};
+    h.printLocationReport = [] {};
+    h.printTransferReport = [] {};
     w.SetMenusDatabaseOpen();
-    const char* writers[] = {"mnuNewLocation", "mnuEmptyTrash", "mnuBrowserTool0", "mnuBrowserTool1",
+    const char* writers[] = {"mnuNewLocation", "mnuEmptyTrash", "mnuChangePassword", "mnuBrowserTool0", "mnuBrowserTool1",
                              "mnuBrowserTool2", "mnuBrowserTool3", "mnuLocationCommand0", "mnuLocationCommand2",
                              "mnuTransferCommand0", "mnuTransferCommand1"};
     const char* readers[] = {"mnuOpenDatabase", "mnuExport", "mnuBackupDatabase", "mnuBrowserTool4",
@@ -316,6 +319,13 @@ TEST_F(MainWindowTest, CommandsThatWriteNeedADatabaseThatTakesChanges)
         for (const char* name : readers)
             EXPECT_TRUE(menus().action(name)->isEnabled()) << name;
     }
+    // A list window's Print waits for the report printer, as its button does.
+    h.printLocationReport = nullptr;
+    h.printTransferReport = nullptr;
+    w.applyCommandStates(true);
+    EXPECT_FALSE(menus().action("mnuLocationCommand4")->isEnabled());
+    EXPECT_FALSE(menus().action("mnuTransferCommand2")->isEnabled());
+    EXPECT_TRUE(menus().action("mnuLocationCommand3")->isEnabled());
     // A command without its window stays disabled either way.
     w.applyCommandStates(true);
     EXPECT_FALSE(menus().action("mnuNewCategory")->isEnabled());
