@@ -25,6 +25,7 @@
 #include "wizards/dlgItemWiz.h"
 #include "wizards/dlgLocationWiz.h"
 #include "wizards/dlgXferWiz.h"
+#include "support/ModalDriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,50 +55,7 @@
 
 namespace {
 
-// Drives the modal window of type W once it is up. done() tells whether it
-// came; the driver stops with its scope so that it cannot act on a later one.
-template <class W>
-class ModalDriver {
-public:
-    explicit ModalDriver(std::function<void(W&)> action)
-        : m_state(std::make_shared<State>())
-        , m_timer(new QTimer)
-    {
-        auto state = m_state;
-        QTimer* timer = m_timer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer, state, action] {
-            auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-            if (!w || !w->isVisible())
-                return;
-            timer->stop();
-            state->done = true;
-            QApplication::setActiveWindow(w);
-            QApplication::processEvents();
-            QPointer<W> window(w);
-            action(*w);
-            QApplication::processEvents();
-            // A window the steps left open would hold the test in its loop.
-            if (window && window->isVisible()) {
-                ADD_FAILURE() << window->metaObject()->className() << " is still open after its steps";
-                window->hide();
-            }
-        });
-        timer->start();
-    }
-    ~ModalDriver() { delete m_timer; }
-    ModalDriver(const ModalDriver&) = delete;
-    ModalDriver& operator=(const ModalDriver&) = delete;
-
-    bool done() const { return m_state->done; }
-
-private:
-    struct State {
-        bool done = false;
-    };
-    std::shared_ptr<State> m_state;
-    QPointer<QTimer> m_timer;
-};
+using ovtest::ModalDriver;
 
 QAction* menuAction(const QString& objectName)
 {

@@ -5,6 +5,7 @@
 #include "ui/MainWindowHooks.h"
 #include "ui/QtPrompter.h"
 #include "ui/WarnOnceDialog.h"
+#include "support/ModalDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,19 +24,7 @@ using namespace ov;
 
 namespace {
 
-// Runs f on the first modal dialog once it is up.
-template <class F>
-void whenModalShown(F f)
-{
-    QTimer::singleShot(0, [f] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) {
-            whenModalShown(f);
-            return;
-        }
-        f(w);
-    });
-}
+using ovtest::ModalDriver;
 
 // The picture a button shows, as an image to compare.
 QImage pictureOf(const QIcon& icon)
@@ -118,7 +107,8 @@ TEST(QtPrompter, HelpOpensTheTopicAndLeavesTheBoxUp)
     p.helpContext = 10049;
     p.bringToForeground = true;
     bool stillUp = false;
-    whenModalShown([&](QWidget* w) {
+    ModalDriver<> modal1([&](QWidget& window) {
+        QWidget* w = &window;
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         ASSERT_NE(box->button(QMessageBox::Help), nullptr);
@@ -138,11 +128,17 @@ TEST(QtPrompter, AnswersComeFromTheButtonPressed)
     QtPrompter prompter;
     MessagePrompt p;
     p.buttons = PromptButtons::YesNoCancel;
-    whenModalShown([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::No)->click(); });
+    ModalDriver<> modal2([](QWidget& window) {
+        QWidget* w = &window;
+        qobject_cast<QMessageBox*>(w)->button(QMessageBox::No)->click();
+    });
     EXPECT_EQ(prompter.message(p), PromptAnswer::No);
 
     p.buttons = PromptButtons::YesNo;   // Escape on Yes/No means No
-    whenModalShown([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    ModalDriver<> modal3([](QWidget& window) {
+        QWidget* w = &window;
+        qobject_cast<QDialog*>(w)->reject();
+    });
     EXPECT_EQ(prompter.message(p), PromptAnswer::No);
 }
 
@@ -165,14 +161,18 @@ TEST(QtPrompter, TheWarnOnceDialog)
     EXPECT_EQ(dialog.label()->palette().color(QPalette::Window), dialog.palette().color(QPalette::ToolTipBase));
 
     QtPrompter prompter;
-    whenModalShown([](QWidget* w) {
+    ModalDriver<> modal4([](QWidget& window) {
+        QWidget* w = &window;
         auto* d = qobject_cast<WarnOnceDialog*>(w);
         ASSERT_NE(d, nullptr);
         d->checkBox()->click();
         d->okButton()->click();
     });
     EXPECT_TRUE(prompter.warnOnce({QStringLiteral("The Orvane"), QStringLiteral("Tick me")}));
-    whenModalShown([](QWidget* w) { qobject_cast<WarnOnceDialog*>(w)->okButton()->click(); });
+    ModalDriver<> modal5([](QWidget& window) {
+        QWidget* w = &window;
+        qobject_cast<WarnOnceDialog*>(w)->okButton()->click();
+    });
     EXPECT_FALSE(prompter.warnOnce({QStringLiteral("The Orvane"), QStringLiteral("Leave me")}));
 }
 

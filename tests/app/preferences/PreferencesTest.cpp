@@ -3,7 +3,7 @@
 // the directory picker.
 
 #include "../../browser/BrowserFixture.h"
-#include "../../browser/lists/ModalDriver.h"
+#include "support/ModalDriver.h"
 
 #include "app/Preferences.h"
 #include "app/dlgPickDirectory.h"
@@ -212,7 +212,7 @@ TEST_F(PreferencesTest, WithNoDatabaseOpenOkEmptiesTheDefaultDatabase)
     ov::currentDatabase()->Close();
     ov::currentDatabase().reset();
     ov::CurrentDatabasePath().clear();
-    liststest::ModalDriver<ov::dlgPreferences> driver([](ov::dlgPreferences& d) {
+    ovtest::ModalDriver<ov::dlgPreferences> driver([](ov::dlgPreferences& d) {
         EXPECT_TRUE(d.txtDefaultDatabase->text().isEmpty());
         EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->window() : nullptr, &d);
         // Enter anywhere but a button is OK.

@@ -6,7 +6,7 @@
 // states; a location made with the location list's New is browsed and
 // deleted again.
 
-#include "ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "../../wizards/WizardTestSupport.h"
 
 #include "app/Startup.h"
@@ -67,7 +67,7 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 namespace {
 
-using liststest::ModalDriver;
+using ovtest::ModalDriver;
 
 QAction* menuAction(const QString& objectName)
 {

@@ -5,7 +5,7 @@
 
 #include "../BrowserFixture.h"
 
-#include "ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "ui/MainWindowHooks.h"
 
 #include <QApplication>
@@ -34,6 +34,8 @@ class ListWindow;
 }
 
 namespace liststest {
+
+using ovtest::ModalDriver;
 
 class ListsTest : public browsertest::BrowserTest {
 protected:
