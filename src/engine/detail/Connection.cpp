@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <cstdio>
 #ifdef _WIN32
@@ -97,6 +98,17 @@ static int checkReadable(sqlite3* db)
     return rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
+static bool folderWritable(const QString& file)
+{
+#ifdef _WIN32
+    return QFileInfo(QFileInfo(file).absolutePath()).isWritable();
+#else
+    // The permissions an open would find (not those of the real user).
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    return ::faccessat(AT_FDCWD, folder.constData(), W_OK, AT_EACCESS) == 0;
+#endif
+}
+
 Connection::~Connection() { closeNow(); }
 
 std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly,
@@ -126,7 +138,14 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         return nullptr;
     }
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    int rc = openSqlite(abs, flags, &c->m_db);
+    // A write-ahead-log file cannot be read where neither its log nor its
+    // index can be made (a folder that cannot be written, read-only media):
+    // there, with no log beside it, it is read as it lies.
+    const bool asItLies = readOnly && !QFileInfo::exists(abs + QStringLiteral("-wal")) && !folderWritable(abs);
+    const QString uri = QStringLiteral("file:")
+        + QString::fromLatin1(QUrl::fromLocalFile(abs).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority))
+        + QStringLiteral("?immutable=1");
+    int rc = asItLies ? openSqlite(uri, flags | SQLITE_OPEN_URI, &c->m_db) : openSqlite(abs, flags, &c->m_db);
     if (rc == SQLITE_OK)
         rc = applyKey(c->m_db, key);
     if (rc == SQLITE_OK) {
