@@ -67,6 +67,7 @@ void CloseDatabase()
     }
 
     CurrentDatabasePath().clear();
+    setCurrentDatabaseReadOnly(false);
     callSetMenusNoDatabase();
     callHideAllWindows();
     callSetMainCaption(MainCaption(QString()));

@@ -3,8 +3,8 @@
 //                              it, commits rows one by one (kept in the log),
 //                              prints "ready" and keeps it open until stdin
 //                              closes, then prints the rows it reads
-//   writer <path> <firstId>    opens, adds a category, closes, again and again,
-//                              printing "committed <id>" after each
+//   writer <path> <firstId>    opens, adds a category, closes, waits a little,
+//                              again and again, printing "committed <id>"
 //   holder <path> <firstId>    opens once and adds a category every few
 //                              milliseconds, printing "committed <id>"
 // writer and holder stop when stdin closes.
@@ -102,6 +102,8 @@ int main(int argc, char** argv)
             if (ok)
                 say("committed " + std::to_string(id++));
             dao::Err().Clear();
+            // Free for a moment, as a user's program is between its opens.
+            QThread::msleep(20);
         }
         return 0;
     }

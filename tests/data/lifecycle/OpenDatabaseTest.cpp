@@ -83,6 +83,7 @@ TEST_F(OpenDatabaseTest, DatabaseWithoutDBInfoIsRefusedAndLeftUntouched)
         expectNothingOpen();
     }
     EXPECT_EQ(prompts->count(), 2);
+    EXPECT_EQ(bytes(file), before) << "the file is only read";
     auto db = openShared(file);
     ASSERT_TRUE(db);
     EXPECT_EQ(value(*db, QStringLiteral("SELECT LocID FROM Locations")).toInt(), -1) << "nothing is renumbered";
