@@ -4,9 +4,11 @@
 #include "common/Files.h"
 #include "common/Log.h"
 #include "common/Messages.h"
+#include "data/DatabasePassword.h"
 #include "data/lifecycle/ConnectText.h"
 #include "engine/Dao.h"
 #include "engine/detail/LockFile.h"
+#include "engine/detail/Salvage.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,26 +99,55 @@ void removeLeftovers(const QString& path)
     }
 }
 
+// Compaction at the open runs only when the free pages are a real share of
+// the file: a quarter of its pages, and at least this many.
+constexpr qint64 kCompactFreeShare = 4;
+constexpr qint64 kCompactMinimumFreePages = 64;
+
 class FileRun {
 public:
     explicit FileRun(const QString& path) : m_given(path), m_path(QFileInfo(path).canonicalFilePath()) {}
 
-    FileRunResult run(bool check, bool compact);
+    FileRunResult run(CheckDepth depth, Compaction compaction);
 
 private:
     enum class Hold { Held, InUse, NotPossible, Refused };
     Hold holdFile();
     Hold foldJournalAndHold();
-    bool checkCopy(FileRunResult& result);
+    bool endedUncleanly() const;
+    bool checkFile(bool full, FileRunResult& result);
+    bool repairCopy(FileRunResult& result);
     bool compactCopy(FileRunResult& result);
     bool putInPlace(const QString& finished, FileRunResult& result);
+    // The passwords to try, the one that fitted first once it is known.
+    QList<int> keyOrder() const;
 
     QString m_given;
     QString m_path;
     dao::detail::ExclusiveHold m_hold;
     std::unique_ptr<WorkFolder> m_work;
-    QString m_connect;   // the connect text that opened the file
+    int m_key = -1;   // which password candidate opened the file
 };
+
+QList<int> FileRun::keyOrder() const
+{
+    if (m_key >= 0)
+        return {m_key};
+    QList<int> order;
+    for (int i = 0; i < DatabaseConnectCandidates().size(); ++i)
+        order << i;
+    return order;
+}
+
+// A log or a lock file of this program left beside the file by nobody who
+// still holds it: the last run that had it open did not close it.
+bool FileRun::endedUncleanly() const
+{
+    if (journalBeside(m_path))
+        return true;
+    const dao::detail::LockFileState lock = dao::detail::inspectLockFile(m_path);
+    return lock.exists && lock.ours && !lock.heldExclusively;
+}
 
 // The file is held exclusively from here to the end of the run.
 FileRun::Hold FileRun::holdFile()
@@ -145,15 +176,16 @@ FileRun::Hold FileRun::holdFile()
 FileRun::Hold FileRun::foldJournalAndHold()
 {
     dao::Workspace* ws = dao::Workspaces(0);
+    const QStringList connects = DatabaseConnectCandidates();
     std::shared_ptr<dao::Database> db;
     int failure = 0;
-    for (const QString& connect : DatabaseConnectCandidates()) {
+    for (int i : keyOrder()) {
         dao::Err().Clear();
         // A failed open lets go of the lock it took as well: nothing is held then.
         m_hold.adoptOnClose(m_path);
-        db = ws->OpenDatabase(m_path, true, false, connect);
+        db = ws->OpenDatabase(m_path, true, false, connects.value(i));
         if (db) {
-            m_connect = connect;
+            m_key = i;
             break;
         }
         m_hold.release();
@@ -175,50 +207,70 @@ FileRun::Hold FileRun::foldJournalAndHold()
     return journalBeside(m_path) ? Hold::InUse : Hold::Held;
 }
 
-bool FileRun::checkCopy(FileRunResult& result)
+// Checks the file where it lies (it is held): nothing is copied for a file
+// that is healthy and needs no compaction.
+bool FileRun::checkFile(bool full, FileRunResult& result)
 {
-    const QString safe = m_work->filePath(QStringLiteral("safe.ovd"));
-    const QString before = fileIdentity(safe);
-    bool done = false;
-    int failure = 0;
-    QStringList connects = DatabaseConnectCandidates();
-    if (!m_connect.isEmpty())
-        connects = {m_connect};
-    for (const QString& connect : connects) {
-        dao::Err().Clear();
-        if (dao::RepairDatabase(safe, connect)) {
-            done = true;
-            m_connect = connect;
+    const QStringList passwords = DatabasePasswordCandidates();
+    dao::detail::FileHealth health;
+    for (int i : keyOrder()) {
+        health = dao::detail::checkDatabaseFile(m_path, passwords.value(i), full);
+        if (health.error == 0) {
+            m_key = i;
             break;
         }
-        failure = dao::Err().Number;
-        if (failure != dao::errNotValidPassword)
+        if (health.error != dao::errNotValidPassword)
             break;
     }
-    dao::Err().Clear();
-    if (!done) {
-        result.checkError = failure;
+    if (health.error != 0) {
+        result.checkError = health.error;
         return false;
     }
     result.checked = true;
-    // The engine replaces a damaged file by what it could save.
-    result.damaged = fileIdentity(safe) != before;
+    result.fullCheck = full;
+    result.pages = health.pages;
+    result.freePages = health.freePages;
+    result.damaged = !health.healthy;
     return true;
+}
+
+// The engine rebuilds the damaged copy from what it can read; the copy is
+// replaced, which tells that it did.
+bool FileRun::repairCopy(FileRunResult& result)
+{
+    const QString safe = m_work->filePath(QStringLiteral("safe.ovd"));
+    const QString before = fileIdentity(safe);
+    const QStringList connects = DatabaseConnectCandidates();
+    bool done = false;
+    for (int i : keyOrder()) {
+        dao::Err().Clear();
+        if (dao::RepairDatabase(safe, connects.value(i))) {
+            done = true;
+            m_key = i;
+            break;
+        }
+        if (dao::Err().Number != dao::errNotValidPassword)
+            break;
+    }
+    if (!done)
+        result.checkError = dao::Err().Number;
+    dao::Err().Clear();
+    result.damaged = done && fileIdentity(safe) != before;
+    return done;
 }
 
 bool FileRun::compactCopy(FileRunResult& result)
 {
     const QString safe = m_work->filePath(QStringLiteral("safe.ovd"));
     const QString work = m_work->filePath(QStringLiteral("work.ovd"));
+    const QStringList connects = DatabaseConnectCandidates();
     bool compacted = false;
     int failure = 0;
-    QStringList connects = DatabaseConnectCandidates();
-    if (!m_connect.isEmpty())
-        connects = {m_connect};
-    for (const QString& connect : connects) {
+    for (int i : keyOrder()) {
         dao::Err().Clear();
-        if (dao::CompactDatabase(safe, work, QString(), 0, connect)) {
+        if (dao::CompactDatabase(safe, work, QString(), 0, connects.value(i))) {
             compacted = true;
+            m_key = i;
             break;
         }
         failure = dao::Err().Number;
@@ -274,15 +326,16 @@ bool FileRun::putInPlace(const QString& finished, FileRunResult& result)
     return true;
 }
 
-FileRunResult FileRun::run(bool check, bool compact)
+FileRunResult FileRun::run(CheckDepth depth, Compaction compaction)
 {
     FileRunResult result;
     if (m_path.isEmpty() || !QFileInfo(m_path).isFile()) {
-        if (compact)
+        if (compaction == Compaction::Always)
             ErrorMessage(kSafetyCopyFailedText);
         result.compaction = CompactOutcome::Failed;
         return result;
     }
+    result.uncleanEnd = endedUncleanly();
     switch (holdFile()) {
     case Hold::Held:
         break;
@@ -295,11 +348,25 @@ FileRunResult FileRun::run(bool check, bool compact)
     }
     removeLeftovers(m_path);
 
+    bool compact = compaction == Compaction::Always;
+    if (depth != CheckDepth::None) {
+        // A file that is no database, or whose password does not fit, is
+        // reported by whoever opens it next.
+        if (!checkFile(depth == CheckDepth::Full || result.uncleanEnd, result))
+            return result;
+        if (compaction == Compaction::WhenWorthIt)
+            compact = result.freePages >= kCompactMinimumFreePages
+                && result.freePages * kCompactFreeShare >= result.pages;
+    }
+    if (!result.damaged && !compact)
+        return result;
+
     m_work = std::make_unique<WorkFolder>(m_path);
     if (!m_work->isValid()) {
         ShowMessage(QStringLiteral("The Orvane could not make a work folder beside '<%>' (<%>), so the file was "
                                    "not checked or compacted.  Please check that you have enough disk space."),
                     {m_given, m_work->errorString()});
+        result.damaged = false;
         result.compaction = CompactOutcome::Failed;
         return result;
     }
@@ -307,24 +374,14 @@ FileRunResult FileRun::run(bool check, bool compact)
     WriteLog(QStringLiteral("Safe file is ") + safe);
     if (!linkOrCopy(m_path, safe)) {
         ErrorMessage(kSafetyCopyFailedText);
+        result.damaged = false;
         result.compaction = CompactOutcome::Failed;
         return result;
     }
-
-    if (check && !checkCopy(result)) {
-        // A file that is no database, or whose password does not fit, is
-        // reported by whoever opens it next.
-        if (result.checkError == dao::errNotValidPassword || result.checkError == dao::errUnrecognizedFormat)
-            return result;
-    }
-    const bool compacted = compact && compactCopy(result);
-    if (compact && !compacted && result.compaction == CompactOutcome::Failed && !result.damaged)
+    if (result.damaged && !repairCopy(result))
         return result;
-    QString finished;
-    if (compacted)
-        finished = m_work->filePath(QStringLiteral("work.ovd"));
-    else if (result.damaged)
-        finished = safe;
+    const bool compacted = compact && compactCopy(result);
+    const QString finished = compacted ? m_work->filePath(QStringLiteral("work.ovd")) : result.damaged ? safe : QString();
     if (finished.isEmpty())
         return result;
     if (!putInPlace(finished, result)) {
@@ -355,12 +412,15 @@ QString DamagedOriginalName(const QString& path, const QDateTime& when, int n)
     return fi.absoluteDir().filePath(name);
 }
 
-FileRunResult CheckAndCompactDatabaseFile(const QString& path, bool check, bool compact)
+FileRunResult CheckAndCompactDatabaseFile(const QString& path, CheckDepth depth, Compaction compaction)
 {
     FileRun run(path);
-    return run.run(check, compact);
+    return run.run(depth, compaction);
 }
 
-CompactOutcome CompactDatabaseFile(const QString& path) { return CheckAndCompactDatabaseFile(path, false, true).compaction; }
+CompactOutcome CompactDatabaseFile(const QString& path)
+{
+    return CheckAndCompactDatabaseFile(path, CheckDepth::None, Compaction::Always).compaction;
+}
 
 } // namespace ov

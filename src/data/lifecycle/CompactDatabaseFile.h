@@ -23,17 +23,33 @@ enum class CompactOutcome {
 };
 
 struct FileRunResult {
+    bool uncleanEnd = false;    // a log or lock file showed that the file was not closed
     bool checked = false;       // the check ran
+    bool fullCheck = false;     // ... as the full integrity check
     bool damaged = false;       // it found damage, and the file now holds what could be saved
     QString keptOriginal;       // where the damaged original is kept (mode 0600)
     int checkError = 0;         // engine error of a check that could not run
+    qint64 pages = 0;           // the file's pages when it was checked
+    qint64 freePages = 0;       // ... and those of them that were free
     CompactOutcome compaction = CompactOutcome::NotCompacted;
 };
 
-// check: the engine's check, which rebuilds a damaged file from what can be
-// read (the damaged original is kept beside it under a dated name). compact:
-// the compaction. A file in use is skipped silently.
-FileRunResult CheckAndCompactDatabaseFile(const QString& path, bool check, bool compact);
+enum class CheckDepth {
+    None,
+    ByLastClose,   // the quick check after a clean close, the full one after an unclean end
+    Full,
+};
+enum class Compaction {
+    Never,
+    WhenWorthIt,   // only when the free pages are a real share of the file
+    Always,
+};
+
+// Checks and compacts a closed filing database. The check reads the file
+// where it lies; only a damaged file or one to be compacted is copied. A
+// damaged file is rebuilt from what can be read, and the damaged original is
+// kept beside it under a dated name. A file in use is skipped silently.
+FileRunResult CheckAndCompactDatabaseFile(const QString& path, CheckDepth depth, Compaction compaction);
 
 // The compaction alone.
 CompactOutcome CompactDatabaseFile(const QString& path);

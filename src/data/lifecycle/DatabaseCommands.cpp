@@ -119,7 +119,7 @@ bool RepairDatabaseFile(const QString& path)
         return false;
     }
     HourglassStack().Push(kHourglassPointer, QStringLiteral("Checking database file..."));
-    const FileRunResult run = CheckAndCompactDatabaseFile(path, true, true);
+    const FileRunResult run = CheckAndCompactDatabaseFile(path, CheckDepth::Full, Compaction::Always);
     HourglassStack().Pop();
     if (!run.checked) {
         if (run.compaction == CompactOutcome::SkippedInUse)

@@ -165,15 +165,16 @@ QString CurrentDatabasePassword()
     return passwords.value(openedWith(), DatabasePassword());
 }
 
-void ValidateDatabaseFile(const QString& path)
+FileRunResult ValidateDatabaseFile(const QString& path)
 {
     HourglassStack().Push(kHourglassPointer, QStringLiteral("Validating database..."));
-    const FileRunResult run = CheckAndCompactDatabaseFile(path, true, true);
+    const FileRunResult run = CheckAndCompactDatabaseFile(path, CheckDepth::ByLastClose, Compaction::WhenWorthIt);
     HourglassStack().Pop();
     if (run.damaged && !run.keptOriginal.isEmpty())
         ShowMessage(QStringLiteral("The database '<%>' was damaged.  It has been repaired with everything that could "
                                    "be read from it, and the damaged original is kept as '<%>'."),
                     {path, run.keptOriginal});
+    return run;
 }
 
 bool OpenDatabaseFile(const QString& path, bool administration)

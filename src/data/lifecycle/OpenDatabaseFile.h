@@ -4,6 +4,8 @@
 // the database password, the check that it is a filing database, the upgrade
 // of older files and the upkeep of every open.
 
+#include "data/lifecycle/CompactDatabaseFile.h"
+
 #include <QString>
 
 namespace ov {
@@ -21,10 +23,13 @@ namespace ov {
 // upgrade is refused.
 bool OpenDatabaseFile(const QString& path, bool administration = false);
 
-// The repair and compaction run before the open (busy text "Validating
-// database..."). A damaged file is rebuilt from what can be read; the damaged
+// The check and compaction before the open (busy text "Validating
+// database..."): SQLite's quick check after a clean close, its full integrity
+// check after an unclean end (a log or a lock file of this program left
+// beside the file); a compaction only when the free pages are a real share of
+// the file. A damaged file is rebuilt from what can be read; the damaged
 // original is kept beside it, and a message says where.
-void ValidateDatabaseFile(const QString& path);
+FileRunResult ValidateDatabaseFile(const QString& path);
 
 // A plain SQLite file without a DBInfo table: a database of another program,
 // found out by reading it only.

@@ -3,7 +3,9 @@
 #include "engine/Constants.h"
 #include "engine/detail/Connection.h"
 #include "engine/detail/ErrorMap.h"
+#include "engine/detail/FileProbe.h"
 #include "engine/detail/Sqlite.h"
+#include "engine/jetsql/JetSql.h"
 
 #include <QFile>
 #include <QStringList>
@@ -163,6 +165,51 @@ bool salvageTo(sqlite3* db, const QString& target, const QString& key)
         return false;
     }
     return true;
+}
+
+FileHealth checkDatabaseFile(const QString& path, const QString& password, bool full)
+{
+    FileHealth health;
+    const FileKind kind = probeFile(path);
+    if (kind == FileKind::Missing || kind == FileKind::NotADatabase) {
+        health.error = kind == FileKind::Missing ? errFileNotFound : errUnrecognizedFormat;
+        return health;
+    }
+    if (kind == FileKind::MaybeEncrypted && password.isEmpty()) {
+        health.error = errNotValidPassword;
+        return health;
+    }
+    sqlite3* db = nullptr;
+    // Read and write, so that its last close removes the log SQLite keeps
+    // beside a WAL file; nothing here writes.
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK)
+        rc = applyKey(db, kind == FileKind::Plain ? QString() : password);
+    if (rc == SQLITE_OK) {
+        Stmt probe(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        rc = probe.ok() ? (probe.step() == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db)) : probe.prepareCode();
+    }
+    if (rc != SQLITE_OK) {
+        const int primary = rc & 0xff;
+        health.error = primary == SQLITE_NOTADB && kind == FileKind::MaybeEncrypted ? errNotValidPassword
+            : primary == SQLITE_BUSY || primary == SQLITE_LOCKED                    ? errLocked
+                                                                                    : errUnrecognizedFormat;
+        sqlite3_close(db);
+        return health;
+    }
+    // The stored text columns sort with the engine's own collation.
+    jetsql::registerFunctions(db);
+    {
+        Stmt check(db, full ? QStringLiteral("PRAGMA integrity_check(1)") : QStringLiteral("PRAGMA quick_check(1)"));
+        health.healthy = check.ok() && check.step() == SQLITE_ROW && check.column(0).toString() == QLatin1String("ok");
+    }
+    for (auto [sql, out] : {std::pair{"PRAGMA page_count", &health.pages}, std::pair{"PRAGMA freelist_count", &health.freePages}}) {
+        Stmt s(db, QString::fromLatin1(sql));
+        if (s.ok() && s.step() == SQLITE_ROW)
+            *out = s.column(0).toLongLong();
+    }
+    sqlite3_close(db);
+    return health;
 }
 
 } // namespace dao::detail
