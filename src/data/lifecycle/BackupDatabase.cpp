@@ -130,6 +130,7 @@ bool BackupDatabaseTo(const QString& path)
     // there before.
     HourglassStack().Push(kHourglassPointer, QStringLiteral("Making a backup database, ") + path);
     dao::Err().Clear();
+    RemoveLeftoverWorkFolders(target);
     WorkFolder work(target);
     bool made = false;
     if (work.isValid()) {

@@ -59,6 +59,7 @@ bool CreateNewDatabaseAt(const QString& path)
     const QString target = QFileInfo(path).absoluteFilePath();
     HourglassStack().Push(kHourglassPointer, QStringLiteral("Creating new database"));
     bool made = !IsSymbolicLink(target) && !(QFileInfo::exists(target) && dao::DatabaseInUse(target));
+    RemoveLeftoverWorkFolders(target);
     WorkFolder work(target);
     const QString fresh = work.filePath(QStringLiteral("new.ovd"));
     made = made && work.isValid() && CreateDatabaseSchema(fresh);

@@ -597,6 +597,13 @@ TEST_F(FileSafetyTest, LeftoversOfKilledRunsGoAtTheNextOpen)
     EXPECT_EQ(folderEntries(dir.path()).filter(QStringLiteral("ovwork")), QStringList());
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("filing.ovd.ovcompact"))));
     EXPECT_EQ(folderEntries(sharedTemp), QStringList{QStringLiteral("~ovFr35h1")});
+
+    // A backup killed half-way leaves its folder beside the backup: the next
+    // backup into that folder takes it away.
+    ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("backups"))));
+    ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("backups/.OV Backup 1.ovd.ovwork-B4ckup"))));
+    ASSERT_TRUE(ov::BackupDatabaseTo(dir.filePath(QStringLiteral("backups/OV Backup 2.ovd"))));
+    EXPECT_EQ(folderEntries(dir.filePath(QStringLiteral("backups"))), QStringList{QStringLiteral("OV Backup 2.ovd")});
 }
 
 TEST_F(FileSafetyTest, LastDatabaseIsRememberedByItsFullPath)
