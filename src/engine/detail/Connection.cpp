@@ -98,14 +98,13 @@ static int checkReadable(sqlite3* db)
     return rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
-static bool folderWritable(const QString& file)
+static bool writable(const QString& path)
 {
 #ifdef _WIN32
-    return QFileInfo(QFileInfo(file).absolutePath()).isWritable();
+    return QFileInfo(path).isWritable();
 #else
     // The permissions an open would find (not those of the real user).
-    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
-    return ::faccessat(AT_FDCWD, folder.constData(), W_OK, AT_EACCESS) == 0;
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
 #endif
 }
 
@@ -139,9 +138,12 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
     }
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     // A write-ahead-log file cannot be read where neither its log nor its
-    // index can be made (a folder that cannot be written, read-only media):
-    // there, with no log beside it, it is read as it lies.
-    const bool asItLies = readOnly && !QFileInfo::exists(abs + QStringLiteral("-wal")) && !folderWritable(abs);
+    // index can be made (a folder that cannot be written, read-only media),
+    // and beside a file that cannot be written they would be left behind,
+    // read-only, in the way of its owner: there, with no log beside it, it is
+    // read as it lies.
+    const bool asItLies = readOnly && !QFileInfo::exists(abs + QStringLiteral("-wal"))
+        && (!writable(QFileInfo(abs).absolutePath()) || !writable(abs));
     const QString uri = QStringLiteral("file:")
         + QString::fromLatin1(QUrl::fromLocalFile(abs).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority))
         + QStringLiteral("?immutable=1");
