@@ -502,6 +502,8 @@ TEST_F(FileSafetyTest, ReadOnlyFilesAndFoldersOpenReadOnlyOrAreRefusedPlainly)
             }
         }
         EXPECT_TRUE(sameBytes(file, copy)) << c.what << ": a file that can only be read is not changed";
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal"))) << c.what << ": nothing is left beside it";
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-shm"))) << c.what;
     }
 }
 
