@@ -54,7 +54,8 @@ void CloseDatabase()
     if (!currentDatabase())
         return;
 
-    if (options().PromptForBackup != 0) {
+    // A database that can only be read cannot record a backup either.
+    if (options().PromptForBackup != 0 && !CurrentDatabaseIsReadOnly()) {
         const QString question = BackupQuestionText(CurrentDatabasePath(), lastBackupTime(), ov::now());
         if (AskYesNo(question) == PromptAnswer::Yes)
             BackupDatabase();

@@ -495,8 +495,13 @@ TEST_F(FileSafetyTest, ReadOnlyFilesAndFoldersOpenReadOnlyOrAreRefusedPlainly)
                 EXPECT_FALSE(ov::currentDatabase()->Execute(QStringLiteral("DELETE FROM Locations")));
                 EXPECT_EQ(dao::Err().Number, 3027) << c.what;
                 dao::Err().Clear();
-                ov::currentDatabase()->Close();
-                ov::currentDatabase().reset();
+                // No backup question: the file could not record the backup.
+                ov::options().PromptForBackup = -1;
+                const int shown = prompts->count();
+                ov::CloseDatabase();
+                EXPECT_EQ(prompts->count(), shown) << c.what;
+                ov::options().PromptForBackup = 0;
+                EXPECT_FALSE(ov::CurrentDatabaseIsReadOnly());
             } else {
                 EXPECT_FALSE(ov::currentDatabase());
             }
