@@ -87,7 +87,9 @@ bool IsSymbolicLink(const QString& path);
 // permissions an open finds, not those of the real user).
 bool CanWrite(const QString& path);
 // Another process has the file open for writing or holds a lock on it (where
-// the system can tell).
+// the system can tell). Opens the file for a moment: call it only while this
+// process has no SQLite connection on the file (closing any descriptor of a
+// file drops the process's locks on it).
 bool FileOpenElsewhere(const QString& path);
 // The login name of a file's owner, its number when the system knows no
 // name; empty when the file is missing.

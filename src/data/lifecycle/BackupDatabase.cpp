@@ -123,6 +123,13 @@ bool BackupDatabaseTo(const QString& path)
                     {path});
         return false;
     }
+    // A file another program has open would go on being written unseen.
+    if (QFileInfo::exists(target) && (dao::DatabaseInUse(target) || FileOpenElsewhere(target))) {
+        ShowMessage(QStringLiteral("'<%>' is in use by another program, so the backup cannot replace it.  Please "
+                                   "choose another name for the backup."),
+                    {path});
+        return false;
+    }
 
     // Everything is made in a private folder beside the target and put in
     // place in one rename once it is whole: an earlier backup of that name

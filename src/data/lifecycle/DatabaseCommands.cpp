@@ -58,7 +58,8 @@ bool CreateNewDatabaseAt(const QString& path)
     // is replaced only then, and never while another program has it open.
     const QString target = QFileInfo(path).absoluteFilePath();
     HourglassStack().Push(kHourglassPointer, QStringLiteral("Creating new database"));
-    bool made = !IsSymbolicLink(target) && !(QFileInfo::exists(target) && dao::DatabaseInUse(target));
+    bool made = !IsSymbolicLink(target)
+        && !(QFileInfo::exists(target) && (dao::DatabaseInUse(target) || FileOpenElsewhere(target)));
     RemoveLeftoverWorkFolders(target);
     WorkFolder work(target);
     const QString fresh = work.filePath(QStringLiteral("new.ovd"));

@@ -251,6 +251,28 @@ TEST_F(FileSafetyTest, FailedBackupLeavesTheEarlierBackupAndTheOpenDatabasesLock
     EXPECT_EQ(folderEntries(dir.path()).filter(QStringLiteral(".ovwork-")), QStringList());
 }
 
+// Renaming a new file over one that another program has open would leave
+// that program writing to a file nobody sees again.
+TEST_F(FileSafetyTest, BackupOrNewFileNeverReplacesAFileInUse)
+{
+    const QString file = makeFilingFile();
+    ASSERT_TRUE(ov::OpenDatabaseFile(file));
+    const QString other = makeFilingFile(QStringLiteral("other.ovd"));
+    Child user(childProgram(), {QStringLiteral("holder"), other, QStringLiteral("1")});
+    ASSERT_TRUE(user.waitFor("committed 1")) << user.output().constData();
+    prompts->expectMessage();
+    EXPECT_FALSE(ov::BackupDatabaseTo(other));
+    EXPECT_TRUE(lastText().contains(QStringLiteral("in use by another program"))) << qPrintable(lastText());
+    prompts->expectMessage();
+    EXPECT_FALSE(ov::CreateNewDatabaseAt(other));
+    ASSERT_TRUE(user.waitFor("committed 3")) << user.output().constData();
+    user.closeInput();
+    ASSERT_EQ(user.finish(), 0);
+    auto db = openShared(other);
+    ASSERT_TRUE(db);
+    EXPECT_GE(value(*db, QStringLiteral("SELECT Count(*) FROM Categories")).toInt(), 3) << "its writes are all there";
+}
+
 TEST_F(FileSafetyTest, NewFilesAndBackupsAreReadableByTheirOwnerOnlyAndReplacementsKeepAccess)
 {
     ScopedUmask usual(022);
