@@ -239,7 +239,7 @@ std::vector<MainCommand> buildCommandTable()
         {.kind = Kind::Entry, .name = "mnuExport", .menu = "mnuFile", .caption = "&Export ...",
          .does = hook(&H::exportLocation), .shown = shown::withDatabase},
         {.kind = Kind::Entry, .name = "mnuBackupDatabase", .menu = "mnuFile", .caption = "&Backup Current Database ...",
-         .does = calls([] { BackupDatabase(); }), .shown = shown::withDatabase},
+         .does = calls([] { BackupDatabase(); }), .shown = shown::withDatabase, .writes = true},
         {.kind = Kind::Entry, .name = "mnuDatabaseProperties", .menu = "mnuFile", .caption = "&Database Properties ...",
          .does = {[](frmMain& w) {
                       if (const auto& show = mainWindowHooks().databaseProperties)
@@ -435,7 +435,7 @@ const std::vector<MainCommand>& mainCommandTable()
 
 bool DatabaseTakesChanges()
 {
-    return true;
+    return !CurrentDatabaseIsReadOnly();
 }
 
 std::optional<bool> commandEnabled(const MainCommand& command, bool databaseTakesChanges)

@@ -6,7 +6,6 @@
 #include "data/access/ProgramExit.h"
 #include "data/access/Recordsets.h"
 #include "engine/Dao.h"
-#include "data/lifecycle/ChangePassword.h"
 #include "data/lifecycle/CloseDatabase.h"
 #include "data/lifecycle/DatabaseCommands.h"
 #include "data/lifecycle/LifecycleHooks.h"
@@ -269,7 +268,6 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
     if (FileExists(path)) {
         if (OpenDatabaseFile(path)) {
             RepaintSplash();
-            OfferDatabaseRekey();
         } else {
             HideSplash();
             callSetMenusNoDatabase();
@@ -464,7 +462,6 @@ void OpenHandedOverFile(const QString& path)
         return;
     if (!OpenExistingDatabaseFile(path))
         return;
-    OfferDatabaseRekey();
     addRecentDocument(path);
     if (frmMain* w = mainWindow())
         w->SetMenusDatabaseOpen();

@@ -306,10 +306,10 @@ TEST_F(MainWindowTest, CommandsThatWriteNeedADatabaseThatTakesChanges)
     h.printLocationReport = [] {};
     h.printTransferReport = [] {};
     w.SetMenusDatabaseOpen();
-    const char* writers[] = {"mnuNewLocation", "mnuEmptyTrash", "mnuChangePassword", "mnuBrowserTool0", "mnuBrowserTool1",
+    const char* writers[] = {"mnuNewLocation", "mnuEmptyTrash", "mnuChangePassword", "mnuBackupDatabase", "mnuBrowserTool0", "mnuBrowserTool1",
                              "mnuBrowserTool2", "mnuBrowserTool3", "mnuLocationCommand0", "mnuLocationCommand2",
                              "mnuTransferCommand0", "mnuTransferCommand1"};
-    const char* readers[] = {"mnuOpenDatabase", "mnuExport", "mnuBackupDatabase", "mnuBrowserTool4",
+    const char* readers[] = {"mnuOpenDatabase", "mnuExport", "mnuBrowserTool4",
                              "mnuBrowserTool5", "mnuLocationCommand3", "mnuLocationCommand4", "mnuTransferCommand2",
                              "mnuPrintBrowser", "mnuDatabaseProperties"};
     for (bool takesChanges : {false, true}) {

@@ -1,5 +1,7 @@
 #include "data/lifecycle/OpenDatabaseFile.h"
 
+#include "data/lifecycle/ChangePassword.h"
+
 #include "data/DatabasePassword.h"
 #include "data/ZeroLength.h"
 #include "data/access/CurrentDatabase.h"
@@ -238,6 +240,8 @@ bool OpenDatabaseFile(const QString& path, bool administration)
     WriteIni(QStringLiteral("Files"), QStringLiteral("LastDB"), file);
     if (readOnly)
         ShowMessage(readOnlyText(access, file, lock));
+    else
+        OfferDatabaseRekey();
     return true;
 }
 
