@@ -57,5 +57,8 @@ private:
 void ShowFindDialog(const QString& viewType = QString(), const QString& name = QString());
 // The Find dialog when it is open, else null.
 frmFind2* findDialog();
+// The Find dialog, made (lists filled, place restored) but not shown when
+// it was not there.
+frmFind2* LoadFindDialog();
 
 } // namespace ov
