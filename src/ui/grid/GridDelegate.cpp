@@ -30,6 +30,48 @@ QRect GridDelegate::buttonRect(const QRect& cell)
     return QRect(cell.right() - w + 1, cell.top(), w, cell.height());
 }
 
+std::pair<QString, QString> GridDelegate::splitTail(const QString& text, int tail)
+{
+    if (tail <= 0)
+        return {text, QString()};
+    if (text.size() <= tail)
+        return {QString(), text.trimmed()};
+    QString head = text.left(text.size() - tail);
+    while (!head.isEmpty() && head.back().isSpace())
+        head.chop(1);
+    return {head, text.right(tail).trimmed()};
+}
+
+void GridDelegate::paintKeepingTail(QPainter* painter, QStyleOptionViewItem opt, const QModelIndex& index,
+                                    int tail) const
+{
+    initStyleOption(&opt, index);
+    const auto [head, kept] = splitTail(opt.text, tail);
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    // The cell without its text, then the two parts: the tail whole at the
+    // right, the head in what is left, elided when it does not fit.
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+    opt.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect inner = textRect.adjusted(margin, 0, -margin, 0);
+    const QFontMetrics fm(opt.font);
+    const int tailWidth = fm.horizontalAdvance(kept);
+    const int gap = kept.isEmpty() || head.isEmpty() ? 0 : fm.horizontalAdvance(QLatin1Char(' ')) * 2;
+    const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (opt.state & QStyle::State_Active)  ? QPalette::Active
+                                                                              : QPalette::Inactive;
+    painter->save();
+    painter->setFont(opt.font);
+    painter->setPen(opt.palette.color(group, QPalette::Text));
+    painter->setClipRect(opt.rect);
+    const QRect headRect(inner.left(), inner.top(), qMax(0, inner.width() - tailWidth - gap), inner.height());
+    painter->drawText(headRect, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(head, Qt::ElideRight, headRect.width()));
+    painter->drawText(inner, Qt::AlignRight | Qt::AlignVCenter, kept);
+    painter->restore();
+}
+
 bool GridDelegate::hasButton(const QModelIndex& index) const
 {
     return index.column() < m_grid->columnCount() && m_grid->column(index.column()).button();
@@ -130,7 +172,11 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         painter->fillRect(option.rect, option.palette.button());
         opt.palette.setColor(QPalette::Text, option.palette.color(QPalette::ButtonText));
     }
-    QStyledItemDelegate::paint(painter, opt, index);
+    const int tail = index.column() < m_grid->columnCount() ? m_grid->column(index.column()).keptTail() : 0;
+    if (tail > 0)
+        paintKeepingTail(painter, opt, index, tail);
+    else
+        QStyledItemDelegate::paint(painter, opt, index);
 
     if (currentCell) {
         painter->save();

@@ -5,6 +5,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 namespace ov {
 
 class DataGrid;
@@ -28,12 +30,17 @@ public:
     static QString editorText(const QWidget* editor);
     // Where the cell button of a cell is drawn.
     static QRect buttonRect(const QRect& cell);
+    // A text split for a column that keeps its last characters: the head
+    // (blanks at its end dropped) and the kept tail (blanks at its start
+    // dropped). A text no longer than the tail is all tail.
+    static std::pair<QString, QString> splitTail(const QString& text, int tail);
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
     bool hasButton(const QModelIndex& index) const;
+    void paintKeepingTail(QPainter* painter, QStyleOptionViewItem opt, const QModelIndex& index, int tail) const;
     QWidget* makeEditor(QWidget* parent, const QModelIndex& index) const;
     DataGrid* m_grid;
 };
