@@ -5,10 +5,12 @@
 #include "common/Settings.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace ov {
@@ -93,6 +95,55 @@ void applyStoredState(QWidget* frame, const QString& section)
         frame->setWindowState(st);
 }
 
+// What a restored window must fit in: the MDI area of an MDI child, else
+// the work area (the screen less its panels) of the window's screen.
+QRect fitArea(QWidget* frame)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
+        return QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size());
+    QScreen* screen = frame->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), screenSizePixels());
+}
+
+// The window system's frame around a top-level window: the real one once it
+// has framed the window, else room for a caption and thin borders. An MDI
+// child's geometry holds its frame already.
+QMargins frameMargins(QWidget* frame)
+{
+    if (isMdiChild(frame))
+        return {};
+    const QRect outer = frame->frameGeometry();
+    const QRect inner = frame->geometry();
+    if (outer != inner)
+        return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                outer.bottom() - inner.bottom()};
+    constexpr int kBorder = 4;
+    return {kBorder, captionHeightPixels() + kBorder, kBorder, kBorder};
+}
+
+// A restored window never comes back larger than its area or partly off it,
+// so that its caption and close box can always be reached.
+void keepInside(QWidget* frame)
+{
+    if (!isNormal(frame))
+        return;
+    const QRect area = fitArea(frame);
+    const QMargins m = frameMargins(frame);
+    const int extraW = m.left() + m.right();
+    const int extraH = m.top() + m.bottom();
+    const QSize fits(std::max(frame->minimumWidth(), std::min(frame->width(), area.width() - extraW)),
+                     std::max(frame->minimumHeight(), std::min(frame->height(), area.height() - extraH)));
+    if (fits != frame->size() && isSizable(frame))
+        frame->resize(fits);
+    // pos() is the top left of the frame.
+    const int x = std::max(area.left(), std::min(frame->x(), area.right() + 1 - (frame->width() + extraW)));
+    const int y = std::max(area.top(), std::min(frame->y(), area.bottom() + 1 - (frame->height() + extraH)));
+    if (QPoint(x, y) != frame->pos())
+        frame->move(x, y);
+}
+
 QRect centringArea(QWidget* frame)
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
@@ -172,6 +223,7 @@ void RestoreWindowPosition(QWidget* window, const QString& section)
         frame->move(frame->x(), twipsToPixelsY(v));
     if (readNumber(sec, kLeft, &v))
         frame->move(twipsToPixelsX(v), frame->y());
+    keepInside(frame);
 }
 
 void RestoreWindowSize(QWidget* window, const QString& section)
@@ -193,6 +245,7 @@ void RestoreWindowSize(QWidget* window, const QString& section)
         frame->resize(twipsToPixelsX(v), frame->height());
     if (readNumber(sec, kHeight, &v))
         frame->resize(frame->width(), twipsToPixelsY(v));
+    keepInside(frame);
 }
 
 void SaveWindowSize(QWidget* window, const QString& section)

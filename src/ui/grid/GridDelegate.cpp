@@ -30,35 +30,39 @@ QRect GridDelegate::buttonRect(const QRect& cell)
     return QRect(cell.right() - w + 1, cell.top(), w, cell.height());
 }
 
-std::pair<QString, QString> GridDelegate::splitTail(const QString& text, int tail)
+GridDelegate::TailLayout GridDelegate::layOutTail(const QFontMetrics& fm, const QRect& area, const QString& text,
+                                                  int tail)
 {
-    if (tail <= 0)
-        return {text, QString()};
-    if (text.size() <= tail)
-        return {QString(), text.trimmed()};
-    QString head = text.left(text.size() - tail);
-    while (!head.isEmpty() && head.back().isSpace())
-        head.chop(1);
-    return {head, text.right(tail).trimmed()};
+    TailLayout out;
+    if (text.size() <= tail) {
+        out.tail = text.trimmed();
+    } else {
+        out.head = text.left(text.size() - tail);
+        while (!out.head.isEmpty() && out.head.back().isSpace())
+            out.head.chop(1);
+        out.tail = text.right(tail).trimmed();
+    }
+    const int tailWidth = fm.horizontalAdvance(out.tail);
+    out.tailRect = QRect(area.right() - tailWidth + 1, area.top(), tailWidth, area.height());
+    const int gap = out.tail.isEmpty() || out.head.isEmpty() ? 0 : 2 * fm.horizontalAdvance(QLatin1Char(' '));
+    out.headRect = QRect(area.left(), area.top(), qMax(0, area.width() - tailWidth - gap), area.height());
+    out.head = fm.elidedText(out.head, Qt::ElideRight, out.headRect.width());
+    return out;
 }
 
 void GridDelegate::paintKeepingTail(QPainter* painter, QStyleOptionViewItem opt, const QModelIndex& index,
                                     int tail) const
 {
     initStyleOption(&opt, index);
-    const auto [head, kept] = splitTail(opt.text, tail);
+    const QString text = opt.text;
     const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
-    // The cell without its text, then the two parts: the tail whole at the
-    // right, the head in what is left, elided when it does not fit.
+    // The cell without its text, then the two parts of it.
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
     opt.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect inner = textRect.adjusted(margin, 0, -margin, 0);
-    const QFontMetrics fm(opt.font);
-    const int tailWidth = fm.horizontalAdvance(kept);
-    const int gap = kept.isEmpty() || head.isEmpty() ? 0 : fm.horizontalAdvance(QLatin1Char(' ')) * 2;
+    const TailLayout parts = layOutTail(QFontMetrics(opt.font), textRect.adjusted(margin, 0, -margin, 0), text, tail);
     const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
                                        : (opt.state & QStyle::State_Active)  ? QPalette::Active
                                                                               : QPalette::Inactive;
@@ -66,9 +70,8 @@ void GridDelegate::paintKeepingTail(QPainter* painter, QStyleOptionViewItem opt,
     painter->setFont(opt.font);
     painter->setPen(opt.palette.color(group, QPalette::Text));
     painter->setClipRect(opt.rect);
-    const QRect headRect(inner.left(), inner.top(), qMax(0, inner.width() - tailWidth - gap), inner.height());
-    painter->drawText(headRect, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(head, Qt::ElideRight, headRect.width()));
-    painter->drawText(inner, Qt::AlignRight | Qt::AlignVCenter, kept);
+    painter->drawText(parts.headRect, Qt::AlignLeft | Qt::AlignVCenter, parts.head);
+    painter->drawText(parts.tailRect, Qt::AlignRight | Qt::AlignVCenter, parts.tail);
     painter->restore();
 }
 
