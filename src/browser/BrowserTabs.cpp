@@ -6,6 +6,7 @@
 #include "browser/frmBrowser.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DataSource.h"
+#include "data/access/CurrentDatabase.h"
 #include "data/access/Lookups.h"
 #include "data/access/Recordsets.h"
 #include "engine/Recordset.h"
@@ -339,6 +340,10 @@ void frmBrowser::SetBrowserCaption(const QString& viewType, const QString& value
 
 void frmBrowser::appendCaptionCount(const QString& key, QString caption)
 {
+    // The database may have gone meanwhile (Close Database, Open, Exit):
+    // nothing is left to count then.
+    if (!isDatabaseOpen())
+        return;
     if (!Data1->recordSource().trimmed().isEmpty()) {
         // The rows of the view, counted by the engine rather than by reading
         // every row into the grid.

@@ -264,6 +264,9 @@ void frmBrowser::closeFromCode()
 void frmBrowser::closeEvent(QCloseEvent* event)
 {
     ShowToolTip(this, nullptr, false);
+    // A caption count still to come is dropped: the window is going, and the
+    // program may be closing its database right after.
+    ++m_captionGeneration;
     Grid1->commitEdit();
     Grid1->updateRow();
     // In its own frame the frame says whose close it is; a browser without
