@@ -62,7 +62,10 @@ QPushButton* pictureButton(QWidget* parent, const QString& picture, const QStrin
 } // namespace
 
 frmFind2::frmFind2(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    // Above the other windows from the start: making it so once it is shown
+    // would re-create its native window.
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint
+                          | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Find"));
     setWindowIcon(LoadImageResource(QStringLiteral("findsm.ico")).icon());
@@ -217,6 +220,14 @@ void frmFind2::closeEvent(QCloseEvent* event)
 {
     SaveWindowPosition(this, QStringLiteral("Find"));
     QDialog::closeEvent(event);
+}
+
+void frmFind2::reject()
+{
+    // Escape closes the dialog without a close event: its place is saved
+    // here as well.
+    SaveWindowPosition(this, QStringLiteral("Find"));
+    QDialog::reject();
 }
 
 void frmFind2::btnShowCalendarClick(int index)

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -93,6 +94,67 @@ void applyStoredState(QWidget* frame, const QString& section)
         return;
     if (st != frame->windowState())
         frame->setWindowState(st);
+}
+
+// Keeps a top-level window that is not shown yet at the frame position it
+// was given until the window system has framed it. Some window systems (X11
+// window managers) put the inside of a window where its frame should go
+// when the frame is not known yet, and every save and restore then moved
+// the window by its frame's caption and border.
+class FramePlacement : public QObject {
+public:
+    FramePlacement(QWidget* window, const QPoint& at) : QObject(window), m_window(window), m_at(at)
+    {
+        setObjectName(QStringLiteral("FramePlacement"));
+        window->installEventFilter(this);
+    }
+
+    void moveTo(const QPoint& at) { m_at = at; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window || m_done)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Paint:
+        case QEvent::WindowActivate:
+            // Framed: the frame's size is known and a move places it. (The
+            // frame may come without a move of the window's inside, so the
+            // first paints and the activation look too.)
+            if (m_window->frameGeometry() != m_window->geometry()) {
+                m_done = true;
+                if (isNormal(m_window) && m_window->pos() != m_at)
+                    m_window->move(m_at);
+                deleteLater();
+            }
+            break;
+        case QEvent::Hide:
+            m_done = true;
+            deleteLater();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QPoint m_at;
+    bool m_done = false;
+};
+
+void holdFramePosition(QWidget* frame)
+{
+    if (isMdiChild(frame) || !frame->isWindow() || frame->isVisible() || !isNormal(frame))
+        return;
+    auto* held = frame->findChild<FramePlacement*>(QStringLiteral("FramePlacement"), Qt::FindDirectChildrenOnly);
+    if (held)
+        held->moveTo(frame->pos());
+    else
+        new FramePlacement(frame, frame->pos());
 }
 
 // What a restored window must fit in: the MDI area of an MDI child, else
@@ -218,12 +280,16 @@ void RestoreWindowPosition(QWidget* window, const QString& section)
     applyStoredState(frame, sec);
     if (!isNormal(frame))
         return;
+    QPoint at = frame->pos();
     double v = 0;
     if (readNumber(sec, kTop, &v))
-        frame->move(frame->x(), twipsToPixelsY(v));
+        at.setY(twipsToPixelsY(v));
     if (readNumber(sec, kLeft, &v))
-        frame->move(twipsToPixelsX(v), frame->y());
+        at.setX(twipsToPixelsX(v));
+    if (at != frame->pos())
+        frame->move(at);
     keepInside(frame);
+    holdFramePosition(frame);
 }
 
 void RestoreWindowSize(QWidget* window, const QString& section)
@@ -246,6 +312,7 @@ void RestoreWindowSize(QWidget* window, const QString& section)
     if (readNumber(sec, kHeight, &v))
         frame->resize(frame->width(), twipsToPixelsY(v));
     keepInside(frame);
+    holdFramePosition(frame);
 }
 
 void SaveWindowSize(QWidget* window, const QString& section)
@@ -284,6 +351,7 @@ void CenterOnScreen(QWidget* window)
     const QRect area = centringArea(frame);
     const QSize size = frame->frameGeometry().size();
     frame->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    holdFramePosition(frame);
 }
 
 } // namespace ov

@@ -218,6 +218,7 @@ protected:
     }
 
     static inline Program* program = nullptr;
+    static inline QPoint placeOfFind;
     static inline ModalWatch* modals = nullptr;
 };
 
@@ -260,17 +261,22 @@ TEST_F(GuiSmokeTest, TheFindDialogClosesAfterASearchThatFoundSomething)
     ASSERT_TRUE(dlg);
     screenshot(QStringLiteral("06-find"));
     QPointer<ov::frmFind2> guard(dlg);
+    placeOfFind = dlg->frameGeometry().topLeft();
     RealInput::click(dlg->btnClose);
     ASSERT_TRUE(waitFor([guard] { return !guard; }));
     // The window manager activates the main window again: where it crashed.
     ASSERT_TRUE(waitFor([] { return mainWin()->isActiveWindow(); }));   // the window manager's activation events come
 
-    // The window manager's close (Alt+F4 on the active dialog).
+    // The window manager's close (Alt+F4 on the active dialog). The dialog
+    // comes back where it was.
+    const QPoint place = placeOfFind;
     dlg = searchWithFind(QStringLiteral("tax"));
     ASSERT_TRUE(dlg);
+    EXPECT_EQ(dlg->frameGeometry().topLeft(), place) << "the Find dialog moved between two openings";
     guard = dlg;
     RealInput::click(dlg->txtTarget[0]);
     ASSERT_TRUE(waitFor([guard] { return guard && guard->isActiveWindow(); }));
+    placeOfFind = dlg->frameGeometry().topLeft();
     RealInput::keys(QStringLiteral("alt+F4"));
     ASSERT_TRUE(waitFor([guard] { return !guard || !guard->isVisible(); }));
     ASSERT_TRUE(waitFor([] { return mainWin()->isActiveWindow(); }));
@@ -278,9 +284,11 @@ TEST_F(GuiSmokeTest, TheFindDialogClosesAfterASearchThatFoundSomething)
     // Escape.
     dlg = searchWithFind(QStringLiteral("insurance"));
     ASSERT_TRUE(dlg);
+    EXPECT_EQ(dlg->frameGeometry().topLeft(), placeOfFind) << "the Find dialog moved between two openings";
     guard = dlg;
     RealInput::click(dlg->txtTarget[0]);
     ASSERT_TRUE(waitFor([guard] { return guard && guard->isActiveWindow(); }));
+    placeOfFind = dlg->frameGeometry().topLeft();
     RealInput::keys(QStringLiteral("Escape"));
     ASSERT_TRUE(waitFor([guard] { return !guard || !guard->isVisible(); }));
     ASSERT_TRUE(waitFor([] { return mainWin()->isActiveWindow(); }));
@@ -380,6 +388,7 @@ TEST_F(GuiSmokeTest, TheDatePickerFromTheFindDialog)
     RealInput::keys(QStringLiteral("ctrl+f"));
     ASSERT_TRUE(waitFor([] { return ov::findDialog() && ov::findDialog()->isActiveWindow(); }));
     ov::frmFind2* dlg = ov::findDialog();
+    EXPECT_EQ(dlg->frameGeometry().topLeft(), placeOfFind) << "the Find dialog moved after Escape";
     modals->expect(QStringLiteral("the date picker"), windowOfClass("ov::frmCalendar"), [](QWidget* w) {
         auto* picker = static_cast<ov::frmCalendar*>(w);
         EXPECT_EQ(picker->windowTitle(), QStringLiteral("Select a date"));
