@@ -5,7 +5,8 @@
 // wizards, the database properties, help and the message boxes. Pointer and
 // keys go through the X server, so activation and focus come from the
 // window manager as they do for a user; the sanitizers report whatever goes
-// wrong on the way. scripts: tests/gui/run-gui-smoke.sh starts the servers.
+// wrong on the way. run-gui-smoke.sh beside this file starts the X server
+// and the window manager and runs it.
 
 #include "GuiDriver.h"
 
@@ -14,6 +15,7 @@
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "browser/BrowserGrid.h"
+#include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
 #include "browser/frmFind2.h"
 #include "common/Messages.h"
@@ -210,8 +212,10 @@ protected:
         RealInput::type(text);
         waitFor([dlg, text] { return dlg->txtTarget[0]->text() == text; });
         RealInput::keys(QStringLiteral("Return"));
-        const bool found = waitFor([] {
-            return browser() && browser()->viewTypeShown() == QLatin1String("SEARCH RESULTS")
+        // This search's rows and their count.
+        const bool found = waitFor([text] {
+            return ov::currentSearch().WhereClause.contains(QLatin1Char('*') + text + QLatin1Char('*')) && browser()
+                   && browser()->viewTypeShown() == QLatin1String("SEARCH RESULTS")
                    && browser()->Grid1->caption().contains(QLatin1String("found"));
         });
         return found ? dlg : nullptr;

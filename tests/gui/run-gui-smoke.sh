@@ -3,14 +3,13 @@
 # gui_smoke with the xcb platform and the sanitizers. Fails on a failed step
 # or any sanitizer report; exits 77 (skipped) only when the X server or the
 # window manager cannot be started here.
-#   run-gui-smoke.sh <gui_smoke> <lsan.supp> <xcb-lsan.supp> [gtest arguments]
+#   run-gui-smoke.sh <gui_smoke> <lsan.supp> [gtest arguments]
 # OV_GUI_SCREEN=WxH picks another screen size, OV_GUI_SHOTS=<folder> keeps
 # screenshots of the windows.
 set -u
 smoke=$1
 suppressions=$2
-xcb_suppressions=$3
-shift 3
+shift 2
 
 skip() {
     echo "SKIPPED: $*"
@@ -83,7 +82,6 @@ wm_pid=$!
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 wait_until 100 wm_ready || { cat "$work/openbox.log"; skip "openbox did not start on $DISPLAY"; }
 
-cat "$suppressions" "$xcb_suppressions" >"$work/lsan.supp"
 export QT_QPA_PLATFORM=xcb
 export OV_SECRET_STORE=none
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config"
@@ -93,7 +91,7 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 # libxkbcommon-x11 hands it for keymap names that end earlier: a report
 # about the X keyboard library, not about the program.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_strndup=0"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 echo "gui run on $DISPLAY ($screen) with openbox"
