@@ -444,22 +444,26 @@ TEST_F(MainWindowTest, ToolTipShowsAfterTwoSecondsAndGoesWithTheClick)
     ov::DelayedToolTip* tip = ov::DelayedToolTip::of(&w);
     ASSERT_TRUE(tip);
     EXPECT_FALSE(tip->isPending());   // the set-up leaves it stopped
+    auto* clock = new ov::ManualTipTimer;
+    tip->setTimer(std::unique_ptr<ov::TipTimer>(clock));
 
     // One second on the button, then off: nothing.
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(browse, &enter);
     EXPECT_TRUE(tip->isPending());
-    QTest::qWait(1000);
+    clock->advance(1000);
     EXPECT_FALSE(tip->isShown());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(browse, &leave);
     EXPECT_FALSE(tip->isPending());
-    QTest::qWait(1200);
+    clock->advance(1200);
     EXPECT_FALSE(tip->isShown());
 
     // Long enough: the tip with the button's text, gone with the click.
     QApplication::sendEvent(browse, &enter);
-    QTest::qWait(2300);
+    clock->advance(1999);
+    EXPECT_FALSE(tip->isShown());
+    clock->advance(1);
     EXPECT_TRUE(tip->isShown());
     EXPECT_EQ(tip->box()->text().trimmed(), QStringLiteral("Show or refresh the browser window"));
     EXPECT_TRUE(w.toolbar()->geometry().contains(tip->box()->geometry().translated(w.toolbar()->pos())));
