@@ -146,9 +146,16 @@ bool browserLoaded()
     return h.isBrowserLoaded && h.isBrowserLoaded();
 }
 
+bool browserActive()
+{
+    const H& h = mainWindowHooks();
+    return h.isBrowserActive && h.isBrowserActive();
+}
+
+// Browser > Tools act on the active browser only.
 CommandAction browserTool(BrowserTool tool)
 {
-    CommandAction action = onlyWhen(hook(&H::browserTool, tool), browserLoaded);
+    CommandAction action = onlyWhen(hook(&H::browserTool, tool), browserActive);
     if (tool == BrowserTool::Print)   // the browser prints through the report printer
         action = onlyWhen(action, [] { return bool(mainWindowHooks().printBrowserReport); });
     return action;
@@ -306,7 +313,7 @@ std::vector<MainCommand> buildCommandTable()
         {.kind = Kind::Menu, .name = "mnuBrowser", .caption = "&Browser", .shown = shown::withDatabaseMenu,
          .opened = fillBrowserLists},
         {.kind = Kind::Menu, .name = "mnuBrowserTools", .menu = "mnuBrowser", .caption = "&Tools",
-         .does = onlyWhen({{}, [] { return bool(mainWindowHooks().browserTool); }}, browserLoaded)},
+         .does = onlyWhen({{}, [] { return bool(mainWindowHooks().browserTool); }}, browserActive)},
         {.kind = Kind::Entry, .name = "mnuBrowserTool0", .menu = "mnuBrowserTools", .caption = "&Add",
          .does = browserTool(BrowserTool::Add), .writes = true},
         {.kind = Kind::Entry, .name = "mnuBrowserTool1", .menu = "mnuBrowserTools", .caption = "&Edit",

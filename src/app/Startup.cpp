@@ -29,6 +29,7 @@
 #include "ui/WidgetServices.h"
 #include "ui/QtPrompter.h"
 #include "ui/HelpViewer.h"
+#include "browser/BrowserHooks.h"
 #include "browser/Search.h"
 #include "ui/calendar/frmCalendar.h"
 #include "browser/frmBrowser.h"
@@ -44,6 +45,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -165,7 +167,14 @@ void installProgramWideHooks(frmMain* mainWin)
             mainWindowHooks().showLocationList();
     };
     setShutDownHandler([] { ShutDown(); });
-    setProgramExitHandler([](int code) { std::exit(code); });
+    // Ends at once: running the destructors of the windows while Qt still
+    // runs them would crash on the way out.
+    setProgramExitHandler([](int code) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    });
+    // Browser > Tools follow the browser's activation.
+    browserHooks().showBrowserTools = [mainWin](bool) { mainWin->refreshCommandStates(); };
     setStatusTextHook([mainWin](const QString& text) { mainWin->setStatusText(text); });
 }
 

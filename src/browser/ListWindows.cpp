@@ -37,8 +37,9 @@ void installListWindowHooks()
 
     // A location saved or deleted elsewhere (File > New > Create New
     // Location, the browser) shows in the list at once; so does a category
-    // added in the browser grid or the item wizard.
-    filingHooks().refreshLocationList = [] {
+    // added in the browser grid or the item wizard. The filing rules' hook
+    // is the browser's, which refreshes its view and then calls this one.
+    browserHooks().refreshLocationList = [] {
         if (frmLocList* w = locationListWindow())
             w->PopulateForm();
     };

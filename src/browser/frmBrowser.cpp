@@ -489,6 +489,11 @@ void installBrowserWindowHooks()
     MainWindowHooks& hooks = mainWindowHooks();
     hooks.showBrowserForm = [](const QString& viewType, const QString& tab) { ShowBrowserForm(viewType, tab); };
     hooks.isBrowserLoaded = [] { return browserWindow() != nullptr; };
+    hooks.isBrowserActive = [] {
+        frmBrowser* b = browserWindow();
+        QMdiArea* area = mdiArea();
+        return b && area && area->activeSubWindow() && area->activeSubWindow()->widget() == b;
+    };
     hooks.refreshBrowserView = [] {
         if (frmBrowser* b = browserWindow())
             b->PopulateBrowserForm(b->viewTypeShown());
@@ -528,8 +533,15 @@ void installBrowserWindowHooks()
         FastFind(mainWindowParts().fastFindBox, boxText, kind);
     };
     setFindDialogHook([](bool topmost) {
-        if (QWidget* find = findDialog())
-            topmost ? MakeTopmost(find) : MakeNotTopmost(find);
+        QWidget* find = findDialog();
+        if (!find)
+            return;
+        // Inside a modal window the Find dialog stays below it; the main
+        // window puts it back on top when the modal window goes.
+        if (!topmost)
+            MakeNotTopmost(find);
+        else if (!QApplication::activeModalWidget())
+            MakeTopmost(find);
     });
     registerRestorableWindow(QStringLiteral("Browser"), [] { ShowBrowserForm(); });
     registerRestorableWindow(

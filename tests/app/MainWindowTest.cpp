@@ -233,13 +233,18 @@ TEST_F(MainWindowTest, EntriesWithoutTheirWindowStayDisabledUntilWired)
     QTest::mouseClick(w.toolbar()->button(1), Qt::LeftButton);
     EXPECT_EQ(shown, 1);
 
-    // With the browser shown, its tools are there except Print, which waits
-    // for the report printer.
+    // With the browser shown but another window active, its tools are off.
     ov::mainWindowHooks().isBrowserLoaded = [] { return true; };
     ov::mainWindowHooks().browserTool = [](ov::BrowserTool) {};
     w.SetMenusDatabaseOpen();
     const QList<QAction*> tools = m.menu("mnuBrowserTools")->actions();
     ASSERT_EQ(tools.size(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(tools.at(i)->isEnabled()) << i;
+    // With the browser active, its tools are there except Print, which
+    // waits for the report printer.
+    ov::mainWindowHooks().isBrowserActive = [] { return true; };
+    w.SetMenusDatabaseOpen();
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(tools.at(i)->isEnabled(), ov::BrowserTool(i) != ov::BrowserTool::Print) << i;
     EXPECT_FALSE(m.action("mnuPrintBrowser")->isEnabled());
@@ -297,6 +302,7 @@ TEST_F(MainWindowTest, CommandsThatWriteNeedADatabaseThatTakesChanges)
     ov::frmMain& w = win();
     ov::MainWindowHooks& h = ov::mainWindowHooks();
     h.isBrowserLoaded = [] { return true; };
+    h.isBrowserActive = [] { return true; };
     h.browserTool = [](ov::BrowserTool) {};
     h.printBrowserReport = [] {};
     h.newLocation = [] {};

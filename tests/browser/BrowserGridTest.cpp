@@ -2,7 +2,7 @@
 // categories, sorting by heading and Shift ranges.
 
 #include "BrowserFixture.h"
-#include "ui/grid/HeadingDrag.h"
+#include "support/HeadingDrag.h"
 
 #include "browser/BrowserGrid.h"
 #include "browser/BrowserQuery.h"
@@ -292,7 +292,7 @@ TEST_F(BrowserGridTest, ColumnWidthsAndRowHeightAreRemembered)
     b->PopulateBrowserForm(QStringLiteral("LOCATIONS"));
     EXPECT_EQ(ov::ReadIni(QStringLiteral("BrowserColumns"), QStringLiteral("Width_Location")), location);
     QHeaderView* heads = b->Grid1->view()->horizontalHeader();
-    gridtest::dragHeadingEdge(heads, ov::ColKeywords, 123);
+    ovtest::dragHeadingEdge(heads, ov::ColKeywords, 123);
     EXPECT_FALSE(ov::ReadIni(QStringLiteral("BrowserColumns"), QStringLiteral("Width_Keywords")).isEmpty());
     EXPECT_EQ(ov::ReadIni(QStringLiteral("BrowserColumns"), QStringLiteral("Visible_Keywords")), QStringLiteral("1"));
     ov::WriteIni(QStringLiteral("BrowserColumns"), QStringLiteral("Width_Category"), QStringLiteral("0"));

@@ -2,6 +2,7 @@
 // commands with their checks, the browser kept in step, and its memory.
 
 #include "ListsFixture.h"
+#include "support/HeadingDrag.h"
 
 #include "browser/ListRules.h"
 #include "browser/ListWindows.h"
@@ -262,7 +263,8 @@ TEST_F(LocListTest, TheMenuFollowsTheActiveChildAndTheWindowRemembersItsPlace)
     frame->move(40, 30);
     frame->resize(700, 330);
     QApplication::processEvents();
-    w->listGrid()->view()->setColumnWidth(ColLocation, 150);
+    // Only the user's drag of a heading's edge is remembered.
+    ovtest::dragHeadingEdge(w->listGrid()->view()->horizontalHeader(), ColLocation, 150);
     QApplication::processEvents();
     click(w->btnButton(ov::frmLocList::Close));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

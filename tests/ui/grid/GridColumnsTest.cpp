@@ -1,7 +1,7 @@
 // Columns: order, captions, hidden columns, widths, translation and formats.
 
 #include "GridFixture.h"
-#include "HeadingDrag.h"
+#include "support/HeadingDrag.h"
 
 #include "ui/GridMemory.h"
 #include "ui/grid/GridDelegate.h"
@@ -87,13 +87,13 @@ TEST_F(GridTest, ResizingRaisesTheEventsAndCanBeRefused)
     int rowResizes = 0;
     QObject::connect(grid.get(), &ov::DataGrid::rowResize, [&](bool*) { ++rowResizes; });
     QHeaderView* heads = grid->view()->horizontalHeader();
-    gridtest::dragHeadingEdge(heads, 0, 150);
+    ovtest::dragHeadingEdge(heads, 0, 150);
     EXPECT_EQ(grid->view()->columnWidth(0), 150);
     ASSERT_FALSE(resized.isEmpty());
     EXPECT_EQ(resized.last(), 0);
     resized.clear();
     refuse = true;
-    gridtest::dragHeadingEdge(heads, 1, 160);
+    ovtest::dragHeadingEdge(heads, 1, 160);
     EXPECT_NE(grid->view()->columnWidth(1), 160);
     ASSERT_FALSE(resized.isEmpty());
     EXPECT_EQ(resized.last(), 1);

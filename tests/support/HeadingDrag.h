@@ -4,7 +4,7 @@
 #include <QHeaderView>
 #include <QTest>
 
-namespace gridtest {
+namespace ovtest {
 
 // Drags the right edge of the section to the new width with the mouse.
 inline void dragHeadingEdge(QHeaderView* heads, int section, int newWidth)
@@ -19,4 +19,4 @@ inline void dragHeadingEdge(QHeaderView* heads, int section, int newWidth)
                         QPoint(heads->sectionViewportPosition(section) + newWidth - 1, y));
 }
 
-} // namespace gridtest
+} // namespace ovtest
