@@ -1,6 +1,6 @@
-// Esc is Cancel on every step and in every control of the item, location and
-// transfer wizards, sent as a user's key through the window to the control
-// that has the focus.
+// The wizards by keyboard, the keys sent through the window to the control
+// that has the focus: Esc is Cancel on every step and in every control of the
+// item, location and transfer wizards; a label's Alt letter goes to its field.
 
 #include "WizardDbTest.h"
 
@@ -66,7 +66,7 @@ const PageCase kPages[] = {
     {Wizard::Transfer, 0, {"optMove0", "optDuplicate0", "cboLocations0", "cboActionDate0", "chkReqConfirmation0"}},
 };
 
-class EscapeKeyTest : public wiztest::WizardDbTest {
+class WizardKeysTest : public wiztest::WizardDbTest {
 protected:
     void SetUp() override
     {
@@ -153,7 +153,7 @@ protected:
     int containerID = 0;
 };
 
-class EscapeOnPage : public EscapeKeyTest, public ::testing::WithParamInterface<PageCase> {};
+class EscapeOnPage : public WizardKeysTest, public ::testing::WithParamInterface<PageCase> {};
 
 TEST_P(EscapeOnPage, EscInEveryControlCancelsAtOnce)
 {
@@ -181,7 +181,7 @@ TEST_P(EscapeOnPage, EscInEveryControlCancelsAtOnce)
         ASSERT_NE(target, nullptr);
         pressEscapeIn(*w, target);
         EXPECT_FALSE(w->isVisible()) << "Esc left the wizard open";
-        EXPECT_EQ(w->outcome(), QStringLiteral("CANCEL"));
+        EXPECT_EQ(w->outcome().toStdString(), "CANCEL");
     }
     EXPECT_EQ(prompts->count(), 0) << qPrintable(prompts->texts().join(" | "));
 }
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Wizards, EscapeOnPage, ::testing::ValuesIn(kPages), pag
 // After a change Esc asks first; No keeps the wizard and what was typed,
 // Yes closes it. The boxes with a key filter of their own are the ones
 // where the key used to be swallowed.
-TEST_F(EscapeKeyTest, EscAfterAChangeAsksAndNoKeepsTheEntries)
+TEST_F(WizardKeysTest, EscAfterAChangeAsksAndNoKeepsTheEntries)
 {
     struct Case {
         Wizard wizard;
@@ -231,16 +231,56 @@ TEST_F(EscapeKeyTest, EscAfterAChangeAsksAndNoKeepsTheEntries)
                                                          "be saved.")
                                               .arg(QString::fromLatin1(wizardName(c.wizard))));
         EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(w->outcome(), QString());
+        EXPECT_EQ(w->outcome().toStdString(), "");
         const QString text = qobject_cast<QComboBox*>(box) ? qobject_cast<QComboBox*>(box)->currentText()
                                                            : qobject_cast<QLineEdit*>(box)->text();
-        EXPECT_EQ(text, QString::fromLatin1(c.kept));
+        EXPECT_EQ(text.toStdString(), c.kept);
 
         pressEscapeIn(*w, box);
         EXPECT_EQ(prompts->count(), before + 2);
         EXPECT_FALSE(w->isVisible());
-        EXPECT_EQ(w->outcome(), QStringLiteral("CANCEL"));
+        EXPECT_EQ(w->outcome().toStdString(), "CANCEL");
     }
+}
+
+// Alt and a label's letter put the focus into the label's field, also where
+// the field shares its row with a button.
+TEST_F(WizardKeysTest, ALabelsLetterGoesToItsField)
+{
+    struct Case {
+        Wizard wizard;
+        int page;
+        Qt::Key letter;
+        const char* field;
+    } cases[] = {
+        {Wizard::Item, 1, Qt::Key_M, "txtName1"},
+        {Wizard::Item, 2, Qt::Key_K, "txtKeywords1"},
+        {Wizard::Item, 3, Qt::Key_T, "cboCategory1"},
+        {Wizard::Item, 4, Qt::Key_A, "txtDate1"},
+        {Wizard::Item, 0, Qt::Key_A, "txtDate0"},
+        {Wizard::Item, 0, Qt::Key_T, "cboCategory0"},
+        {Wizard::Location, 1, Qt::Key_O, "txtNotes1"},
+        {Wizard::Location, 2, Qt::Key_R, "cboReviewFreq1"},
+        {Wizard::Location, 3, Qt::Key_A, "txtCapacity1"},
+        {Wizard::Location, 0, Qt::Key_R, "cboReviewFreq0"},
+        {Wizard::Transfer, 2, Qt::Key_L, "cboLocations1"},
+        {Wizard::Transfer, 3, Qt::Key_A, "cboActionDate1"},
+        {Wizard::Transfer, 0, Qt::Key_A, "cboActionDate0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(wizardName(c.wizard)) + " " + c.field);
+        auto w = open(c.wizard);
+        goTo(*w, c.page);
+        w->btnCancel->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(w->windowHandle(), c.letter, Qt::AltModifier);
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus ? focus->objectName().toStdString() : std::string(), c.field);
+        EXPECT_TRUE(w->isVisible());
+        w->WizData.bIsDirty = false;
+    }
+    EXPECT_EQ(prompts->count(), 0);
 }
 
 } // namespace
