@@ -1,5 +1,6 @@
 #include "wizards/WizardFramework.h"
 
+#include "wizards/AccessibleNames.h"
 #include "wizards/WizardPicture.h"
 #include "wizards/WizardResources.h"
 #include "wizards/WizardWindow.h"
@@ -96,6 +97,7 @@ void WizardLoad(WizardWindow& w)
 
     w.InitWizard();
     orderButtonsLast(w);
+    NameComboEditLines(w);
 
     w.SSTab2->hide();
     // A wizard without some of the six pages never shows them.

@@ -12,6 +12,8 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +41,30 @@ int twipsY(const QWidget* w, int twips)
 {
     return int(std::lround(twips * w->logicalDpiY() / 1440.0));
 }
+
+// Esc is Cancel in every control of the window. It sits on each control,
+// ahead of the control's own key filters (the date keys, the digits), which
+// would drop Esc as a typed character; pop-up lists are windows of their own
+// and keep Esc for closing themselves.
+class EscapeCancels final : public QObject {
+public:
+    explicit EscapeCancels(WizardWindow* w) : QObject(w), m_w(w) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+            const auto* control = qobject_cast<QWidget*>(watched);
+            if (control && control->window() == m_w) {
+                WizardCancel(*m_w);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    WizardWindow* m_w;
+};
 
 } // namespace
 
@@ -177,6 +203,13 @@ void WizardWindow::load()
         return;
     m_loaded = true;
     WizardLoad(*this);
+    // After the wizard built its fields, so this filter runs before theirs.
+    if (!m_escapeFilter) {
+        m_escapeFilter = new EscapeCancels(this);
+        for (QWidget* control : findChildren<QWidget*>())
+            if (control->window() == this)
+                control->installEventFilter(m_escapeFilter);
+    }
 }
 
 void WizardWindow::unload()

@@ -106,7 +106,8 @@ public:
 protected:
     // The form layout every step page and summary page of the wizards uses.
     static QFormLayout* formOn(QWidget* page);
-    // Esc is Cancel.
+    // Esc that reaches the window is Cancel (each control's Esc is caught
+    // on the control itself, see load).
     void reject() override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -115,6 +116,7 @@ private:
     void buildLayout();
     void focusFirstField();
 
+    QObject* m_escapeFilter = nullptr;   // Esc is Cancel in every control
     int m_helpContext = 0;
     int m_quiet = 0;
     bool m_loaded = false;

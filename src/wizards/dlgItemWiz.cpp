@@ -38,6 +38,15 @@ bool userMovedFocus(const QFocusEvent* e)
     return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
 }
 
+// The label of a date row: its letter goes to the date box, not to the row
+// that holds the box and its button.
+QLabel* dateLabel(QLineEdit* box)
+{
+    auto* label = new QLabel(QStringLiteral("&Action Date:"));
+    label->setBuddy(box);
+    return label;
+}
+
 QString dateText(const QVariant& stored)
 {
     if (stored.isNull())
@@ -74,6 +83,10 @@ dlgItemWiz::dlgItemWiz(QWidget* parent) : WizardWindow(QStringLiteral("Item Wiza
         btnDate[e]->setObjectName(QStringLiteral("btnDate%1").arg(e));
         btnDate[e]->setAutoDefault(false);
         btnDate[e]->setToolTip(QStringLiteral("Pick the date from a calendar"));
+        btnDate[e]->setAccessibleName(btnDate[e]->toolTip());
+        // The label stands beside the row of box and button, so Qt does not
+        // find it as the box's name.
+        txtDate[e]->setAccessibleName(QStringLiteral("Action Date"));
         btnDate[e]->setFixedWidth(btnDate[e]->fontMetrics().horizontalAdvance(QStringLiteral("...")) * 3 + 8);
         connect(btnDate[e], &QPushButton::clicked, this, [this, e] { pickDate(e); });
         dateRow[e] = new QWidget;
@@ -92,7 +105,7 @@ dlgItemWiz::dlgItemWiz(QWidget* parent) : WizardWindow(QStringLiteral("Item Wiza
     formOn(picStep[0])->addRow(QStringLiteral("Na&me:"), txtName[1]);
     formOn(picStep[1])->addRow(QStringLiteral("&Keywords:"), txtKeywords[1]);
     formOn(picStep[2])->addRow(QStringLiteral("Ca&tegory:"), cboCategory[1]);
-    formOn(picStep[3])->addRow(QStringLiteral("&Action Date:"), dateRow[1]);
+    formOn(picStep[3])->addRow(dateLabel(txtDate[1]), dateRow[1]);
 
     txtPosition = new QLineEdit;
     txtPosition->setObjectName(QStringLiteral("txtPosition"));
@@ -102,7 +115,7 @@ dlgItemWiz::dlgItemWiz(QWidget* parent) : WizardWindow(QStringLiteral("Item Wiza
     summary->addRow(QStringLiteral("Na&me:"), txtName[0]);
     summary->addRow(QStringLiteral("&Keywords:"), txtKeywords[0]);
     summary->addRow(QStringLiteral("Ca&tegory:"), cboCategory[0]);
-    summary->addRow(QStringLiteral("&Action Date:"), dateRow[0]);
+    summary->addRow(dateLabel(txtDate[0]), dateRow[0]);
 
     lblLocID = new QLabel(this);
     lblLocID->setObjectName(QStringLiteral("lblLocID"));
