@@ -3,6 +3,7 @@
 #include "engine/Constants.h"
 #include "engine/detail/ErrorMap.h"
 #include "engine/detail/FileProbe.h"
+#include "engine/detail/Parameters.h"
 #include "engine/detail/SchemaTypes.h"
 
 #include <QDir>
@@ -138,23 +139,8 @@ bool executeStatement(const std::shared_ptr<Connection>& conn, const QString& je
         return false;
     }
     QList<QVariant> bound;
-    int missing = 0;
-    for (const QString& p : std::as_const(tr.parameters)) {
-        const int i = [&] {
-            for (int k = 0; k < names.size(); ++k)
-                if (names.at(k).compare(p, Qt::CaseInsensitive) == 0)
-                    return k;
-            return -1;
-        }();
-        if (i < 0 || i >= values.size() || !values.at(i).isValid())
-            ++missing;
-        else
-            bound << values.at(i);
-    }
-    if (missing) {
-        raiseJet(errTooFewParameters, QString::number(missing));
+    if (!bindParameters(tr.parameters, names, values, bound))
         return false;
-    }
     if (!conn->beforeWrite())
         return false;
     const bool external = !tr.externalFile.isEmpty();

@@ -3,6 +3,7 @@
 #include "engine/Constants.h"
 #include "engine/ErrorList.h"
 #include "engine/detail/ErrorMap.h"
+#include "engine/detail/Parameters.h"
 #include "engine/detail/SchemaTypes.h"
 #include "engine/detail/Values.h"
 
@@ -32,18 +33,6 @@ static QString sourceToSql(Connection& conn, const QString& source)
     return s;
 }
 
-static QVariant parameterRaw(const QVariant& v)
-{
-    QVariant raw;
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
-        toStored(v, dbDate, raw);
-        return raw;
-    }
-    if (v.typeId() == QMetaType::Bool)
-        return QVariant(qlonglong(v.toBool() ? -1 : 0));
-    return v;
-}
-
 std::shared_ptr<RecordsetCore> RecordsetCore::open(const std::shared_ptr<Connection>& conn, const QString& source,
                                                    int type, int options, const QList<QVariant>& parameters,
                                                    const QStringList& parameterNames, bool sourceIsSql)
@@ -61,23 +50,9 @@ std::shared_ptr<RecordsetCore> RecordsetCore::open(const std::shared_ptr<Connect
         raiseJet(3219);
         return nullptr;
     }
-    // Parameters by name; any the caller did not give make the open fail.
     QList<QVariant> bound;
-    int missing = 0;
-    for (const QString& p : std::as_const(tr.parameters)) {
-        int found = -1;
-        for (int i = 0; i < parameterNames.size(); ++i)
-            if (parameterNames.at(i).compare(p, Qt::CaseInsensitive) == 0)
-                found = i;
-        if (found < 0 || found >= parameters.size() || !parameters.at(found).isValid())
-            ++missing;
-        else
-            bound << parameterRaw(parameters.at(found));
-    }
-    if (missing > 0) {
-        raiseJet(errTooFewParameters, QString::number(missing));
+    if (!bindParameters(tr.parameters, parameterNames, parameters, bound))
         return nullptr;
-    }
     Stmt stmt(conn->db(), tr.sql);
     if (!stmt.ok()) {
         raiseSqlite(conn->db(), stmt.prepareCode());
