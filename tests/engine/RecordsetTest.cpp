@@ -224,4 +224,24 @@ TEST_F(RecordsetTest, UpdateDetectsARowChangedByAnotherConnection)
     EXPECT_EQ(dao::Err().Number, 3167);
 }
 
+// A statement text the translator refuses is an engine error on the
+// object model's paths, never the end of the process.
+TEST_F(RecordsetTest, RefusedTextsAreEngineErrors)
+{
+    auto db = open(makeFile());
+    for (const char* text : {"UPDATE Items SET X(", "UPDATE Items SET Items.( = 1"}) {
+        dao::Err().Clear();
+        EXPECT_FALSE(db->Execute(QString::fromLatin1(text))) << text;
+        EXPECT_EQ(dao::Err().Number, 3144) << text;
+        auto q = db->CreateQueryDef(QString(), QString::fromLatin1(text));
+        ASSERT_TRUE(q);
+        dao::Err().Clear();
+        EXPECT_FALSE(q->Execute()) << text;
+        EXPECT_EQ(dao::Err().Number, 3144) << text;
+    }
+    dao::Err().Clear();
+    EXPECT_FALSE(db->OpenRecordset(QStringLiteral("SELECT 1") + QString(3000, u'+').replace(QLatin1String("+"), QLatin1String("+1"))));
+    EXPECT_EQ(dao::Err().Number, 3360);
+}
+
 } // namespace
