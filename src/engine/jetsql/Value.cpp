@@ -3,7 +3,7 @@
 #include "base/DateText.h"
 
 #include <cmath>
-#include <sqlite3.h>
+#include "engine/jetsql/SqliteApi.h"
 
 namespace jetsql {
 

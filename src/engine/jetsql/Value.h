@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
-#include <sqlite3.h>
+#include "engine/jetsql/SqliteApi.h"
 
 namespace jetsql {
 
