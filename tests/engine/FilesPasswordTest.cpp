@@ -3,10 +3,15 @@
 // of a protected file, compaction and repair.
 
 #include "EngineFixture.h"
+#include "engine/detail/Connection.h"
+#include "engine/detail/Secret.h"
 #include "engine/detail/Sqlite.h"
 
 #include <QFile>
 #include <QProcess>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
 using namespace enginetest;
 
@@ -235,6 +240,69 @@ TEST_F(FilesPasswordTest, RepairRebuildsADamagedIndex)
     ASSERT_TRUE(db);
     EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Count(*) FROM Items WHERE Name >= 'row'")), QVariant(3000));
     EXPECT_EQ(db->TableDefs(QStringLiteral("Items"))->Indexes().Count(), 2);
+}
+
+// The key is zeroed where it lies, so a copy that shared its buffer shows
+// the zeros too; copies of a Secret are its own; a literal is left alone.
+TEST(KeyMaterial, WipingZeroesTheCharactersInPlace)
+{
+    QString password = QStringLiteral("sec") + QStringLiteral("ret");
+    const QString alias = password;   // shares the buffer
+    dao::detail::Secret secret(password);
+    const dao::detail::Secret copy = secret;
+    dao::WipeSecret(password);
+    EXPECT_TRUE(password.isEmpty());
+    EXPECT_EQ(alias, QString(6, QChar(0)));
+    EXPECT_TRUE(copy.equals(u"secret"));
+    secret.wipe();
+    EXPECT_TRUE(secret.isEmpty());
+    EXPECT_TRUE(copy.equals(u"secret"));
+
+    QString literal = QStringLiteral("shipped");
+    dao::WipeSecret(literal);
+    EXPECT_TRUE(literal.isEmpty());
+    EXPECT_EQ(QStringLiteral("shipped"), QLatin1String("shipped"));
+}
+
+// The engine's copy of a password lives as long as the connection: gone at
+// Close, or when the pending transaction a closed database joined ends.
+TEST_F(FilesPasswordTest, ThePasswordIsWipedWhenTheFileCloses)
+{
+    const QString p = makeProtected();
+    {
+        auto db = open(p, false, kConnect);
+        ASSERT_TRUE(db);
+        const auto conn = db->connection();
+        EXPECT_TRUE(conn->key().equals(kPwd));
+        db->Close();
+        EXPECT_TRUE(conn->key().isEmpty());
+    }
+    auto db = open(p, false, kConnect);
+    ASSERT_TRUE(db);
+    const auto conn = db->connection();
+    ASSERT_TRUE(ws->BeginTrans());
+    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (ID, Name) VALUES (9, 'nine')")));
+    db->Close();
+    EXPECT_FALSE(conn->key().isEmpty());   // still needed to commit
+    ASSERT_TRUE(ws->CommitTrans()) << errText();
+    EXPECT_TRUE(conn->key().isEmpty());
+    auto again = open(p, false, kConnect);
+    EXPECT_EQ(scalar(*again, QStringLiteral("SELECT Name FROM Items WHERE ID = 9")), QVariant(QStringLiteral("nine")));
+}
+
+// A release build without the sanitizers leaves no core dump (holding the
+// key) once a file is open; elsewhere the check has nothing to look at.
+TEST_F(FilesPasswordTest, NoCoreDumpWhileAFileIsOpen)
+{
+    if (!dao::detail::dumpProtectionApplies())
+        GTEST_SKIP() << "core dumps stay allowed in debug and sanitizer builds";
+    auto db = open(makeProtected(), false, kConnect);
+    ASSERT_TRUE(db);
+    rlimit core{};
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &core), 0);
+    EXPECT_EQ(core.rlim_cur, rlim_t(0));
+    EXPECT_EQ(core.rlim_max, rlim_t(0));
+    EXPECT_EQ(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
 }
 
 } // namespace

@@ -17,7 +17,11 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sys/prctl.h>
 #endif
 
 namespace dao::detail {
@@ -71,12 +75,11 @@ void setDefaultCipherForAttach(sqlite3* db)
     }
 }
 
-int applyKey(sqlite3* db, const QString& password)
+int applyKey(sqlite3* db, const Secret& key)
 {
-    if (password.isEmpty())
+    if (key.isEmpty())
         return SQLITE_OK;
-    const QByteArray key = password.toUtf8();
-    const int rc = sqlite3_key(db, key.constData(), int(key.size()));
+    const int rc = sqlite3_key(db, key.data(), key.size());
     if (rc != SQLITE_OK)
         return rc;
     if (isCipher4()) {
@@ -99,8 +102,34 @@ static int checkReadable(sqlite3* db)
 
 Connection::~Connection() { closeNow(); }
 
+bool dumpProtectionApplies()
+{
+#if defined(NDEBUG) && !defined(OV_SANITIZED) && !defined(__SANITIZE_ADDRESS__) && !defined(_WIN32)
+    return true;
+#else
+    return false;
+#endif
+}
+
+void protectProcessFromDumps()
+{
+    if (!dumpProtectionApplies())
+        return;
+    static const bool done = [] {
+#ifndef _WIN32
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+#endif
+#ifdef __linux__
+        prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+#endif
+        return true;
+    }();
+    (void)done;
+}
+
 std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly,
-                                             const QString& password)
+                                             const Secret& password)
 {
     const QString abs = QFileInfo(path).absoluteFilePath();
     const FileKind kind = probeFile(abs);
@@ -120,7 +149,8 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         raiseJet(lockErr, path);
         return nullptr;
     }
-    const QString key = kind == FileKind::Plain ? QString() : password;
+    const Secret none;
+    const Secret& key = kind == FileKind::Plain ? none : password;
     if (kind == FileKind::MaybeEncrypted && key.isEmpty()) {
         raiseJet(errNotValidPassword);
         return nullptr;
@@ -175,7 +205,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
         return nullptr;
     }
     sqlite3_busy_timeout(c->m_db, 5000);
-    if (!c->configure(QString()) || !c->ensureMetaTables()
+    if (!c->configure(Secret()) || !c->ensureMetaTables()
         || !c->execBound(QStringLiteral("INSERT OR REPLACE INTO ovsys_info (name, value) VALUES ('locale', ?1)"),
                          {locale})) {
         c->closeNow();
@@ -185,9 +215,10 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
     return c;
 }
 
-bool Connection::configure(const QString& password)
+bool Connection::configure(const Secret& key)
 {
-    m_password = password;
+    m_key = key;
+    protectProcessFromDumps();
     jetsql::registerFunctions(m_db);
     // Statement journals in memory: on disk they would be encrypted page by page.
     pragma(m_db, "PRAGMA temp_store = MEMORY");
@@ -220,6 +251,7 @@ void Connection::closeNow()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_key.wipe();
     m_lock.release();
 }
 
@@ -524,7 +556,7 @@ static bool syncFile(const QString& path)
 #endif
 }
 
-bool exportTo(sqlite3* db, const QString& target, const QString& key)
+bool exportTo(sqlite3* db, const QString& target, const Secret& key)
 {
     // The connection may not create files; an empty file is a new database.
     {
@@ -541,8 +573,9 @@ bool exportTo(sqlite3* db, const QString& target, const QString& key)
         return false;
     }
     attach.bind(1, target);
-    const QByteArray k = key.toUtf8();
-    sqlite3_bind_text(attach.get(), 2, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    // Static: the statement reads the key from the Secret, and SQLite
+    // keeps no copy of its own besides the codec's.
+    sqlite3_bind_text(attach.get(), 2, key.isEmpty() ? "" : key.data(), key.size(), SQLITE_STATIC);
     int rc = attach.step();
     attach.reset();
     if (rc != SQLITE_DONE) {
@@ -586,7 +619,7 @@ bool replaceFile(const QString& from, const QString& to)
     return true;
 }
 
-bool Connection::rekeyByExport(const QString& newPassword)
+bool Connection::rekeyByExport(const Secret& newPassword)
 {
     const QString tmp = m_path + QStringLiteral(".ovnew");
     QFile::remove(tmp);
@@ -601,11 +634,11 @@ bool Connection::rekeyByExport(const QString& newPassword)
     // its place in one rename.
     sqlite3_close_v2(m_db);
     m_db = nullptr;
-    QString key = newPassword;
+    Secret key = newPassword;
     const bool replaced = replaceFile(tmp, m_path);
     if (!replaced) {
         QFile::remove(tmp);
-        key = m_password;
+        key = m_key;
     }
     int rc = openSqlite(m_path, SQLITE_OPEN_READWRITE, &m_db);
     if (rc == SQLITE_OK)

@@ -4,6 +4,7 @@
 // translator's catalog, and the record-set cursors that read from it.
 
 #include "engine/detail/LockFile.h"
+#include "engine/detail/Secret.h"
 #include "engine/detail/Sqlite.h"
 #include "engine/jetsql/JetSql.h"
 
@@ -50,7 +51,7 @@ public:
 
     // Opens an existing file (raises and returns nullptr on failure).
     static std::shared_ptr<Connection> open(const QString& path, bool exclusive, bool readOnly,
-                                            const QString& password);
+                                            const Secret& password);
     // Makes a new plain file, open exclusively.
     static std::shared_ptr<Connection> create(const QString& path, const QString& locale);
 
@@ -59,7 +60,8 @@ public:
     QString path() const { return m_path; }
     bool exclusive() const { return m_exclusive; }
     bool readOnly() const { return m_readOnly; }
-    const QString& password() const { return m_password; }
+    // The file's password (empty for a plain file); wiped when it closes.
+    const Secret& key() const { return m_key; }
 
     // Closes at once, or when the pending transaction it joined ends.
     void closeByUser();
@@ -104,16 +106,16 @@ public:
     bool ensureMetaTables();
 
     // Rebuilds the file with another key; see Database::NewPassword.
-    bool rekeyByExport(const QString& newPassword);
+    bool rekeyByExport(const Secret& newPassword);
 
 private:
     Connection() = default;
-    bool configure(const QString& password);
+    bool configure(const Secret& key);
     void loadSchema();
 
     sqlite3* m_db = nullptr;
     QString m_path;
-    QString m_password;
+    Secret m_key;
     bool m_exclusive = false;
     bool m_readOnly = false;
     bool m_userClosed = false;
@@ -132,6 +134,13 @@ private:
 // Settings every connection gets: 3.x cipher format, WAL, full sync, busy wait.
 bool isCipher4();
 void setDefaultCipherForAttach(sqlite3* db);
-int applyKey(sqlite3* db, const QString& password);
+int applyKey(sqlite3* db, const Secret& key);
+
+// While a database is open the process may not leave a core dump (it would
+// hold the key): RLIMIT_CORE 0 and PR_SET_DUMPABLE 0, once, in release builds
+// without the sanitizers (they need both for their own reports). True when
+// this build does so.
+bool dumpProtectionApplies();
+void protectProcessFromDumps();
 
 } // namespace dao::detail

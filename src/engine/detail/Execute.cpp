@@ -39,8 +39,9 @@ bool attachExternal(Connection& conn, const QString& file)
         return false;
     }
     s.bind(1, path);
-    const QByteArray key = kind == FileKind::Plain ? QByteArray() : conn.password().toUtf8();
-    sqlite3_bind_text(s.get(), 2, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    const Secret none;
+    const Secret& key = kind == FileKind::Plain ? none : conn.key();
+    sqlite3_bind_text(s.get(), 2, key.isEmpty() ? "" : key.data(), key.size(), SQLITE_STATIC);
     const int rc = s.step();
     if (rc != SQLITE_DONE) {
         raiseSqlite(conn.db(), rc);
