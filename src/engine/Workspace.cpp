@@ -2,6 +2,7 @@
 
 #include "engine/detail/Connection.h"
 #include "engine/detail/ErrorMap.h"
+#include "engine/detail/KeyCache.h"
 #include "engine/detail/LockFile.h"
 #include "engine/detail/Salvage.h"
 #include "engine/detail/SchemaTypes.h"
@@ -169,6 +170,7 @@ void Workspace::Close()
             c->closeNow();
     m_open.clear();
     m_enlisted.clear();
+    detail::forgetDerivedKeys();
 }
 
 bool Workspace::CompactDatabase(const QString& src, const QString& dst, const QString& locale, int,
@@ -183,8 +185,13 @@ bool Workspace::CompactDatabase(const QString& src, const QString& dst, const QS
         return false;
     conn->drainCursors();
     // The copy is written fresh, page by page, so it carries no free space.
-    // A ";pwd=" in the locale gives the copy a password of its own.
-    const detail::Secret copyKey = locale.contains(QLatin1String("pwd="), Qt::CaseInsensitive) ? passwordOf(locale) : conn->key();
+    // With the file's own password it takes the file's raw key and salt (no
+    // key derivation); a ";pwd=" in the locale gives it a password of its own.
+    const bool ownPassword = locale.contains(QLatin1String("pwd="), Qt::CaseInsensitive);
+    const detail::Secret copyPassword = ownPassword ? passwordOf(locale) : detail::Secret();
+    const std::shared_ptr<const detail::Secret> copyRaw =
+        ownPassword && detail::rawKeysConfirmed() ? detail::derivedKeyForNewFile(copyPassword) : nullptr;
+    const detail::Secret& copyKey = !ownPassword ? conn->fileKey() : copyRaw ? *copyRaw : copyPassword;
     const bool ok = detail::exportTo(conn->db(), QFileInfo(dst).absoluteFilePath(), copyKey);
     conn->closeNow();
     if (!ok)
@@ -206,7 +213,7 @@ bool Workspace::RepairDatabase(const QString& path, const QString& connect)
     const QString abs = conn->path();
     const QString tmp = abs + QStringLiteral(".ovrepair");
     QFile::remove(tmp);
-    QString key = conn->key().text();
+    QString key = conn->fileKey().text();
     conn->drainCursors();
     conn->clearStatementCache();
     const bool salvaged = detail::salvageTo(conn->db(), tmp, key);

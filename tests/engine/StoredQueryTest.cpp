@@ -183,13 +183,14 @@ TEST(ParameterBinding, FirstEntryOfANameIsBoundAndMissingOnesAreCounted)
 {
     const QStringList names{QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("a")};
     QList<QVariant> bound;
-    ASSERT_TRUE(dao::detail::bindParameters({QStringLiteral("a"), QStringLiteral("B")}, names,
-                                            {QVariant(1), QVariant(QDate(2026, 3, 4)), QVariant(3)}, bound));
+    jetsql::Translation tr;
+    tr.parameters = QStringList{QStringLiteral("a"), QStringLiteral("B")};
+    ASSERT_TRUE(dao::detail::bindParameters(tr, names, {QVariant(1), QVariant(QDate(2026, 3, 4)), QVariant(3)}, bound));
     EXPECT_EQ(bound, (QList<QVariant>{QVariant(1), QVariant(QStringLiteral("2026-03-04 00:00:00"))}));
 
     dao::Err().Clear();
-    EXPECT_FALSE(dao::detail::bindParameters({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, names,
-                                             {QVariant(), QVariant(2)}, bound));
+    tr.parameters = QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    EXPECT_FALSE(dao::detail::bindParameters(tr, names, {QVariant(), QVariant(2)}, bound));
     EXPECT_EQ(dao::Err().Number, 3061);
     EXPECT_EQ(dao::Err().Description, QStringLiteral("Too few parameters. Expected 2."));
 }

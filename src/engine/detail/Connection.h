@@ -62,6 +62,9 @@ public:
     bool readOnly() const { return m_readOnly; }
     // The file's password (empty for a plain file); wiped when it closes.
     const Secret& key() const { return m_key; }
+    // What keys the file and a copy written from it with the same password:
+    // the raw key when one was derived, else the password.
+    const Secret& fileKey() const { return m_rawKey ? *m_rawKey : m_key; }
 
     // Closes at once, or when the pending transaction it joined ends.
     void closeByUser();
@@ -77,6 +80,9 @@ public:
     void refreshIfStale();
     void invalidate();
     const TableMeta* table(const QString& name);
+    // The same as of the last refresh, for the lookups of one operation
+    // that has refreshed (translate does) already.
+    const TableMeta* knownTable(const QString& name) const;
     QStringList tableNames();
     QStringList queryNames();
 
@@ -87,6 +93,11 @@ public:
     // by the connection. nullptr with the error raised when it fails.
     sqlite3_stmt* cached(const QString& sql);
     void clearStatementCache();
+    // Record sets' statements: a prepared statement for sql, one that an
+    // earlier set over the same text gave back when there is one; and the
+    // giving back (reset, its bindings cleared) when a set is done with it.
+    sqlite3_stmt* takeSelect(const QString& sql, int& prepareCode);
+    void giveBackSelect(const QString& sql, sqlite3_stmt* stmt);
     bool translate(const QString& jetText, bool withRowIds, jetsql::Translation& out);
 
     // Before any write: reads pending cursors to their end and joins the
@@ -111,11 +122,14 @@ public:
 private:
     Connection() = default;
     bool configure(const Secret& key);
+    qint64 versionValue(int which);
+    int openKeyed(int flags, const Secret& password);
     void loadSchema();
 
     sqlite3* m_db = nullptr;
     QString m_path;
     Secret m_key;
+    std::shared_ptr<const Secret> m_rawKey;
     bool m_exclusive = false;
     bool m_readOnly = false;
     bool m_userClosed = false;
@@ -129,6 +143,9 @@ private:
     QMap<QString, QPair<QString, QString>> m_queries;  // lower-case name -> (name, sql)
     std::vector<std::weak_ptr<RowCache>> m_cursors;
     QHash<QString, sqlite3_stmt*> m_statements;
+    QHash<QString, QList<sqlite3_stmt*>> m_idleSelects;
+    int m_idleCount = 0;
+    sqlite3_stmt* m_versionStmts[2] = {nullptr, nullptr};
 };
 
 // Settings every connection gets: 3.x cipher format, WAL, full sync, busy wait.

@@ -3,6 +3,7 @@
 #include "engine/Constants.h"
 #include "engine/detail/ErrorMap.h"
 #include "engine/detail/FileProbe.h"
+#include "engine/detail/KeyCache.h"
 #include "engine/detail/Parameters.h"
 #include "engine/detail/SchemaTypes.h"
 
@@ -39,8 +40,10 @@ bool attachExternal(Connection& conn, const QString& file)
         return false;
     }
     s.bind(1, path);
+    // Another file keyed with this one's password: its raw key once per run.
     const Secret none;
-    const Secret& key = kind == FileKind::Plain ? none : conn.key();
+    const std::shared_ptr<const Secret> raw = kind == FileKind::Plain ? nullptr : derivedKey(path, conn.key());
+    const Secret& key = kind == FileKind::Plain ? none : raw ? *raw : conn.key();
     sqlite3_bind_text(s.get(), 2, key.isEmpty() ? "" : key.data(), key.size(), SQLITE_STATIC);
     const int rc = s.step();
     if (rc != SQLITE_DONE) {
@@ -78,7 +81,7 @@ bool makeTable(Connection& conn, const jetsql::Translation& tr, const QList<QVar
     for (int i = 0; i < count; ++i) {
         ColumnMeta c;
         const jetsql::OutputColumn* oc = i < tr.columns.size() ? &tr.columns.at(i) : nullptr;
-        const TableMeta* t = oc && !oc->baseTable.isEmpty() ? conn.table(oc->baseTable) : nullptr;
+        const TableMeta* t = oc && !oc->baseTable.isEmpty() ? conn.knownTable(oc->baseTable) : nullptr;
         const ColumnMeta* m = t ? t->column(oc->baseColumn) : nullptr;
         if (m) {
             c = *m;
@@ -140,7 +143,7 @@ bool executeStatement(const std::shared_ptr<Connection>& conn, const QString& je
         return false;
     }
     QList<QVariant> bound;
-    if (!bindParameters(tr.parameters, names, values, bound))
+    if (!bindParameters(tr, names, values, bound))
         return false;
     if (!conn->beforeWrite())
         return false;

@@ -26,12 +26,13 @@ QVariant parameterValue(const QVariant& value)
     }
 }
 
-bool bindParameters(const QStringList& wanted, const QStringList& names, const QList<QVariant>& values,
+bool bindParameters(const jetsql::Translation& tr, const QStringList& names, const QList<QVariant>& values,
                     QList<QVariant>& bound)
 {
     bound.clear();
     int missing = 0;
-    for (const QString& name : wanted) {
+    QList<QVariant> named;
+    for (const QString& name : tr.parameters) {
         qsizetype found = -1;
         for (qsizetype i = 0; i < names.size() && found < 0; ++i)
             if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
@@ -39,13 +40,18 @@ bool bindParameters(const QStringList& wanted, const QStringList& names, const Q
         if (found < 0 || found >= values.size() || !values.at(found).isValid())
             ++missing;
         else
-            bound << parameterValue(values.at(found));
+            named << parameterValue(values.at(found));
     }
     if (missing > 0) {
-        bound.clear();
         raiseJet(errTooFewParameters, QString::number(missing));
         return false;
     }
+    if (tr.binding.isEmpty()) {
+        bound = named;
+        return true;
+    }
+    for (int b : tr.binding)
+        bound << (b >= 0 ? named.value(b) : tr.literals.value(-1 - b));
     return true;
 }
 

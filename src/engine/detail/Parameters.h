@@ -3,6 +3,8 @@
 // gave by name. Record sets and action statements bind through this one
 // routine, so a value means the same in both.
 
+#include "engine/jetsql/JetSql.h"
+
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -14,11 +16,11 @@ namespace dao::detail {
 // parameter), Yes/No as -1/0; anything else as given.
 QVariant parameterValue(const QVariant& value);
 
-// For each name in wanted (the translation's parameters, in binding order)
-// the value of the first entry of names with that name, ignoring case, as
-// Parameters(name) finds it. False with 3061 "Too few parameters. Expected n."
-// when any is missing or has no value.
-bool bindParameters(const QStringList& wanted, const QStringList& names, const QList<QVariant>& values,
+// The values of the translation's parameters, in binding order: a literal's
+// slot takes the literal, any other the value of the first entry of names
+// with its name, ignoring case, as Parameters(name) finds it. False with
+// 3061 "Too few parameters. Expected n." when any is missing or has no value.
+bool bindParameters(const jetsql::Translation& tr, const QStringList& names, const QList<QVariant>& values,
                     QList<QVariant>& bound);
 
 } // namespace dao::detail

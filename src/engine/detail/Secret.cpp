@@ -47,6 +47,13 @@ Secret::Secret(QStringView text)
     detail::wipe(utf8);
 }
 
+Secret Secret::fromBytes(const char* data, qsizetype size)
+{
+    Secret s;
+    s.m_bytes = ownCopy(data, size);
+    return s;
+}
+
 Secret::Secret(const Secret& other) : m_bytes(ownCopy(other.m_bytes.constData(), other.m_bytes.size())) {}
 
 Secret& Secret::operator=(const Secret& other)

@@ -17,6 +17,8 @@ class Secret {
 public:
     Secret() = default;
     explicit Secret(QStringView text);
+    // Bytes as they are (a raw key's text).
+    static Secret fromBytes(const char* data, qsizetype size);
     Secret(const Secret& other);
     Secret& operator=(const Secret& other);
     Secret(Secret&& other) noexcept;

@@ -61,8 +61,20 @@ void runTranslated(jettest::FixtureDb& fdb, const jetsql::Translation& t)
         if (sqlite3_prepare_v2(db, tail, int(end - tail), &st, &next) != SQLITE_OK || !st)
             break;
         tail = next;
-        // Parameters get a number, a text and a date in turn.
+        // Literal slots get their literal; parameters a number, a text
+        // and a date in turn.
         for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) {
+            const int b = i - 1 < t.binding.size() ? t.binding[i - 1] : 0;
+            if (b < 0) {
+                const QVariant v = t.literals.value(-1 - b);
+                if (v.typeId() == QMetaType::QString) {
+                    const QByteArray u = v.toString().toUtf8();
+                    sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                } else {
+                    sqlite3_bind_int64(st, i, v.toLongLong());
+                }
+                continue;
+            }
             switch (i % 3) {
             case 0: sqlite3_bind_int64(st, i, i); break;
             case 1: sqlite3_bind_text(st, i, "Tax*", -1, SQLITE_STATIC); break;
@@ -128,10 +140,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     jetsql::Translation t;
     jetsql::TranslateError err;
-    if (jetsql::translate(text, fdb.catalog(), {}, t, err))
-        runTranslated(fdb, t);
-    else if (err.number == 0)
+    const bool plain = jetsql::translate(text, fdb.catalog(), {}, t, err);
+    if (!plain && err.number == 0)
         std::abort();   // a failure must carry its Jet number
+    // The cached translation (literals made parameters) agrees with the plain one.
+    jetsql::Translation c;
+    jetsql::TranslateError cerr;
+    const bool cached = jetsql::translateCached(text, fdb.catalog(), {}, c, cerr);
+    if (cached != plain || (!cached && cerr.number != err.number)
+        || (cached && (c.columns.size() != t.columns.size() || c.kind != t.kind)))
+        std::abort();
+    if (cached)
+        runTranslated(fdb, c);
     jetsql::TranslateOptions withRowIds;
     withRowIds.withRowIds = true;
     jetsql::translate(text, fdb.catalog(), withRowIds, t, err);
