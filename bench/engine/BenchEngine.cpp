@@ -1,14 +1,20 @@
 // Writing and reading Items rows through the object model, each next to raw
-// SQLCipher doing the same rows in the same run; the closing lines give the
-// ratios. "--smoke" runs a few hundred rows once (a check that it still
-// works); "--rows=N" changes the row count (10,000 by default).
+// SQLCipher doing the same rows in the same run, and opening and compacting
+// a closed protected file of those rows next to raw SQLCipher opening it and
+// running VACUUM; the closing lines give the ratios. The engine's opens and
+// compactions start with no derived key kept (the first of a run). "--smoke"
+// runs a few hundred rows once (a check that it still works); "--rows=N"
+// changes the row count (10,000 by default).
 
 #include "RawItems.h"
+
+#include "common/RawSqlCipher.h"
 
 #include "data/DatabasePassword.h"
 #include "data/NewDatabase.h"
 #include "data/SecretStore.h"
 #include "engine/Dao.h"
+#include "engine/detail/KeyCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +22,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -41,11 +48,31 @@ void record(const std::string& name, double seconds)
         g_best[name] = seconds;
 }
 
+bool daoInsert(dao::Database& db, int rows);
+
 struct Files {
     QTemporaryDir dir;
     std::shared_ptr<dao::Database> db;
     std::unique_ptr<bench::RawItems> raw;
+    QString closed;      // a protected filing file of g_rows rows, closed
+    QString rawClosed;   // the raw file, closed, after the inserts
     QString error;
+
+    QString connect() const { return QStringLiteral(";pwd=") + ov::DatabasePassword(); }
+
+    bool makeClosed()
+    {
+        closed = QDir(dir.path()).filePath(QStringLiteral("closed.ovd"));
+        if (!ov::CreateDatabaseSchema(closed) || !ov::InitializeNewDatabase(closed))
+            return fail(QStringLiteral("could not make the closed database: ") + dao::Err().Description);
+        auto c = dao::Workspaces(0)->OpenDatabase(closed, false, false, connect());
+        if (!c || !daoInsert(*c, g_rows))
+            return fail(QStringLiteral("could not fill the closed database: ") + dao::Err().Description);
+        c->Close();
+        rawClosed = QDir(dir.path()).filePath(QStringLiteral("raw-closed.db"));
+        bench::RawItems copy(rawClosed, ov::DatabasePassword());
+        return copy.ok() && copy.insert(g_rows) ? true : fail(QStringLiteral("raw closed file: ") + copy.lastError());
+    }
 
     bool open()
     {
@@ -61,7 +88,7 @@ struct Files {
                                                 ov::DatabasePassword());
         if (!raw->ok())
             return fail(QStringLiteral("raw file: ") + raw->lastError());
-        return true;
+        return makeClosed();
     }
     bool fail(const QString& why)
     {
@@ -191,6 +218,89 @@ void BM_ReadRaw(benchmark::State& state)
     reportRows(state);
 }
 
+// Opening the closed file and reading one value, then closing it.
+void BM_OpenClosed(benchmark::State& state)
+{
+    for (auto _ : state) {
+        dao::detail::forgetDerivedKeys();
+        QElapsedTimer t;
+        t.start();
+        auto db = dao::Workspaces(0)->OpenDatabase(g_files->closed, false, false, g_files->connect());
+        std::unique_ptr<dao::Recordset> rs =
+            db ? db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Items"), dao::dbOpenSnapshot) : nullptr;
+        const bool ok = rs && rs->Fields(0).Value().toInt() == g_rows;
+        rs.reset();
+        if (db)
+            db->Close();
+        if (!ok) {
+            g_failed = true;
+            state.SkipWithError(qPrintable(dao::Err().Description));
+            break;
+        }
+        record("open.dao", t.nsecsElapsed() / 1e9);
+    }
+}
+
+void BM_OpenRaw(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        QString error;
+        sqlite3* db = ovbench::openRawSqlCipher(g_files->rawClosed, ov::DatabasePassword(), error);
+        sqlite3_stmt* s = nullptr;
+        const bool ok = db && sqlite3_prepare_v2(db, "SELECT count(*) FROM Items", -1, &s, nullptr) == SQLITE_OK
+                        && sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) == g_rows;
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        if (!ok) {
+            g_failed = true;
+            state.SkipWithError("raw open failed");
+            break;
+        }
+        record("open.raw", t.nsecsElapsed() / 1e9);
+    }
+}
+
+// The engine's compaction of the closed file into a copy.
+void BM_CompactClosed(benchmark::State& state)
+{
+    const QString copy = QDir(g_files->dir.path()).filePath(QStringLiteral("compacted.ovd"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(copy);
+        dao::detail::forgetDerivedKeys();
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        if (!dao::CompactDatabase(g_files->closed, copy, QString(), 0, g_files->connect())) {
+            g_failed = true;
+            state.SkipWithError(qPrintable(dao::Err().Description));
+            break;
+        }
+        record("compact.dao", t.nsecsElapsed() / 1e9);
+    }
+}
+
+// Raw SQLCipher compacting the same rows: open, key, VACUUM.
+void BM_VacuumRaw(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        QString error;
+        sqlite3* db = ovbench::openRawSqlCipher(g_files->rawClosed, ov::DatabasePassword(), error);
+        const bool ok = db && sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        if (!ok) {
+            g_failed = true;
+            state.SkipWithError("raw VACUUM failed");
+            break;
+        }
+        record("compact.raw", t.nsecsElapsed() / 1e9);
+    }
+}
+
 void printRatio(const char* what, const char* dao, const char* raw)
 {
     auto a = g_best.find(dao);
@@ -244,7 +354,11 @@ int main(int argc, char** argv)
              {"Items/InsertDynaset", BM_InsertDynaset},
              {"Items/InsertRawSQLCipher", BM_InsertRaw},
              {"Items/ReadSnapshot", BM_ReadSnapshot},
-             {"Items/ReadRawSQLCipher", BM_ReadRaw}}) {
+             {"Items/ReadRawSQLCipher", BM_ReadRaw},
+             {"File/OpenProtected", BM_OpenClosed},
+             {"File/OpenRawSQLCipher", BM_OpenRaw},
+             {"File/CompactProtected", BM_CompactClosed},
+             {"File/VacuumRawSQLCipher", BM_VacuumRaw}}) {
         benchmark::RegisterBenchmark(name, fn)->Iterations(g_iterations)->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
@@ -253,6 +367,8 @@ int main(int argc, char** argv)
     std::printf("\nRatios against raw SQLCipher (lower is better):\n");
     printRatio("insert via dynaset / raw:", "insert.dao", "insert.raw");
     printRatio("read via snapshot / raw:", "read.dao", "read.raw");
+    printRatio("open protected file / raw:", "open.dao", "open.raw");
+    printRatio("compact closed file / raw VACUUM:", "compact.dao", "compact.raw");
 
     files.db->Close();
     g_files = nullptr;

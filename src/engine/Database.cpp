@@ -73,7 +73,7 @@ bool Database::NewPassword(const QString& oldPassword, const QString& newPasswor
         detail::raiseJet(errSharedPassword);
         return false;
     }
-    if (oldPassword != m_conn->password()) {
+    if (!m_conn->key().equals(oldPassword)) {
         detail::raiseJet(errNotValidPassword);
         return false;
     }
@@ -81,7 +81,7 @@ bool Database::NewPassword(const QString& oldPassword, const QString& newPasswor
         detail::raiseJet(3219);
         return false;
     }
-    return m_conn->rekeyByExport(newPassword);
+    return m_conn->rekeyByExport(detail::Secret(newPassword));
 }
 
 bool Database::Close()

@@ -2,6 +2,7 @@
 
 #include "engine/detail/Connection.h"
 #include "engine/detail/ErrorMap.h"
+#include "engine/detail/KeyCache.h"
 #include "engine/detail/LockFile.h"
 #include "engine/detail/Salvage.h"
 #include "engine/detail/SchemaTypes.h"
@@ -14,13 +15,19 @@ namespace dao {
 namespace {
 
 // The password of a connect text such as ";pwd=secret" (case of the key
-// ignored, other settings skipped).
-QString passwordOf(const QString& connect)
+// ignored, other settings skipped). Read in place: no piece of the text is
+// copied but the password, into its Secret.
+detail::Secret passwordOf(QStringView connect)
 {
-    for (const QString& part : connect.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const int eq = part.indexOf(QLatin1Char('='));
+    for (qsizetype start = 0; start <= connect.size();) {
+        qsizetype end = connect.indexOf(QLatin1Char(';'), start);
+        if (end < 0)
+            end = connect.size();
+        const QStringView part = connect.mid(start, end - start);
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
         if (eq > 0 && part.left(eq).trimmed().compare(QLatin1String("pwd"), Qt::CaseInsensitive) == 0)
-            return part.mid(eq + 1);
+            return detail::Secret(part.mid(eq + 1));
+        start = end + 1;
     }
     return {};
 }
@@ -163,6 +170,7 @@ void Workspace::Close()
             c->closeNow();
     m_open.clear();
     m_enlisted.clear();
+    detail::forgetDerivedKeys();
 }
 
 bool Workspace::CompactDatabase(const QString& src, const QString& dst, const QString& locale, int,
@@ -177,8 +185,13 @@ bool Workspace::CompactDatabase(const QString& src, const QString& dst, const QS
         return false;
     conn->drainCursors();
     // The copy is written fresh, page by page, so it carries no free space.
-    // A ";pwd=" in the locale gives the copy a password of its own.
-    const QString copyKey = locale.contains(QLatin1String("pwd="), Qt::CaseInsensitive) ? passwordOf(locale) : conn->password();
+    // With the file's own password it takes the file's raw key and salt (no
+    // key derivation); a ";pwd=" in the locale gives it a password of its own.
+    const bool ownPassword = locale.contains(QLatin1String("pwd="), Qt::CaseInsensitive);
+    const detail::Secret copyPassword = ownPassword ? passwordOf(locale) : detail::Secret();
+    const std::shared_ptr<const detail::Secret> copyRaw =
+        ownPassword && detail::rawKeysConfirmed() ? detail::derivedKeyForNewFile(copyPassword) : nullptr;
+    const detail::Secret& copyKey = !ownPassword ? conn->fileKey() : copyRaw ? *copyRaw : copyPassword;
     const bool ok = detail::exportTo(conn->db(), QFileInfo(dst).absoluteFilePath(), copyKey);
     conn->closeNow();
     if (!ok)
@@ -200,10 +213,12 @@ bool Workspace::RepairDatabase(const QString& path, const QString& connect)
     const QString abs = conn->path();
     const QString tmp = abs + QStringLiteral(".ovrepair");
     QFile::remove(tmp);
-    const QString key = conn->password();
+    QString key = conn->fileKey().text();
     conn->drainCursors();
     conn->clearStatementCache();
-    if (!detail::salvageTo(conn->db(), tmp, key)) {
+    const bool salvaged = detail::salvageTo(conn->db(), tmp, key);
+    detail::wipe(key);
+    if (!salvaged) {
         QFile::remove(tmp);
         conn->closeNow();
         detail::raiseJet(errCannotOpenDatabase, path);
@@ -223,6 +238,8 @@ bool DatabaseInUse(const QString& path)
     detail::LockFile probe;
     return probe.acquire(path, true) != 0;
 }
+
+void WipeSecret(QString& text) { detail::wipe(text); }
 
 bool CompactDatabase(const QString& src, const QString& dst, const QString& locale, int options, const QString& connect)
 {

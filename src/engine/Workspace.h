@@ -91,4 +91,9 @@ bool RepairDatabase(const QString& path, const QString& connect = QString());
 // its write-ahead log beside it.
 bool DatabaseInUse(const QString& path);
 
+// Zeroes the characters of a password kept in a QString (every copy sharing
+// them sees the zeros) and empties it, with a zeroing the compiler may not
+// drop: for code above the engine that holds a password or a connect text.
+void WipeSecret(QString& text);
+
 } // namespace dao

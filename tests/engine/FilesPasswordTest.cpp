@@ -3,10 +3,16 @@
 // of a protected file, compaction and repair.
 
 #include "EngineFixture.h"
+#include "engine/detail/Connection.h"
+#include "engine/detail/KeyCache.h"
+#include "engine/detail/Secret.h"
 #include "engine/detail/Sqlite.h"
 
 #include <QFile>
 #include <QProcess>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
 using namespace enginetest;
 
@@ -235,6 +241,190 @@ TEST_F(FilesPasswordTest, RepairRebuildsADamagedIndex)
     ASSERT_TRUE(db);
     EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Count(*) FROM Items WHERE Name >= 'row'")), QVariant(3000));
     EXPECT_EQ(db->TableDefs(QStringLiteral("Items"))->Indexes().Count(), 2);
+}
+
+// What the program does before it opens a file (a check, a look for other
+// users, a compacted copy) and the open itself derive the key once; the
+// copy keeps the file's salt, and the command-line tool opens it, and a copy
+// with a password of its own, with the password alone.
+TEST_F(FilesPasswordTest, OneKeyDerivationPerFileAndRunAndTheToolNeedsOnlyThePassword)
+{
+    const QString p = makeProtected();
+    dao::detail::forgetDerivedKeys();
+    const int before = dao::detail::keyDerivations();
+    ASSERT_TRUE(dao::RepairDatabase(p, kConnect)) << errText();
+    {
+        auto probe = open(p, true, kConnect);
+        ASSERT_TRUE(probe);
+        probe->Close();
+    }
+    const QString q = path(QStringLiteral("q.ovd"));
+    ASSERT_TRUE(dao::CompactDatabase(p, q, QString(), 0, kConnect)) << errText();
+    auto db = open(q, false, kConnect);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Count(*) FROM Items")), QVariant(3));
+    EXPECT_EQ(dao::detail::keyDerivations() - before, 1);
+    // The program's own database closing lets its key go.
+    db->Close();
+    auto again = open(q, false, kConnect);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(dao::detail::keyDerivations() - before, 2);
+    again->Close();
+
+    auto salt = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
+    };
+    EXPECT_EQ(salt(q), salt(p));
+    const QString r = path(QStringLiteral("r.ovd"));
+    ASSERT_TRUE(dao::CompactDatabase(q, r, QStringLiteral(";pwd=other"), 0, kConnect)) << errText();
+    EXPECT_NE(salt(r), salt(q));
+    EXPECT_EQ(runCli(q, QStringLiteral("PRAGMA key = '%1';\nSELECT count(*) FROM Items;\n").arg(kPwd)).trimmed(),
+              QStringLiteral("3"));
+    EXPECT_EQ(runCli(r, QStringLiteral("PRAGMA key = 'other';\nSELECT count(*) FROM Items;\n")).trimmed(),
+              QStringLiteral("3"));
+    EXPECT_TRUE(runCli(r, QStringLiteral("PRAGMA key = '%1';\nSELECT count(*) FROM Items;\n").arg(kPwd))
+                    .contains(QLatin1String("not a database")));
+}
+
+// The compacted copy is the same database: rows, indexes, the counters of
+// counter fields (past deleted rows), the user version; a counter table
+// dropped earlier leaves nothing behind that stops the copy.
+TEST_F(FilesPasswordTest, CompactedCopyKeepsCountersIndexesAndUserVersion)
+{
+    const QString p = makeProtected();
+    {
+        auto db = open(p, true, kConnect);
+        ASSERT_TRUE(db);
+        for (const char* name : {"Counted", "Dropped"}) {
+            auto td = db->CreateTableDef(QString::fromLatin1(name));
+            auto id = td->CreateField(QStringLiteral("ID"), dao::dbLong);
+            id->setAttributes(dao::dbFixedField | dao::dbAutoIncrField);
+            td->Fields().Append(id);
+            td->Fields().Append(td->CreateField(QStringLiteral("Tag"), dao::dbText, 10));
+            ASSERT_TRUE(db->TableDefs().Append(td)) << errText();
+            for (int i = 0; i < 3; ++i)
+                ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO %1 (Tag) VALUES ('t')").arg(QString::fromLatin1(name))));
+        }
+        ASSERT_TRUE(db->Execute(QStringLiteral("DELETE FROM Counted WHERE ID = 3")));
+        ASSERT_TRUE(db->TableDefs().Delete(QStringLiteral("Dropped"))) << errText();
+        auto ix = db->TableDefs(QStringLiteral("Items"))->CreateIndex(QStringLiteral("ByName"));
+        ix->setFields(QStringLiteral("+Name"));
+        ASSERT_TRUE(db->TableDefs(QStringLiteral("Items"))->Indexes().Append(ix)) << errText();
+        db->Close();
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(p.toUtf8().constData(), &raw), SQLITE_OK);
+        sqlite3_key(raw, "vomqa51k", 8);
+        EXPECT_EQ(sqlite3_exec(raw, "PRAGMA cipher_page_size = 1024; PRAGMA user_version = 7", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    const QString q = path(QStringLiteral("compacted.ovd"));
+    ASSERT_TRUE(dao::CompactDatabase(p, q, QString(), 0, kConnect)) << errText();
+    auto db = open(q, false, kConnect);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Count(*) FROM Items WHERE Name >= 'o'")), QVariant(3));
+    EXPECT_EQ(db->TableDefs(QStringLiteral("Items"))->Indexes().Count(), 2);
+    EXPECT_FALSE(db->TableDefs(QStringLiteral("Dropped")));
+    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Counted (Tag) VALUES ('new')")));
+    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT ID FROM Counted WHERE Tag = 'new'")), QVariant(4));
+    db->Close();
+    EXPECT_EQ(runCli(q, QStringLiteral("PRAGMA key = '%1';\nPRAGMA user_version;\n").arg(kPwd)).trimmed(), QStringLiteral("7"));
+}
+
+// A damaged protected file is rebuilt under its own key and salt: it opens
+// as before, in the program and in the tool.
+TEST_F(FilesPasswordTest, RepairOfAProtectedFileKeepsItsPassword)
+{
+    const QString p = makeProtected();
+    {
+        auto db = open(p, true, kConnect);
+        ASSERT_TRUE(db);
+        ws->BeginTrans();
+        for (int i = 10; i < 3010; ++i)
+            ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (ID, Name) VALUES (%1, 'row %1')").arg(i)));
+        ws->CommitTrans();
+        auto td = db->TableDefs(QStringLiteral("Items"));
+        auto ix = td->CreateIndex(QStringLiteral("ItemName"));
+        ix->setFields(QStringLiteral("+Name"));
+        ASSERT_TRUE(td->Indexes().Append(ix)) << errText();
+    }
+    {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(f.size() - 3000));
+        f.write(QByteArray(2000, '\x5a'));
+    }
+    ASSERT_TRUE(dao::RepairDatabase(p, kConnect)) << errText();
+    auto db = open(p, false, kConnect);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Count(*) FROM Items")), QVariant(3003));
+    db->Close();
+    EXPECT_EQ(runCli(p, QStringLiteral("PRAGMA key = '%1';\nSELECT count(*) FROM Items;\n").arg(kPwd)).trimmed(),
+              QStringLiteral("3003"));
+}
+
+// The key is zeroed where it lies, so a copy that shared its buffer shows
+// the zeros too; copies of a Secret are its own; a literal is left alone.
+TEST(KeyMaterial, WipingZeroesTheCharactersInPlace)
+{
+    QString password = QStringLiteral("sec") + QStringLiteral("ret");
+    const QString alias = password;   // shares the buffer
+    dao::detail::Secret secret(password);
+    const dao::detail::Secret copy = secret;
+    dao::WipeSecret(password);
+    EXPECT_TRUE(password.isEmpty());
+    EXPECT_EQ(alias, QString(6, QChar(0)));
+    EXPECT_TRUE(copy.equals(u"secret"));
+    secret.wipe();
+    EXPECT_TRUE(secret.isEmpty());
+    EXPECT_TRUE(copy.equals(u"secret"));
+
+    QString literal = QStringLiteral("shipped");
+    dao::WipeSecret(literal);
+    EXPECT_TRUE(literal.isEmpty());
+    EXPECT_EQ(QStringLiteral("shipped"), QLatin1String("shipped"));
+}
+
+// The engine's copy of a password lives as long as the connection: gone at
+// Close, or when the pending transaction a closed database joined ends.
+TEST_F(FilesPasswordTest, ThePasswordIsWipedWhenTheFileCloses)
+{
+    const QString p = makeProtected();
+    {
+        auto db = open(p, false, kConnect);
+        ASSERT_TRUE(db);
+        const auto conn = db->connection();
+        EXPECT_TRUE(conn->key().equals(kPwd));
+        db->Close();
+        EXPECT_TRUE(conn->key().isEmpty());
+    }
+    auto db = open(p, false, kConnect);
+    ASSERT_TRUE(db);
+    const auto conn = db->connection();
+    ASSERT_TRUE(ws->BeginTrans());
+    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (ID, Name) VALUES (9, 'nine')")));
+    db->Close();
+    EXPECT_FALSE(conn->key().isEmpty());   // still needed to commit
+    ASSERT_TRUE(ws->CommitTrans()) << errText();
+    EXPECT_TRUE(conn->key().isEmpty());
+    auto again = open(p, false, kConnect);
+    EXPECT_EQ(scalar(*again, QStringLiteral("SELECT Name FROM Items WHERE ID = 9")), QVariant(QStringLiteral("nine")));
+}
+
+// A release build without the sanitizers leaves no core dump (holding the
+// key) once a file is open; elsewhere the check has nothing to look at.
+TEST_F(FilesPasswordTest, NoCoreDumpWhileAFileIsOpen)
+{
+    if (!dao::detail::dumpProtectionApplies())
+        GTEST_SKIP() << "core dumps stay allowed in debug and sanitizer builds";
+    auto db = open(makeProtected(), false, kConnect);
+    ASSERT_TRUE(db);
+    rlimit core{};
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &core), 0);
+    EXPECT_EQ(core.rlim_cur, rlim_t(0));
+    EXPECT_EQ(core.rlim_max, rlim_t(0));
+    EXPECT_EQ(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
 }
 
 } // namespace

@@ -224,4 +224,60 @@ TEST_F(RecordsetTest, UpdateDetectsARowChangedByAnotherConnection)
     EXPECT_EQ(dao::Err().Number, 3167);
 }
 
+// A statement text the translator refuses is an engine error on the
+// object model's paths, never the end of the process.
+TEST_F(RecordsetTest, RefusedTextsAreEngineErrors)
+{
+    auto db = open(makeFile());
+    for (const char* text : {"UPDATE Items SET X(", "UPDATE Items SET Items.( = 1"}) {
+        dao::Err().Clear();
+        EXPECT_FALSE(db->Execute(QString::fromLatin1(text))) << text;
+        EXPECT_EQ(dao::Err().Number, 3144) << text;
+        auto q = db->CreateQueryDef(QString(), QString::fromLatin1(text));
+        ASSERT_TRUE(q);
+        dao::Err().Clear();
+        EXPECT_FALSE(q->Execute()) << text;
+        EXPECT_EQ(dao::Err().Number, 3144) << text;
+    }
+    dao::Err().Clear();
+    EXPECT_FALSE(db->OpenRecordset(QStringLiteral("SELECT 1") + QString(3000, u'+').replace(QLatin1String("+"), QLatin1String("+1"))));
+    EXPECT_EQ(dao::Err().Number, 3360);
+}
+
+// Texts that differ in the literals they compare with share a translation
+// and a prepared statement: each set still reads its own rows, two open at
+// once each have a statement, and an edit through one finds its row.
+TEST_F(RecordsetTest, SetsOverTextsOfOneShapeReadTheirOwnRows)
+{
+    auto db = open(makeFile());
+    fill(*db, 6);
+    const QString text = QStringLiteral("SELECT ID, Name FROM Items WHERE LocID = %1 AND Name <> '%2' ORDER BY ID");
+    auto ids = [](dao::Recordset& rs) {
+        QList<int> out;
+        for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
+            out << rs.Fields(0).Value().toInt();
+        return out;
+    };
+    auto a = db->OpenRecordset(text.arg(1).arg(QStringLiteral("item 4")), dao::dbOpenDynaset);
+    auto b = db->OpenRecordset(text.arg(2).arg(QStringLiteral("it''s")), dao::dbOpenSnapshot);
+    ASSERT_TRUE(a && b) << errText();
+    EXPECT_EQ(ids(*b), (QList<int>{1, 3, 5}));
+    EXPECT_EQ(ids(*a), (QList<int>{2, 6}));
+    a->Close();
+    b->Close();
+    // The same text twice: the second set gets the first one's statement
+    // back and sees what the first one wrote.
+    const QList<int> expected[2] = {{1, 5}, {5}};
+    for (int round = 0; round < 2; ++round) {
+        auto c = db->OpenRecordset(text.arg(2).arg(QStringLiteral("item 3")), dao::dbOpenDynaset);
+        ASSERT_TRUE(c) << errText();
+        EXPECT_EQ(ids(*c), expected[round]);
+        ASSERT_TRUE(c->MoveFirst());
+        ASSERT_TRUE(c->Edit());
+        ASSERT_TRUE(c->setValue(QStringLiteral("Name"), QStringLiteral("item 3")));
+        ASSERT_TRUE(c->Update()) << errText();
+    }
+    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Count(*) FROM Items WHERE Name = 'ITEM 3'")), QVariant(3));
+}
+
 } // namespace

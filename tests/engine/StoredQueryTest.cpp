@@ -2,6 +2,9 @@
 // clauses, parameters bound in order, a query used as a table by others.
 
 #include "EngineFixture.h"
+#include "engine/detail/Parameters.h"
+
+#include <QDateTime>
 
 using namespace enginetest;
 
@@ -133,6 +136,63 @@ TEST_F(StoredQueryTest, ChangedTextIsStored)
     ASSERT_TRUE(temp->Execute()) << errText();
     EXPECT_EQ(temp->RecordsAffected(), 2);
     EXPECT_EQ(db->QueryDefs().Count(), 4);
+}
+
+// Record sets and action queries bind a parameter alike: a date goes in as
+// date columns hold it, so a #date# literal finds it afterwards, and a name
+// used twice (in any case) is one value.
+TEST_F(StoredQueryTest, ParametersBindAlikeInActionQueriesAndRecordSets)
+{
+    auto db = open(makeFile());
+    for (const char* sql : {"INSERT INTO Items (ID, Name) VALUES (1, 'a')", "INSERT INTO Items (ID, Name) VALUES (2, 'b')",
+                            "INSERT INTO Items (ID, Name) VALUES (3, 'c')"})
+        ASSERT_TRUE(db->Execute(QString::fromLatin1(sql))) << errText();
+    const QDateTime when(QDate(2026, 3, 4), QTime(0, 0));
+
+    auto action = db->CreateQueryDef(
+        QString(), QStringLiteral("UPDATE Items SET Due = [When], Tagged = [Flag] WHERE ID = [Which] OR ID = [WHICH] + 1"));
+    ASSERT_TRUE(action) << errText();
+    ASSERT_EQ(action->Parameters().Count(), 3);
+    action->Parameters(QStringLiteral("when")).setValue(when);
+    action->Parameters(QStringLiteral("flag")).setValue(true);
+    action->Parameters(QStringLiteral("which")).setValue(1);
+    ASSERT_TRUE(action->Execute()) << errText();
+    EXPECT_EQ(action->RecordsAffected(), 2);
+
+    auto literal = db->OpenRecordset(QStringLiteral("SELECT ID FROM Items WHERE Due = #3/4/2026# AND Tagged = True "
+                                                    "ORDER BY ID"), dao::dbOpenSnapshot);
+    ASSERT_TRUE(literal) << errText();
+    QList<int> ids;
+    for (; !literal->EOF_(); literal->MoveNext())
+        ids << literal->Fields(0).Value().toInt();
+    EXPECT_EQ(ids, (QList<int>{1, 2}));
+    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Due FROM Items WHERE ID = 2")), QVariant(when));
+
+    auto select = db->CreateQueryDef(QString(), QStringLiteral("SELECT Count(*) FROM Items WHERE Due = [on] AND Due <= [ON]"));
+    ASSERT_TRUE(select) << errText();
+    ASSERT_EQ(select->Parameters().Count(), 1);
+    select->Parameters(0).setValue(when);
+    auto rs = select->OpenRecordset(dao::dbOpenSnapshot);
+    ASSERT_TRUE(rs) << errText();
+    EXPECT_EQ(rs->Fields(0).Value(), QVariant(2));
+}
+
+// A name the caller gives twice binds its first entry, as Parameters(name)
+// finds it; a missing or empty one counts towards 3061.
+TEST(ParameterBinding, FirstEntryOfANameIsBoundAndMissingOnesAreCounted)
+{
+    const QStringList names{QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("a")};
+    QList<QVariant> bound;
+    jetsql::Translation tr;
+    tr.parameters = QStringList{QStringLiteral("a"), QStringLiteral("B")};
+    ASSERT_TRUE(dao::detail::bindParameters(tr, names, {QVariant(1), QVariant(QDate(2026, 3, 4)), QVariant(3)}, bound));
+    EXPECT_EQ(bound, (QList<QVariant>{QVariant(1), QVariant(QStringLiteral("2026-03-04 00:00:00"))}));
+
+    dao::Err().Clear();
+    tr.parameters = QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    EXPECT_FALSE(dao::detail::bindParameters(tr, names, {QVariant(), QVariant(2)}, bound));
+    EXPECT_EQ(dao::Err().Number, 3061);
+    EXPECT_EQ(dao::Err().Description, QStringLiteral("Too few parameters. Expected 2."));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/Workspace.h"
 #include "engine/detail/ErrorMap.h"
 #include "engine/detail/FileProbe.h"
+#include "engine/detail/KeyCache.h"
 #include "engine/detail/RowCache.h"
 #include "engine/detail/SchemaTypes.h"
 
@@ -14,11 +15,16 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstring>
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sys/prctl.h>
 #endif
 
 namespace dao::detail {
@@ -72,12 +78,11 @@ void setDefaultCipherForAttach(sqlite3* db)
     }
 }
 
-int applyKey(sqlite3* db, const QString& password)
+int applyKey(sqlite3* db, const Secret& key)
 {
-    if (password.isEmpty())
+    if (key.isEmpty())
         return SQLITE_OK;
-    const QByteArray key = password.toUtf8();
-    const int rc = sqlite3_key(db, key.constData(), int(key.size()));
+    const int rc = sqlite3_key(db, key.data(), key.size());
     if (rc != SQLITE_OK)
         return rc;
     if (isCipher4()) {
@@ -110,8 +115,34 @@ static bool writable(const QString& path)
 
 Connection::~Connection() { closeNow(); }
 
+bool dumpProtectionApplies()
+{
+#if defined(NDEBUG) && !defined(OV_SANITIZED) && !defined(__SANITIZE_ADDRESS__) && !defined(_WIN32)
+    return true;
+#else
+    return false;
+#endif
+}
+
+void protectProcessFromDumps()
+{
+    if (!dumpProtectionApplies())
+        return;
+    static const bool done = [] {
+#ifndef _WIN32
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+#endif
+#ifdef __linux__
+        prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+#endif
+        return true;
+    }();
+    (void)done;
+}
+
 std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly,
-                                             const QString& password)
+                                             const Secret& password)
 {
     const QString abs = QFileInfo(path).absoluteFilePath();
     const FileKind kind = probeFile(abs);
@@ -131,7 +162,8 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         raiseJet(lockErr, path);
         return nullptr;
     }
-    const QString key = kind == FileKind::Plain ? QString() : password;
+    const Secret none;
+    const Secret& key = kind == FileKind::Plain ? none : password;
     if (kind == FileKind::MaybeEncrypted && key.isEmpty()) {
         raiseJet(errNotValidPassword);
         return nullptr;
@@ -147,13 +179,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
     const QString uri = QStringLiteral("file:")
         + QString::fromLatin1(QUrl::fromLocalFile(abs).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority))
         + QStringLiteral("?immutable=1");
-    int rc = asItLies ? openSqlite(uri, flags | SQLITE_OPEN_URI, &c->m_db) : openSqlite(abs, flags, &c->m_db);
-    if (rc == SQLITE_OK)
-        rc = applyKey(c->m_db, key);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(c->m_db, 5000);
-        rc = checkReadable(c->m_db);
-    }
+    const int rc = asItLies ? c->openKeyed(flags | SQLITE_OPEN_URI, key, uri) : c->openKeyed(flags, key, abs);
     if (rc != SQLITE_OK) {
         const int primary = rc & 0xff;
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
@@ -172,6 +198,42 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         return nullptr;
     }
     return c;
+}
+
+// Opens the file (name: its path, or a URI naming it) and keys it: with the password's raw key when one can be
+// derived (once per run: see KeyCache.h), else with the password itself.
+// The first raw key of a run that fails is tried once more as the password:
+// if that opens the file, this SQLCipher derives otherwise and raw keys are
+// given up. On failure m_db stays open for the error text.
+int Connection::openKeyed(int flags, const Secret& password, const QString& name)
+{
+    auto keyed = [&](const Secret& key) {
+        int rc = openSqlite(name, flags, &m_db);
+        if (rc == SQLITE_OK)
+            rc = applyKey(m_db, key);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(m_db, 5000);
+            rc = checkReadable(m_db);
+        }
+        return rc;
+    };
+    m_rawKey = password.isEmpty() ? nullptr : derivedKey(m_path, password);
+    if (!m_rawKey)
+        return keyed(password);
+    int rc = keyed(*m_rawKey);
+    if (rc == SQLITE_OK) {
+        confirmRawKeys();
+        return rc;
+    }
+    m_rawKey.reset();
+    if ((rc & 0xff) != SQLITE_NOTADB || rawKeysConfirmed())
+        return rc;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    rc = keyed(password);
+    if (rc == SQLITE_OK)
+        refuseRawKeys();
+    return rc;
 }
 
 std::shared_ptr<Connection> Connection::create(const QString& path, const QString& locale)
@@ -196,7 +258,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
         return nullptr;
     }
     sqlite3_busy_timeout(c->m_db, 5000);
-    if (!c->configure(QString()) || !c->ensureMetaTables()
+    if (!c->configure(Secret()) || !c->ensureMetaTables()
         || !c->execBound(QStringLiteral("INSERT OR REPLACE INTO ovsys_info (name, value) VALUES ('locale', ?1)"),
                          {locale})) {
         c->closeNow();
@@ -206,9 +268,10 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
     return c;
 }
 
-bool Connection::configure(const QString& password)
+bool Connection::configure(const Secret& key)
 {
-    m_password = password;
+    m_key = key;
+    protectProcessFromDumps();
     jetsql::registerFunctions(m_db);
     // Statement journals in memory: on disk they would be encrypted page by page.
     pragma(m_db, "PRAGMA temp_store = MEMORY");
@@ -227,6 +290,10 @@ bool Connection::configure(const QString& password)
 void Connection::closeByUser()
 {
     m_userClosed = true;
+    // The program's own database (opened for shared use) closing ends the
+    // keys kept since its validation; the upkeep's exclusive opens keep them.
+    if (!m_exclusive)
+        forgetDerivedKeys();
     if (txLevel == 0)
         closeNow();
     else
@@ -241,6 +308,8 @@ void Connection::closeNow()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_key.wipe();
+    m_rawKey.reset();
     m_lock.release();
 }
 
@@ -273,12 +342,31 @@ static qint64 pragmaValue(sqlite3* db, const char* sql)
     return -1;
 }
 
+// One of the two version counters, from a statement prepared once.
+qint64 Connection::versionValue(int which)
+{
+    static const char* const kSql[2] = {"PRAGMA schema_version", "PRAGMA data_version"};
+    sqlite3_stmt*& s = m_versionStmts[which];
+    if (!s && sqlite3_prepare_v2(m_db, kSql[which], -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        s = nullptr;
+        return -1;
+    }
+    qint64 v = -1;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        v = sqlite3_column_int64(s, 0);
+    sqlite3_reset(s);
+    return v;
+}
+
 void Connection::refreshIfStale()
 {
     if (!m_db)
         return;
-    const qint64 sv = pragmaValue(m_db, "PRAGMA schema_version");
-    const qint64 dv = pragmaValue(m_db, "PRAGMA data_version");
+    // A change by this connection calls invalidate(); another connection's
+    // shows in data_version (any commit) or schema_version.
+    const qint64 sv = versionValue(0);
+    const qint64 dv = versionValue(1);
     if (m_loaded && sv == m_schemaVersion && dv == m_dataVersion)
         return;
     m_schemaVersion = sv;
@@ -299,6 +387,11 @@ void Connection::invalidate()
 const TableMeta* Connection::table(const QString& name)
 {
     refreshIfStale();
+    return knownTable(name);
+}
+
+const TableMeta* Connection::knownTable(const QString& name) const
+{
     const auto it = m_tables.constFind(name.toLower());
     return it == m_tables.constEnd() ? nullptr : &*it;
 }
@@ -446,11 +539,56 @@ sqlite3_stmt* Connection::cached(const QString& sql)
     return s;
 }
 
+sqlite3_stmt* Connection::takeSelect(const QString& sql, int& prepareCode)
+{
+    prepareCode = SQLITE_OK;
+    const auto it = m_idleSelects.find(sql);
+    if (it != m_idleSelects.end() && !it->isEmpty()) {
+        sqlite3_stmt* s = it->takeLast();
+        --m_idleCount;
+        if (it->isEmpty())
+            m_idleSelects.erase(it);
+        return s;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* s = nullptr;
+    prepareCode = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &s, nullptr);
+    if (prepareCode != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return nullptr;
+    }
+    return s;
+}
+
+void Connection::giveBackSelect(const QString& sql, sqlite3_stmt* stmt)
+{
+    if (!stmt)
+        return;
+    // A few dozen texts come back over and over; beyond that keep none.
+    if (!m_db || m_idleCount >= 48) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    m_idleSelects[sql].append(stmt);
+    ++m_idleCount;
+}
+
 void Connection::clearStatementCache()
 {
     for (sqlite3_stmt* s : std::as_const(m_statements))
         sqlite3_finalize(s);
     m_statements.clear();
+    for (const auto& idle : std::as_const(m_idleSelects))
+        for (sqlite3_stmt* s : idle)
+            sqlite3_finalize(s);
+    m_idleSelects.clear();
+    m_idleCount = 0;
+    for (sqlite3_stmt*& s : m_versionStmts) {
+        sqlite3_finalize(s);
+        s = nullptr;
+    }
 }
 
 bool Connection::translate(const QString& jetText, bool withRowIds, jetsql::Translation& out)
@@ -545,7 +683,82 @@ static bool syncFile(const QString& path)
 #endif
 }
 
-bool exportTo(sqlite3* db, const QString& target, const QString& key)
+// Copies the main database into the attached, empty one named schema, in
+// one transaction, the way VACUUM builds a file: the tables, their rows,
+// then the indexes from the rows (sorted once, not row by row), views and
+// triggers, the counters of AUTOINCREMENT and the user version. The copy is
+// a new file that is synced and renamed into place by the caller, or
+// deleted: it needs no journal of its own and no sync per statement.
+static int copyInto(sqlite3* db, const char* schema)
+{
+    const QString target = QString::fromLatin1(schema);
+    auto run = [&](const QString& sql) {
+        return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    };
+    run(QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(target));
+    run(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(target));
+    struct Object {
+        QString type, name, sql;
+    };
+    std::vector<Object> objects;
+    bool sequence = false;
+    {
+        Stmt s(db, QStringLiteral("SELECT type, name, sql FROM main.sqlite_master WHERE sql IS NOT NULL ORDER BY rowid"));
+        if (!s.ok())
+            return s.prepareCode();
+        int rc;
+        while ((rc = s.step()) == SQLITE_ROW) {
+            Object o{s.column(0).toString(), s.column(1).toString(), s.column(2).toString()};
+            if (o.name == QLatin1String("sqlite_sequence"))
+                sequence = true;
+            else if (!o.name.startsWith(QLatin1String("sqlite_")))
+                objects.push_back(o);
+        }
+        if (rc != SQLITE_DONE)
+            return rc;
+    }
+    // "CREATE TABLE x" -> "CREATE TABLE schema.x": the stored text always
+    // starts with its normalised head.
+    auto inTarget = [&](const QString& sql) {
+        for (const char* head : {"CREATE TABLE ", "CREATE UNIQUE INDEX ", "CREATE INDEX ", "CREATE VIEW ", "CREATE TRIGGER "}) {
+            const QLatin1StringView h(head);
+            if (sql.startsWith(h, Qt::CaseInsensitive))
+                return QString(h) + target + QLatin1Char('.') + sql.mid(h.size());
+        }
+        return QString();
+    };
+    int rc = run(QStringLiteral("BEGIN"));
+    for (const char* kind : {"table", "rows", "index", "view", "trigger"}) {
+        for (const Object& o : objects) {
+            if (rc != SQLITE_OK)
+                break;
+            const bool rows = std::strcmp(kind, "rows") == 0;
+            if (o.type != QLatin1String(rows ? "table" : kind))
+                continue;
+            if (rows) {
+                rc = run(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM main.%2").arg(target, quoteIdent(o.name)));
+            } else {
+                const QString sql = inTarget(o.sql);
+                rc = sql.isEmpty() ? SQLITE_CORRUPT : run(sql);
+            }
+        }
+    }
+    // The counters of the tables that still count (a dropped table's may linger).
+    if (rc == SQLITE_OK && sequence && pragmaValue(db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE name = "
+                                                                     "'sqlite_sequence'").arg(target).toUtf8().constData()) > 0)
+        rc = run(QStringLiteral("DELETE FROM %1.sqlite_sequence; INSERT INTO %1.sqlite_sequence SELECT * FROM "
+                                "main.sqlite_sequence WHERE name IN (SELECT name FROM %1.sqlite_master WHERE type = "
+                                "'table')").arg(target));
+    if (rc == SQLITE_OK)
+        rc = run(QStringLiteral("PRAGMA %1.user_version = %2").arg(target).arg(pragmaValue(db, "PRAGMA main.user_version")));
+    if (rc == SQLITE_OK)
+        rc = run(QStringLiteral("COMMIT"));
+    if (rc != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+bool exportTo(sqlite3* db, const QString& target, const Secret& key)
 {
     // The connection may not create files; an empty file is a new database.
     {
@@ -562,20 +775,16 @@ bool exportTo(sqlite3* db, const QString& target, const QString& key)
         return false;
     }
     attach.bind(1, target);
-    const QByteArray k = key.toUtf8();
-    sqlite3_bind_text(attach.get(), 2, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    // Static: the statement reads the key from the Secret, and SQLite
+    // keeps no copy of its own besides the codec's.
+    sqlite3_bind_text(attach.get(), 2, key.isEmpty() ? "" : key.data(), key.size(), SQLITE_STATIC);
     int rc = attach.step();
     attach.reset();
     if (rc != SQLITE_DONE) {
         raiseSqlite(db, rc);
         return false;
     }
-    const qint64 userVersion = pragmaValue(db, "PRAGMA main.user_version");
-    rc = sqlite3_exec(db, "SELECT sqlcipher_export('ovexport')", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) {
-        const QByteArray uv = QByteArray("PRAGMA ovexport.user_version = ") + QByteArray::number(userVersion);
-        rc = sqlite3_exec(db, uv.constData(), nullptr, nullptr, nullptr);
-    }
+    rc = copyInto(db, "ovexport");
     if (rc != SQLITE_OK)
         raiseSqlite(db, rc);
     sqlite3_exec(db, "DETACH DATABASE ovexport", nullptr, nullptr, nullptr);
@@ -607,14 +816,17 @@ bool replaceFile(const QString& from, const QString& to)
     return true;
 }
 
-bool Connection::rekeyByExport(const QString& newPassword)
+bool Connection::rekeyByExport(const Secret& newPassword)
 {
     const QString tmp = m_path + QStringLiteral(".ovnew");
     QFile::remove(tmp);
     QFile::remove(tmp + QStringLiteral("-journal"));
     drainCursors();
     clearStatementCache();
-    if (!exportTo(m_db, tmp, newPassword)) {
+    // Once raw keys are known to open files, the new file gets one with a
+    // fresh salt, and the open below derives nothing more.
+    const std::shared_ptr<const Secret> newRaw = rawKeysConfirmed() ? derivedKeyForNewFile(newPassword) : nullptr;
+    if (!exportTo(m_db, tmp, newRaw ? *newRaw : newPassword)) {
         QFile::remove(tmp);
         return false;
     }
@@ -622,19 +834,13 @@ bool Connection::rekeyByExport(const QString& newPassword)
     // its place in one rename.
     sqlite3_close_v2(m_db);
     m_db = nullptr;
-    QString key = newPassword;
+    Secret key = newPassword;
     const bool replaced = replaceFile(tmp, m_path);
     if (!replaced) {
         QFile::remove(tmp);
-        key = m_password;
+        key = m_key;
     }
-    int rc = openSqlite(m_path, SQLITE_OPEN_READWRITE, &m_db);
-    if (rc == SQLITE_OK)
-        rc = applyKey(m_db, key);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(m_db, 5000);
-        rc = checkReadable(m_db);
-    }
+    const int rc = openKeyed(SQLITE_OPEN_READWRITE, key, m_path);
     if (rc != SQLITE_OK) {
         raiseSqlite(m_db, rc);
         sqlite3_close_v2(m_db);

@@ -4,6 +4,7 @@
 // translator's catalog, and the record-set cursors that read from it.
 
 #include "engine/detail/LockFile.h"
+#include "engine/detail/Secret.h"
 #include "engine/detail/Sqlite.h"
 #include "engine/jetsql/JetSql.h"
 
@@ -50,7 +51,7 @@ public:
 
     // Opens an existing file (raises and returns nullptr on failure).
     static std::shared_ptr<Connection> open(const QString& path, bool exclusive, bool readOnly,
-                                            const QString& password);
+                                            const Secret& password);
     // Makes a new plain file, open exclusively.
     static std::shared_ptr<Connection> create(const QString& path, const QString& locale);
 
@@ -59,7 +60,11 @@ public:
     QString path() const { return m_path; }
     bool exclusive() const { return m_exclusive; }
     bool readOnly() const { return m_readOnly; }
-    const QString& password() const { return m_password; }
+    // The file's password (empty for a plain file); wiped when it closes.
+    const Secret& key() const { return m_key; }
+    // What keys the file and a copy written from it with the same password:
+    // the raw key when one was derived, else the password.
+    const Secret& fileKey() const { return m_rawKey ? *m_rawKey : m_key; }
 
     // Closes at once, or when the pending transaction it joined ends.
     void closeByUser();
@@ -75,6 +80,9 @@ public:
     void refreshIfStale();
     void invalidate();
     const TableMeta* table(const QString& name);
+    // The same as of the last refresh, for the lookups of one operation
+    // that has refreshed (translate does) already.
+    const TableMeta* knownTable(const QString& name) const;
     QStringList tableNames();
     QStringList queryNames();
 
@@ -85,6 +93,11 @@ public:
     // by the connection. nullptr with the error raised when it fails.
     sqlite3_stmt* cached(const QString& sql);
     void clearStatementCache();
+    // Record sets' statements: a prepared statement for sql, one that an
+    // earlier set over the same text gave back when there is one; and the
+    // giving back (reset, its bindings cleared) when a set is done with it.
+    sqlite3_stmt* takeSelect(const QString& sql, int& prepareCode);
+    void giveBackSelect(const QString& sql, sqlite3_stmt* stmt);
     bool translate(const QString& jetText, bool withRowIds, jetsql::Translation& out);
 
     // Before any write: reads pending cursors to their end and joins the
@@ -104,16 +117,20 @@ public:
     bool ensureMetaTables();
 
     // Rebuilds the file with another key; see Database::NewPassword.
-    bool rekeyByExport(const QString& newPassword);
+    bool rekeyByExport(const Secret& newPassword);
 
 private:
     Connection() = default;
-    bool configure(const QString& password);
+    bool configure(const Secret& key);
+    qint64 versionValue(int which);
+    // name: the path, or a URI naming the file (m_path stays its path).
+    int openKeyed(int flags, const Secret& password, const QString& name);
     void loadSchema();
 
     sqlite3* m_db = nullptr;
     QString m_path;
-    QString m_password;
+    Secret m_key;
+    std::shared_ptr<const Secret> m_rawKey;
     bool m_exclusive = false;
     bool m_readOnly = false;
     bool m_userClosed = false;
@@ -127,11 +144,21 @@ private:
     QMap<QString, QPair<QString, QString>> m_queries;  // lower-case name -> (name, sql)
     std::vector<std::weak_ptr<RowCache>> m_cursors;
     QHash<QString, sqlite3_stmt*> m_statements;
+    QHash<QString, QList<sqlite3_stmt*>> m_idleSelects;
+    int m_idleCount = 0;
+    sqlite3_stmt* m_versionStmts[2] = {nullptr, nullptr};
 };
 
 // Settings every connection gets: 3.x cipher format, WAL, full sync, busy wait.
 bool isCipher4();
 void setDefaultCipherForAttach(sqlite3* db);
-int applyKey(sqlite3* db, const QString& password);
+int applyKey(sqlite3* db, const Secret& key);
+
+// While a database is open the process may not leave a core dump (it would
+// hold the key): RLIMIT_CORE 0 and PR_SET_DUMPABLE 0, once, in release builds
+// without the sanitizers (they need both for their own reports). True when
+// this build does so.
+bool dumpProtectionApplies();
+void protectProcessFromDumps();
 
 } // namespace dao::detail

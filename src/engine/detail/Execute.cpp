@@ -3,6 +3,8 @@
 #include "engine/Constants.h"
 #include "engine/detail/ErrorMap.h"
 #include "engine/detail/FileProbe.h"
+#include "engine/detail/KeyCache.h"
+#include "engine/detail/Parameters.h"
 #include "engine/detail/SchemaTypes.h"
 
 #include <QDir>
@@ -38,8 +40,11 @@ bool attachExternal(Connection& conn, const QString& file)
         return false;
     }
     s.bind(1, path);
-    const QByteArray key = kind == FileKind::Plain ? QByteArray() : conn.password().toUtf8();
-    sqlite3_bind_text(s.get(), 2, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    // Another file keyed with this one's password: its raw key once per run.
+    const Secret none;
+    const std::shared_ptr<const Secret> raw = kind == FileKind::Plain ? nullptr : derivedKey(path, conn.key());
+    const Secret& key = kind == FileKind::Plain ? none : raw ? *raw : conn.key();
+    sqlite3_bind_text(s.get(), 2, key.isEmpty() ? "" : key.data(), key.size(), SQLITE_STATIC);
     const int rc = s.step();
     if (rc != SQLITE_DONE) {
         raiseSqlite(conn.db(), rc);
@@ -76,7 +81,7 @@ bool makeTable(Connection& conn, const jetsql::Translation& tr, const QList<QVar
     for (int i = 0; i < count; ++i) {
         ColumnMeta c;
         const jetsql::OutputColumn* oc = i < tr.columns.size() ? &tr.columns.at(i) : nullptr;
-        const TableMeta* t = oc && !oc->baseTable.isEmpty() ? conn.table(oc->baseTable) : nullptr;
+        const TableMeta* t = oc && !oc->baseTable.isEmpty() ? conn.knownTable(oc->baseTable) : nullptr;
         const ColumnMeta* m = t ? t->column(oc->baseColumn) : nullptr;
         if (m) {
             c = *m;
@@ -138,23 +143,8 @@ bool executeStatement(const std::shared_ptr<Connection>& conn, const QString& je
         return false;
     }
     QList<QVariant> bound;
-    int missing = 0;
-    for (const QString& p : std::as_const(tr.parameters)) {
-        const int i = [&] {
-            for (int k = 0; k < names.size(); ++k)
-                if (names.at(k).compare(p, Qt::CaseInsensitive) == 0)
-                    return k;
-            return -1;
-        }();
-        if (i < 0 || i >= values.size() || !values.at(i).isValid())
-            ++missing;
-        else
-            bound << values.at(i);
-    }
-    if (missing) {
-        raiseJet(errTooFewParameters, QString::number(missing));
+    if (!bindParameters(tr, names, values, bound))
         return false;
-    }
     if (!conn->beforeWrite())
         return false;
     const bool external = !tr.externalFile.isEmpty();

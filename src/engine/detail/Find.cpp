@@ -47,7 +47,7 @@ bool fillFindTable(Connection& conn, RowCache& cache, const QStringList& names)
         sqlite3_reset(ins.get());
         ins.bind(1, QVariant(qlonglong(r + 1)));
         for (int i = 0; i < names.size(); ++i)
-            ins.bind(i + 2, cache.rows[r].raw.at(i));
+            ins.bind(i + 2, cache.rows[r].at(i));
         if (ins.step() != SQLITE_DONE) {
             raiseSqlite(conn.db(), sqlite3_errcode(conn.db()));
             return false;

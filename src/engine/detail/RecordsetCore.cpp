@@ -3,12 +3,14 @@
 #include "engine/Constants.h"
 #include "engine/ErrorList.h"
 #include "engine/detail/ErrorMap.h"
+#include "engine/detail/Parameters.h"
 #include "engine/detail/SchemaTypes.h"
 #include "engine/detail/Values.h"
 
 #include <QRegularExpression>
 #include <QtEndian>
 #include <map>
+#include <utility>
 
 namespace dao::detail {
 
@@ -32,18 +34,6 @@ static QString sourceToSql(Connection& conn, const QString& source)
     return s;
 }
 
-static QVariant parameterRaw(const QVariant& v)
-{
-    QVariant raw;
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
-        toStored(v, dbDate, raw);
-        return raw;
-    }
-    if (v.typeId() == QMetaType::Bool)
-        return QVariant(qlonglong(v.toBool() ? -1 : 0));
-    return v;
-}
-
 std::shared_ptr<RecordsetCore> RecordsetCore::open(const std::shared_ptr<Connection>& conn, const QString& source,
                                                    int type, int options, const QList<QVariant>& parameters,
                                                    const QStringList& parameterNames, bool sourceIsSql)
@@ -61,30 +51,28 @@ std::shared_ptr<RecordsetCore> RecordsetCore::open(const std::shared_ptr<Connect
         raiseJet(3219);
         return nullptr;
     }
-    // Parameters by name; any the caller did not give make the open fail.
     QList<QVariant> bound;
-    int missing = 0;
-    for (const QString& p : std::as_const(tr.parameters)) {
-        int found = -1;
-        for (int i = 0; i < parameterNames.size(); ++i)
-            if (parameterNames.at(i).compare(p, Qt::CaseInsensitive) == 0)
-                found = i;
-        if (found < 0 || found >= parameters.size() || !parameters.at(found).isValid())
-            ++missing;
-        else
-            bound << parameterRaw(parameters.at(found));
-    }
-    if (missing > 0) {
-        raiseJet(errTooFewParameters, QString::number(missing));
+    if (!bindParameters(tr, parameterNames, parameters, bound))
         return nullptr;
-    }
-    Stmt stmt(conn->db(), tr.sql);
-    if (!stmt.ok()) {
-        raiseSqlite(conn->db(), stmt.prepareCode());
+    // The statement of an earlier set over the same text when one is idle;
+    // given back to the connection on every way out but the set's own.
+    struct Taken {
+        Connection& conn;
+        const QString& sql;
+        sqlite3_stmt* stmt = nullptr;
+        ~Taken() { conn.giveBackSelect(sql, stmt); }
+        sqlite3_stmt* get() const { return stmt; }
+        sqlite3_stmt* release() { return std::exchange(stmt, nullptr); }
+        int step() { return sqlite3_step(stmt); }
+    } stmt{*conn, tr.sql};
+    int prepareCode = SQLITE_OK;
+    stmt.stmt = conn->takeSelect(tr.sql, prepareCode);
+    if (!stmt.stmt) {
+        raiseSqlite(conn->db(), prepareCode);
         return nullptr;
     }
     for (int i = 0; i < bound.size(); ++i)
-        stmt.bind(i + 1, bound.at(i));
+        bindRaw(stmt.get(), i + 1, bound.at(i));
 
     auto cache = std::make_shared<RowCache>();
     cache->conn = conn;
@@ -108,7 +96,7 @@ std::shared_ptr<RecordsetCore> RecordsetCore::open(const std::shared_ptr<Connect
         } else {
             info.meta.name = QString::fromUtf8(sqlite3_column_name(stmt.get(), i));
         }
-        const TableMeta* t = info.baseTable.isEmpty() ? nullptr : conn->table(info.baseTable);
+        const TableMeta* t = info.baseTable.isEmpty() ? nullptr : conn->knownTable(info.baseTable);
         const ColumnMeta* m = t ? t->column(info.baseColumn) : nullptr;
         if (m) {
             const QString name = info.meta.name;
@@ -132,14 +120,14 @@ std::shared_ptr<RecordsetCore> RecordsetCore::open(const std::shared_ptr<Connect
                                               [](const ColumnInfo& c) { return c.rowidColumn >= 0; });
     if (options & dbAppendOnly) {
         // An append-only set shows none of the existing rows.
-        cache->start(stmt.release(), SQLITE_DONE);
+        cache->start(stmt.release(), tr.sql, SQLITE_DONE);
     } else {
         const int rc = stmt.step();
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
             raiseSqlite(conn->db(), rc);
             return nullptr;
         }
-        cache->start(stmt.release(), rc);
+        cache->start(stmt.release(), tr.sql, rc);
     }
     // Expression columns take their type from the first value.
     if (!cache->rows.empty()) {
@@ -147,7 +135,7 @@ std::shared_ptr<RecordsetCore> RecordsetCore::open(const std::shared_ptr<Connect
             ColumnInfo& c = cache->columns[size_t(i)];
             if (c.hasMeta)
                 continue;
-            const QVariant& v = cache->rows.front().raw.at(i);
+            const QVariant& v = cache->rows.front().at(i);
             if (v.typeId() == QMetaType::LongLong)
                 c.meta.type = dbLong;
             else if (v.typeId() == QMetaType::Double)
@@ -380,7 +368,7 @@ QVariant RecordsetCore::fieldValue(int column) const
     if (!hasCurrent())
         return QVariant();
     const_cast<RecordsetCore*>(this)->materialize(pos);
-    return fromStored(cache->rows[size_t(pos)].raw.at(column), type);
+    return cache->rows[size_t(pos)].fieldValue(column, type);
 }
 
 bool RecordsetCore::setFieldValue(int column, const QVariant& value)
@@ -453,7 +441,7 @@ bool RecordsetCore::edit()
     if (!hasCurrent())
         return false;
     materialize(pos);
-    buffer = cache->rows[size_t(pos)].raw;
+    buffer = cache->rows[size_t(pos)].values();
     dirty = QVector<bool>(int(cache->columns.size()), false);
     editMode = dbEditInProgress;
     editRow = pos;
@@ -506,11 +494,11 @@ bool RecordsetCore::refetchInstance(int row, int rowidColumn)
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(cols.join(QLatin1String(", ")), quoteIdent(table)));
     if (!s)
         return false;
-    bindRaw(s, 1, r.raw.at(rowidColumn));
+    bindRaw(s, 1, r.at(rowidColumn));
     const bool found = sqlite3_step(s) == SQLITE_ROW;
     if (found)
         for (int k = 0; k < at.size(); ++k)
-            r.raw[at[k]] = columnRaw(s, k);
+            r.values()[at[k]] = columnRaw(s, k);
     sqlite3_reset(s);
     return found;
 }
@@ -565,10 +553,9 @@ bool RecordsetCore::insertRow()
                                    .arg(quoteIdent(table), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
     if (!cache->conn->execBound(sql, values))
         return false;
-    CachedRow row;
-    row.raw = buffer;
-    row.raw.resize(cache->totalColumns);
-    row.raw[instance] = QVariant(qlonglong(sqlite3_last_insert_rowid(cache->conn->db())));
+    CachedRow row(buffer);
+    row.values().resize(cache->totalColumns);
+    row.values()[instance] = QVariant(qlonglong(sqlite3_last_insert_rowid(cache->conn->db())));
     row.staleInstance = instance;
     cache->rows.push_back(std::move(row));
     ++cache->version;
@@ -617,7 +604,7 @@ bool RecordsetCore::updateRow()
             values << buffer.at(i);
             sets << QStringLiteral("%1 = ?%2").arg(quoteIdent(c.baseColumn)).arg(values.size());
         }
-        values << row.raw.at(instance);
+        values << row.at(instance);
         const QString where = QStringLiteral("rowid = ?%1").arg(values.size());
         QStringList compared;
         for (int i = 0; i < int(cache->columns.size()); ++i) {
@@ -625,7 +612,7 @@ bool RecordsetCore::updateRow()
             if (c.rowidColumn != instance || compared.contains(c.baseColumn, Qt::CaseInsensitive))
                 continue;
             compared << c.baseColumn;
-            values << row.raw.at(i);
+            values << row.at(i);
             checks << QStringLiteral("%1 IS ?%2 COLLATE BINARY").arg(quoteIdent(c.baseColumn)).arg(values.size());
         }
         QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoteIdent(table), sets.join(QLatin1String(", ")), where);
@@ -638,14 +625,14 @@ bool RecordsetCore::updateRow()
             // values now stored become the ones compared, so a retry of
             // Update writes over them.
             Stmt probe(conn.db(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(quoteIdent(table)));
-            probe.bind(1, row.raw.at(instance));
+            probe.bind(1, row.at(instance));
             const bool exists = probe.ok() && probe.step() == SQLITE_ROW;
             fail(exists ? errWriteConflict : errRecordDeleted);
             if (exists)
                 refetchInstance(editRow, instance);
             for (int i = 0; i < int(cache->columns.size()); ++i)
                 if (!dirty[i])
-                    buffer[i] = row.raw.at(i);
+                    buffer[i] = row.at(i);
             return false;
         }
     }
@@ -657,7 +644,7 @@ bool RecordsetCore::updateRow()
             for (int j = 0; j < int(cache->columns.size()); ++j) {
                 const ColumnInfo& o = cache->columns[size_t(j)];
                 if (o.rowidColumn == instance && o.baseColumn.compare(c.baseColumn, Qt::CaseInsensitive) == 0)
-                    row.raw[j] = buffer.at(i);
+                    row.values()[j] = buffer.at(i);
             }
         }
     }
@@ -684,7 +671,7 @@ bool RecordsetCore::deleteCurrent()
             break;
         }
     if (!cache->conn->execBound(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdent(table)),
-                                {row.raw.at(instance)}))
+                                {row.at(instance)}))
         return false;
     row.deleted = true;
     ++cache->version;

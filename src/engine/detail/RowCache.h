@@ -15,10 +15,27 @@
 
 namespace dao::detail {
 
-struct CachedRow {
-    QVector<QVariant> raw;   // stored values, visible columns then rowids
+// One row's stored values, visible columns then rowids. A row as read is
+// kept packed, in one buffer, and each value is made from it when asked
+// for; a row that is edited, added or read back holds one QVariant each.
+class CachedRow {
+public:
+    CachedRow() = default;
+    explicit CachedRow(QVector<QVariant> values) : m_values(std::move(values)) {}
+    // The current row of stmt, packed.
+    static CachedRow read(sqlite3_stmt* stmt, int columns);
+
+    QVariant at(int column) const;                  // the stored value
+    QVariant fieldValue(int column, int type) const;   // as Field::Value gives it
+    QVector<QVariant>& values();                    // for changing them
+
     bool deleted = false;
     int staleInstance = -1;  // an added row whose stored values are read when first needed
+
+private:
+    int packedColumns() const;
+    QByteArray m_packed;
+    QVector<QVariant> m_values;
 };
 
 struct ColumnInfo {
@@ -54,8 +71,9 @@ public:
         return ++counter;
     }
 
-    // Takes over a stepped statement whose first step gave rc.
-    void start(sqlite3_stmt* stmt, int firstRc);
+    // Takes over a stepped statement of sql whose first step gave rc; gives
+    // it back to the connection once read to its end or closed.
+    void start(sqlite3_stmt* stmt, const QString& sql, int firstRc);
     bool done() const { return m_stmt == nullptr; }
     // Reads until row index exists or the statement ends.
     bool ensure(int index);
@@ -65,7 +83,9 @@ public:
 
 private:
     void readCurrent();
+    void finishStatement();
     sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
     bool m_closed = false;
 };
 

@@ -30,7 +30,7 @@ bool writeFieldMeta(Connection& conn, const QString& table, const ColumnMeta& c)
 // Jet's default size of a type.
 int defaultSize(int type);
 
-bool exportTo(sqlite3* db, const QString& target, const QString& key);
+bool exportTo(sqlite3* db, const QString& target, const Secret& key);
 bool replaceFile(const QString& from, const QString& to);
 
 } // namespace dao::detail

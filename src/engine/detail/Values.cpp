@@ -5,6 +5,7 @@
 #include "base/DateText.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <cmath>
 
 namespace dao::detail {
@@ -14,6 +15,28 @@ static QVariant narrow(qlonglong v)
     if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
         return QVariant(int(v));
     return QVariant(v);
+}
+
+// Making a local QDateTime asks the C library for the time zone, which
+// rereads its file on every call; the few distinct dates of a table (action
+// dates repeat) are made once and shared.
+QVariant storedDate(QByteArrayView utf8)
+{
+    thread_local QHash<QByteArray, QVariant> known;
+    const QByteArray key = QByteArray::fromRawData(utf8.data(), utf8.size());
+    const auto it = known.constFind(key);
+    if (it != known.cend())
+        return *it;
+    const QString text = QString::fromUtf8(utf8);
+    QVariant v(text);
+    if (auto dt = ov::parseStoredDateTime(text))
+        v = QVariant(*dt);
+    else if (auto typed = ov::parseDateText(text))
+        v = QVariant(*typed);
+    if (known.size() >= 4096)
+        known.clear();
+    known.insert(QByteArray(utf8.data(), utf8.size()), v);
+    return v;
 }
 
 QVariant fromStored(const QVariant& raw, int type)
@@ -38,12 +61,8 @@ QVariant fromStored(const QVariant& raw, int type)
             return QVariant(raw.toDouble());
         return raw;
     case dbDate:
-        if (raw.typeId() == QMetaType::QString) {
-            if (auto dt = ov::parseStoredDateTime(raw.toString()))
-                return QVariant(*dt);
-            if (auto dt = ov::parseDateText(raw.toString()))
-                return QVariant(*dt);
-        }
+        if (raw.typeId() == QMetaType::QString)
+            return storedDate(raw.toString().toUtf8());
         return raw;
     case dbText:
     case dbMemo:

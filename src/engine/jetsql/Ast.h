@@ -38,6 +38,7 @@ struct Expr {
     bool star = false;       // Count(*)
     bool boolValue = false;
     bool parenthesized = false;   // written in brackets: not merged into a chain
+    int height = 1;          // levels of the tree below and including this node, subqueries too
     int pos = 0;             // offsets in the statement text
     int end = 0;
 
@@ -88,6 +89,7 @@ struct Select {
     std::vector<OrderItem> orderBy;       // on the last select of a union: the whole union
     std::unique_ptr<Select> unionNext;
     bool unionAll = false;
+    int height = 1;                       // of its deepest expression or subquery, plus one
 
     Select();
     ~Select();

@@ -6,9 +6,13 @@
 
 #include "engine/jetsql/JetSql.h"
 
+#include "engine/jetsql/Emitter.h"
+#include "engine/jetsql/Lexer.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <optional>
 #include <vector>
 
 namespace jetsql {
@@ -16,20 +20,96 @@ namespace jetsql {
 namespace {
 
 struct Key {
-    QString text;
+    QString text;         // the statement, or its shape (literals marked)
     quintptr catalog;
     quint64 generation;
     bool withRowIds;
+    bool shape = false;
 
     bool operator==(const Key& o) const
     {
-        return catalog == o.catalog && generation == o.generation && withRowIds == o.withRowIds && text == o.text;
+        return catalog == o.catalog && generation == o.generation && withRowIds == o.withRowIds
+               && shape == o.shape && text == o.text;
     }
 };
 
 size_t qHash(const Key& k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.text, k.catalog, k.generation, k.withRowIds);
+    return qHashMulti(seed, k.text, k.catalog, k.generation, k.withRowIds, k.shape);
+}
+
+// The literals of a text that stand alone on the right of a comparison or
+// a SET assignment ("ID=12", "Name = 'Tax'", "SET Status=0"): whole number
+// and text literals between a comparison operator and the end of the
+// operand. The translation of such a literal is its value and nothing else
+// (no function sees it, no type depends on it), so it can be a parameter.
+struct Shape {
+    QString text;              // the statement with each such literal marked
+    QList<int> positions;      // their offsets in the statement
+    QList<QVariant> values;
+};
+
+bool isComparison(const Token& t)
+{
+    return t.type == Tok::Op
+           && (t.text == u"=" || t.text == u"<>" || t.text == u"<" || t.text == u">" || t.text == u"<="
+               || t.text == u">=");
+}
+
+bool endsOperand(const Token& t)
+{
+    switch (t.type) {
+    case Tok::End:
+    case Tok::Semicolon:
+    case Tok::RParen:
+    case Tok::Comma:
+        return true;
+    case Tok::Word:
+        for (const char* w : {"AND", "OR", "XOR", "EQV", "IMP", "WHERE", "ORDER", "GROUP", "HAVING", "UNION", "INNER",
+                              "LEFT", "RIGHT"}) {
+            if (t.isWord(w))
+                return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+Shape shapeOf(const QString& text)
+{
+    Shape s;
+    const std::vector<Token> toks = tokenize(text);
+    int copied = 0;
+    for (size_t i = 1; i + 1 < toks.size(); ++i) {
+        const Token& t = toks[i];
+        if (!isComparison(toks[i - 1]) || !endsOperand(toks[i + 1]))
+            continue;
+        QVariant value;
+        if (t.type == Tok::String) {
+            value = t.text;
+        } else if (t.type == Tok::Number) {
+            bool whole = !t.text.isEmpty();
+            for (QChar c : t.text)
+                whole = whole && c.isDigit() && c.unicode() < 128;
+            bool ok = false;
+            const qlonglong n = whole ? t.text.toLongLong(&ok) : 0;
+            if (!ok)
+                continue;
+            value = n;
+        } else {
+            continue;
+        }
+        s.text += QStringView(text).mid(copied, t.pos - copied);
+        s.text += QChar(kLiteralSlotMark);
+        s.text += t.type == Tok::String ? u's' : u'n';
+        copied = t.end;
+        s.positions << t.pos;
+        s.values << value;
+    }
+    if (!s.positions.isEmpty())
+        s.text += QStringView(text).mid(copied);
+    return s;
 }
 
 struct Entry {
@@ -93,31 +173,51 @@ Cache& cache()
 bool translateCached(const QString& jetText, const Catalog& catalog, const TranslateOptions& options,
                      Translation& out, TranslateError& err)
 {
-    const Key key{jetText, reinterpret_cast<quintptr>(&catalog), catalog.generation(), options.withRowIds};
     Cache& c = cache();
-    {
+    auto lookup = [&](const Key& key) -> std::optional<Entry> {
         QMutexLocker lock(&c.mutex);
         const auto it = c.entries.constFind(key);
-        if (it != c.entries.cend()) {
-            Entry hit = *it;
-            lock.unlock();
-            if (stillValid(hit, catalog)) {
-                out = std::move(hit.translation);
-                return true;
-            }
+        if (it == c.entries.cend())
+            return std::nullopt;
+        Entry hit = *it;
+        lock.unlock();
+        if (!stillValid(hit, catalog))
+            return std::nullopt;
+        return hit;
+    };
+    auto keep = [&](const Key& key, const Entry& entry) {
+        QMutexLocker lock(&c.mutex);
+        if (c.entries.size() >= kMaxEntries)
+            c.entries.clear();
+        c.entries.insert(key, entry);
+    };
+    Key key{jetText, reinterpret_cast<quintptr>(&catalog), catalog.generation(), options.withRowIds};
+    if (auto hit = lookup(key)) {
+        out = std::move(hit->translation);
+        return true;
+    }
+    // A text not seen before: perhaps one seen with other literals.
+    Shape shape = shapeOf(jetText);
+    Key shapeKey = key;
+    if (!shape.positions.isEmpty()) {
+        shapeKey.text = shape.text;
+        shapeKey.shape = true;
+        if (auto hit = lookup(shapeKey)) {
+            hit->translation.literals = shape.values;
+            keep(key, *hit);
+            out = std::move(hit->translation);
+            return true;
         }
     }
     RecordingCatalog recording(catalog);
     Translation t;
-    if (!translate(jetText, recording, options, t, err))
+    if (!translate(jetText, recording, options, t, err, shape.positions.isEmpty() ? nullptr : &shape.positions))
         return false;   // failures are not kept: the catalog may change
+    t.literals = shape.values;
     recording.entry().translation = t;
-    {
-        QMutexLocker lock(&c.mutex);
-        if (c.entries.size() >= kMaxEntries)
-            c.entries.clear();
-        c.entries.insert(key, std::move(recording.entry()));
-    }
+    if (!shape.positions.isEmpty())
+        keep(shapeKey, recording.entry());
+    keep(key, recording.entry());
     out = std::move(t);
     return true;
 }

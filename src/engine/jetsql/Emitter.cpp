@@ -94,7 +94,10 @@ struct SelectOut {
 
 class Emitter {
 public:
-    Emitter(const QString& text, const Catalog* catalog) : m_text(&text), m_catalog(catalog) {}
+    Emitter(const QString& text, const Catalog* catalog, const QList<int>* literalPositions = nullptr)
+        : m_text(&text), m_catalog(catalog), m_literals(literalPositions)
+    {
+    }
 
     void declareParameters(const std::vector<ParamDecl>& decls)
     {
@@ -130,6 +133,19 @@ private:
         m_params.push_back(Param{name, key1, key2});
         return int(m_params.size() - 1);
     }
+    // A literal of the statement's own text made a parameter slot (see
+    // translateCached); not one of a stored query being inlined.
+    bool literalSlotAt(const Expr& e, ValueType type, Value& v)
+    {
+        if (!m_literals || m_refPos >= 0)
+            return false;
+        const qsizetype k = m_literals->indexOf(e.pos);
+        if (k < 0)
+            return false;
+        v = parameter(QString(QChar(kLiteralSlotMark)) + QString::number(k), e.pos);
+        v.type = type;
+        return true;
+    }
     Value parameter(const QString& name, int pos)
     {
         const int id = m_refPos < 0 ? paramId(name, pos, 0) : paramId(name, m_refPos, pos + 1);
@@ -158,6 +174,7 @@ private:
 
     const QString* m_text;
     const Catalog* m_catalog;
+    const QList<int>* m_literals = nullptr;
     std::vector<Param> m_params;
     int m_refPos = -1;          // position of the stored query being inlined, in the outer text
     QStringList m_queryStack;   // stored queries being inlined (circular references)
@@ -373,10 +390,14 @@ Value Emitter::expr(const Expr& e, const Scope& scope)
         v.type = ValueType::Null;
         return v;
     case Expr::Kind::Number:
+        if (literalSlotAt(e, ValueType::Number, v))
+            return v;
         v.sql = e.text;
         v.type = ValueType::Number;
         return v;
     case Expr::Kind::String:
+        if (literalSlotAt(e, ValueType::Text, v))
+            return v;
         v.sql = quoteString(e.text);
         v.type = ValueType::Text;
         return v;
@@ -1009,13 +1030,26 @@ QString Emitter::finalize(const QString& sql, QStringList& names) const
 } // namespace
 
 bool emitStatement(const QString& text, Statement& st, const Catalog& catalog, const TranslateOptions& options,
-                   Translation& out, TranslateError& err)
+                   Translation& out, TranslateError& err, const QList<int>* literalPositions)
 {
     try {
-        Emitter em(text, &catalog);
+        Emitter em(text, &catalog, literalPositions);
         Translation t;
         em.statement(st, options, t);
         t.sql = em.finalize(t.sql, t.parameters);
+        if (literalPositions) {
+            // The literals' slots leave the names a caller gives.
+            QStringList names;
+            for (const QString& n : std::as_const(t.parameters)) {
+                if (!n.isEmpty() && n.at(0) == QChar(kLiteralSlotMark)) {
+                    t.binding << -1 - n.mid(1).toInt();
+                } else {
+                    t.binding << int(names.size());
+                    names << n;
+                }
+            }
+            t.parameters = names;
+        }
         out = std::move(t);
         return true;
     } catch (const EmitFailure& f) {

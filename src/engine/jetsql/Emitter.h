@@ -8,8 +8,12 @@
 
 namespace jetsql {
 
+// The first character of a literal slot's parameter name.
+inline constexpr char16_t kLiteralSlotMark = 0x02;
+
+// literalPositions: see translate().
 bool emitStatement(const QString& text, Statement& st, const Catalog& catalog, const TranslateOptions& options,
-                   Translation& out, TranslateError& err);
+                   Translation& out, TranslateError& err, const QList<int>* literalPositions = nullptr);
 
 bool emitCriteria(const QString& text, Expr& e, const QStringList& columnNames, QString& sqlExpr,
                   QStringList& params, TranslateError& err);

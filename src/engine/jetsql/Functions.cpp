@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <sqlite3.h>
+#include "engine/jetsql/SqliteApi.h"
 
 namespace jetsql {
 
@@ -47,6 +47,8 @@ void resultText(sqlite3_context* ctx, const QString& s)
 
 void resultDate(sqlite3_context* ctx, const QDateTime& dt)
 {
+    if (!dt.isValid())
+        return fail(ctx, "Overflow");
     resultText(ctx, ov::formatStoredDateTime(dt));
 }
 
@@ -276,7 +278,13 @@ bool intArg(sqlite3_context* ctx, sqlite3_value* v, qint64& out)
         fail(ctx, "Type mismatch");
         return false;
     }
-    out = qint64(std::nearbyint(*n));
+    // The arguments are Jet Longs; a larger number would not even convert.
+    const double r = std::nearbyint(*n);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) {
+        fail(ctx, "Overflow");
+        return false;
+    }
+    out = qint64(r);
     return true;
 }
 
@@ -720,7 +728,13 @@ void jetDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
     QDateTime dt;
     if (!dateArg(ctx, argv[2], dt))
         return;
-    const qint64 k = qint64(std::trunc(*n));
+    // No interval moves a date by more than this and stays within Jet's
+    // dates; the bound keeps the products below in range.
+    const double whole = std::trunc(*n);
+    const bool inMonths = i == u"yyyy" || i == u"q" || i == u"m";
+    if (!(std::fabs(whole) <= (inMonths ? 120000.0 : 1e11)))
+        return fail(ctx, "Invalid procedure call or argument");
+    const qint64 k = qint64(whole);
     QDateTime r;
     if (i == u"yyyy") r = dt.addYears(int(k));
     else if (i == u"q") r = dt.addMonths(int(k * 3));

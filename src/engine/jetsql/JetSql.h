@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 struct sqlite3;
@@ -43,6 +44,12 @@ struct Translation {
     StatementKind kind = StatementKind::Other;
     QString sql;              // SQLite text; parameters as ?1, ?2, ...
     QStringList parameters;   // names of the parameters in binding order
+    // translateCached only, for literals it made parameters: their values,
+    // and the order ?1, ?2, ... bind in: binding[i] >= 0 is parameters[that],
+    // -1 - k is literals[k]. Both empty when the text has none (then ?i is
+    // parameters[i - 1]).
+    QList<QVariant> literals;
+    QList<int> binding;
     QString targetTable;      // INSERT INTO / SELECT INTO / UPDATE / DELETE target
     QString externalFile;     // the file of an IN "file" clause, empty when none
     QList<OutputColumn> columns;  // SELECT only: the visible output columns
@@ -62,14 +69,23 @@ struct TranslateOptions {
 };
 
 // Translates one statement. On failure returns false and fills err.
+// literalPositions (offsets into jetText of number and text literals)
+// makes those literals parameters instead: see Translation::binding.
 bool translate(const QString& jetText, const Catalog& catalog, const TranslateOptions& options,
-               Translation& out, TranslateError& err);
+               Translation& out, TranslateError& err, const QList<int>* literalPositions = nullptr);
 
 // Translation with a per-text cache (keyed also by the catalog object, its
 // generation and the options). A hit is used only while the catalog still
 // reports the same columns and stored-query texts the translation read.
+//
+// Texts that differ only in the literals compared with ("ID=12", "ID=13";
+// "Name = 'Tax'"; a SET value) share one translation: such a literal, alone
+// on the right of =, <>, <, >, <= or >=, becomes a parameter slot whose
+// value is in out.literals (bound where out.binding says), and the SQL is
+// the same for all of them (so a prepared statement can be used again).
 bool translateCached(const QString& jetText, const Catalog& catalog, const TranslateOptions& options,
                      Translation& out, TranslateError& err);
+
 
 // Turns a Jet criteria text as Recordset.FindFirst takes it ("ID = 12",
 // "ItemName Like 'Tax*'") into an SQLite expression over the given column

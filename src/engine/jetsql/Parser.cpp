@@ -3,6 +3,8 @@
 #include "engine/jetsql/Errors.h"
 #include "engine/jetsql/Lexer.h"
 
+#include <algorithm>
+
 namespace jetsql {
 
 namespace {
@@ -86,7 +88,15 @@ private:
     ExprPtr powExpr();
     ExprPtr primary();
     ExprPtr nameOrCall();
+    ExprPtr assignmentTarget();
     ExprPtr makeBinary(const QString& op, ExprPtr a, ExprPtr b);
+    void appendOperand(Expr& chain, ExprPtr operand);
+    // Sets a finished node's height from its operands and subquery. A chain
+    // of operators ("1+1+1...") builds a tree as deep as it is long, and
+    // the emitter and the tree's destruction recurse once per level: a text
+    // deeper than kMaxHeight is refused as too complex, like deep brackets.
+    void seal(Expr& e);
+    void noteHeight(int height);
 
     bool isNameToken(const Token& t) const
     {
@@ -118,11 +128,14 @@ private:
         Parser& m_p;
     };
     static constexpr int kMaxDepth = 200;
+    static constexpr int kMaxHeight = 200;
 
     const QString& m_text;
     std::vector<Token> m_toks;
     size_t m_i = 0;
     int m_depth = 0;
+    // Per select being read: the height of its deepest expression so far.
+    std::vector<int> m_selectHeights;
 };
 
 QString Parser::fragmentFrom(size_t startTok) const
@@ -202,15 +215,37 @@ ExprPtr Parser::makeBinary(const QString& op, ExprPtr a, ExprPtr b)
     e->end = b->end;
     e->args.push_back(std::move(a));
     e->args.push_back(std::move(b));
+    seal(*e);
     return e;
 }
 
 // Chains of one logical operator become one node with many operands, so that
 // a long generated condition does not nest deeply.
-static void appendOperand(Expr& chain, ExprPtr operand)
+void Parser::appendOperand(Expr& chain, ExprPtr operand)
 {
     chain.end = operand->end;
+    chain.height = std::max(chain.height, operand->height + 1);
     chain.args.push_back(std::move(operand));
+    if (chain.height > kMaxHeight)
+        fail(3360, err::tooComplex());
+    noteHeight(chain.height);
+}
+
+void Parser::seal(Expr& e)
+{
+    int h = e.select ? e.select->height : 0;
+    for (const auto& a : e.args)
+        h = std::max(h, a->height);
+    e.height = h + 1;
+    if (e.height > kMaxHeight)
+        fail(3360, err::tooComplex());
+    noteHeight(e.height);
+}
+
+void Parser::noteHeight(int height)
+{
+    if (!m_selectHeights.empty())
+        m_selectHeights.back() = std::max(m_selectHeights.back(), height);
 }
 
 ExprPtr Parser::orExpr()
@@ -253,6 +288,7 @@ ExprPtr Parser::notExpr()
         e->pos = pos;
         e->args.push_back(notExpr());
         e->end = e->args[0]->end;
+        seal(*e);
         return e;
     }
     return compareExpr();
@@ -285,6 +321,7 @@ ExprPtr Parser::compareExpr()
             like->args.push_back(std::move(e));
             like->args.push_back(concatExpr());
             like->end = like->args[1]->end;
+            seal(*like);
             e = std::move(like);
             continue;
         }
@@ -300,6 +337,7 @@ ExprPtr Parser::compareExpr()
                 failExpr();
             b->args.push_back(concatExpr());
             b->end = b->args[2]->end;
+            seal(*b);
             e = std::move(b);
             continue;
         }
@@ -327,6 +365,7 @@ ExprPtr Parser::compareExpr()
                 failExpr();
             in->end = cur().end;
             next();
+            seal(*in);
             e = std::move(in);
             continue;
         }
@@ -343,6 +382,7 @@ ExprPtr Parser::compareExpr()
             is->end = cur().end;
             next();
             is->args.push_back(std::move(e));
+            seal(*is);
             e = std::move(is);
             continue;
         }
@@ -415,6 +455,7 @@ ExprPtr Parser::unaryExpr()
         e->pos = pos;
         e->args.push_back(unaryExpr());
         e->end = e->args[0]->end;
+        seal(*e);
         return e;
     }
     return powExpr();
@@ -466,6 +507,8 @@ ExprPtr Parser::primary()
             failExpr();
         e->end = cur().end;
         next();
+        if (e->kind == Expr::Kind::SubSelect)
+            seal(*e);
         return e;
     }
     case Tok::Bracket:
@@ -493,6 +536,7 @@ ExprPtr Parser::primary()
                 failExpr();
             e->end = cur().end;
             next();
+            seal(*e);
             return e;
         }
         // Left( and Right( are functions here, join words in FROM.
@@ -530,6 +574,7 @@ ExprPtr Parser::nameOrCall()
             failExpr();
         e->end = cur().end;
         next();
+        seal(*e);
         return e;
     }
     e->kind = Expr::Kind::Name;
@@ -551,6 +596,31 @@ ExprPtr Parser::nameOrCall()
     return e;
 }
 
+// The column an UPDATE sets: "X", "[X]" or "Items.X". Read here rather than
+// by the expression rules, whose failures only a clause's guard turns into an
+// error: anything else ("X(", "Items.(", "Items.*") is a syntax error of the
+// statement.
+ExprPtr Parser::assignmentTarget()
+{
+    if (!isNameToken(cur()))
+        fail(3144, err::updateStatement());
+    auto e = std::make_unique<Expr>();
+    e->kind = Expr::Kind::Name;
+    e->pos = cur().pos;
+    e->end = cur().end;
+    e->parts << cur().text;
+    next();
+    while (cur().type == Tok::Dot || cur().type == Tok::Bang) {
+        next();
+        if (cur().type != Tok::Word && cur().type != Tok::Bracket)
+            fail(3144, err::updateStatement());
+        e->parts << cur().text;
+        e->end = cur().end;
+        next();
+    }
+    return e;
+}
+
 QString Parser::takeName(int number, const QString& description)
 {
     if (!isNameToken(cur()))
@@ -564,6 +634,7 @@ std::unique_ptr<Select> Parser::select(bool allowInto)
 {
     DepthGuard guard(*this);
     auto head = std::make_unique<Select>();
+    m_selectHeights.push_back(0);
     selectCore(*head, allowInto);
     Select* last = head.get();
     while (cur().isWord("UNION")) {
@@ -575,6 +646,12 @@ std::unique_ptr<Select> Parser::select(bool allowInto)
     }
     if (cur().isWord("ORDER"))
         orderBy(head->orderBy);
+    head->height = m_selectHeights.back() + 1;
+    m_selectHeights.pop_back();
+    // A subquery in FROM has no expression node of its own to carry it.
+    noteHeight(head->height);
+    if (head->height > kMaxHeight)
+        fail(3360, err::tooComplex());
     return head;
 }
 
@@ -881,10 +958,8 @@ void Parser::update(Statement& st)
         fail(3144, err::updateStatement());
     for (;;) {
         Assignment a;
-        if (!isNameToken(cur()))
-            fail(3144, err::updateStatement());
-        a.target = nameOrCall();
-        if (a.target->kind != Expr::Kind::Name || !cur().isOp("="))
+        a.target = assignmentTarget();
+        if (!cur().isOp("="))
             fail(3144, err::updateStatement());
         next();
         a.value = clauseExpr();
@@ -976,6 +1051,12 @@ bool parseStatement(const QString& text, Statement& out, TranslateError& err)
     } catch (const SyntaxFailure& f) {
         err.number = f.number;
         err.description = f.description;
+        return false;
+    } catch (const ExprFailure&) {
+        // Every clause guards its expressions; should a rule ever fail
+        // outside one, the text is still only a syntax error.
+        err.number = 3075;
+        err.description = err::missingOperator(text.trimmed());
         return false;
     }
 }

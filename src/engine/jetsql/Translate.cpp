@@ -6,13 +6,14 @@
 namespace jetsql {
 
 bool translate(const QString& jetText, const Catalog& catalog, const TranslateOptions& options, Translation& out,
-               TranslateError& err)
+               TranslateError& err, const QList<int>* literalPositions)
 {
     Statement st;
     if (!parseStatement(jetText, st, err))
         return false;
-    return emitStatement(jetText, st, catalog, options, out, err);
+    return emitStatement(jetText, st, catalog, options, out, err, literalPositions);
 }
+
 
 bool translateExpression(const QString& criteria, const QStringList& columnNames, QString& sqlExpr,
                          QStringList& params, TranslateError& err)

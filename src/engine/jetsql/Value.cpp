@@ -3,7 +3,7 @@
 #include "base/DateText.h"
 
 #include <cmath>
-#include <sqlite3.h>
+#include "engine/jetsql/SqliteApi.h"
 
 namespace jetsql {
 
@@ -107,6 +107,10 @@ double dayNumber(const QDateTime& dt)
 
 QDateTime fromDayNumber(double days)
 {
+    // Jet's dates run from 1/1/100 to 12/31/9999; a day number outside
+    // them is no date (and would not fit the integers below).
+    if (!std::isfinite(days) || days < kFirstDayNumber || days >= kLastDayNumber + 1)
+        return QDateTime();
     static const QDate zero(1899, 12, 30);
     const double whole = std::trunc(days);
     const double frac = std::fabs(days - whole);
@@ -122,8 +126,11 @@ std::optional<QDateTime> toDate(const JetValue& v)
             return dt;
         return ov::parseDateText(v.s);
     }
-    if (v.isNumber())
-        return fromDayNumber(v.number());
+    if (v.isNumber()) {
+        const QDateTime dt = fromDayNumber(v.number());
+        if (dt.isValid())
+            return dt;
+    }
     return std::nullopt;
 }
 

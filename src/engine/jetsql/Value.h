@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
-#include <sqlite3.h>
+#include "engine/jetsql/SqliteApi.h"
 
 namespace jetsql {
 
@@ -37,7 +37,10 @@ QString toText(const JetValue& v);     // Null as empty text
 std::optional<double> toNumber(const JetValue& v);
 // The date of a value: a stored date text, a typed date, or a day number.
 std::optional<QDateTime> toDate(const JetValue& v);
-// Jet's day number (days since 12/30/1899) and back.
+// Jet's day number (days since 12/30/1899) and back; a number outside
+// Jet's dates (1/1/100 to 12/31/9999) gives an invalid QDateTime.
+inline constexpr double kFirstDayNumber = -657434;   // 1/1/100
+inline constexpr double kLastDayNumber = 2958465;    // 12/31/9999
 double dayNumber(const QDateTime& dt);
 QDateTime fromDayNumber(double days);
 

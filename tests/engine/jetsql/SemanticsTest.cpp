@@ -569,4 +569,63 @@ TEST(Cache, ChecksWhatTheTranslationReadFromTheCatalog)
     EXPECT_EQ(t.columns.size(), 1);
 }
 
+// Texts that differ only in the literals they compare with share one
+// translation: the literals become parameters, bound where binding says.
+TEST(Cache, TextsThatDifferInComparedLiteralsShareATranslation)
+{
+    FixtureDb fx;
+    ASSERT_TRUE(fx.build());
+    jetsql::clearTranslationCache();
+    auto rows = [&](const jetsql::Translation& t, const QVariantList& named = {}) {
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(fx.db(), t.sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK) << t.sql.toStdString();
+        for (int i = 0; i < t.binding.size(); ++i) {
+            const int b = t.binding[i];
+            const QVariant v = b >= 0 ? named.value(b) : t.literals.value(-1 - b);
+            if (v.typeId() == QMetaType::QString) {
+                const QByteArray u = v.toString().toUtf8();
+                sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_int64(st, i + 1, v.toLongLong());
+            }
+        }
+        QList<int> ids;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            ids << sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return ids;
+    };
+    jetsql::Translation a, b, c;
+    jetsql::TranslateError e;
+    const QString text = QStringLiteral("SELECT ID FROM Items WHERE LocID = %1 AND ItemName <> '%2' ORDER BY ID");
+    ASSERT_TRUE(jetsql::translateCached(text.arg(1).arg(QStringLiteral("Car title")), fx.catalog(), {}, a, e));
+    ASSERT_TRUE(jetsql::translateCached(text.arg(2).arg(QStringLiteral("it''s")), fx.catalog(), {}, b, e));
+    EXPECT_EQ(a.sql, b.sql);
+    EXPECT_TRUE(a.parameters.isEmpty());
+    EXPECT_EQ(a.literals, (QList<QVariant>{qlonglong(1), QStringLiteral("Car title")}));
+    EXPECT_EQ(b.literals, (QList<QVariant>{qlonglong(2), QStringLiteral("it's")}));
+    EXPECT_EQ(rows(a), (QList<int>{1, 2, 3, 5}));
+    EXPECT_EQ(rows(b), (QList<int>{6, 7, 8}));
+
+    // Named parameters keep their place among the slots.
+    ASSERT_TRUE(jetsql::translateCached(QStringLiteral("SELECT ID FROM Items WHERE LocID = [Which] AND Status = 1"),
+                                        fx.catalog(), {}, c, e));
+    EXPECT_EQ(c.parameters, QStringList{QStringLiteral("Which")});
+    EXPECT_EQ(c.binding, (QList<int>{0, -1}));
+    EXPECT_EQ(rows(c, {2}), (QList<int>{6}));
+
+    // Literals that are not a whole compared operand, and those of a stored
+    // query used by the text, stay in the SQL.
+    for (const char* jet : {"SELECT ID FROM Items WHERE ID = 1 + 1", "SELECT ID FROM Items WHERE ID = -1",
+                            "SELECT ID FROM Items WHERE ID In (1, 2)", "SELECT TOP 2 ID FROM Items",
+                            "SELECT ID FROM Items WHERE ID Between 1 And 2"}) {
+        ASSERT_TRUE(jetsql::translateCached(QString::fromLatin1(jet), fx.catalog(), {}, c, e)) << jet;
+        EXPECT_TRUE(c.literals.isEmpty()) << jet;
+    }
+    ASSERT_TRUE(jetsql::translateCached(QStringLiteral("SELECT LocID FROM Q_CountLocIDStatuses WHERE LocID = 1"),
+                                        fx.catalog(), {}, c, e));
+    EXPECT_EQ(c.literals, QList<QVariant>{qlonglong(1)});
+    EXPECT_EQ(rows(c), QList<int>{1});
+}
+
 } // namespace
