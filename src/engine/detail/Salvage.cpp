@@ -184,7 +184,7 @@ FileHealth checkDatabaseFile(const QString& path, const QString& password, bool 
     // beside a WAL file; nothing here writes.
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK)
-        rc = applyKey(db, kind == FileKind::Plain ? QString() : password);
+        rc = applyKey(db, kind == FileKind::Plain ? Secret() : Secret(password));
     if (rc == SQLITE_OK) {
         Stmt probe(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         rc = probe.ok() ? (probe.step() == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db)) : probe.prepareCode();
