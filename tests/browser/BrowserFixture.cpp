@@ -1,5 +1,7 @@
 #include "BrowserFixture.h"
 
+#include "support/FilingFixture.h"
+
 #include "browser/BrowserHooks.h"
 #include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
@@ -30,22 +32,16 @@ namespace browsertest {
 void BrowserTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
-    ov::installSecretStore(&secrets);
-    ov::setFixedNow(fixedNow);
     ov::LoadOptions();
-    dao::Err().Clear();
     for (const char* event : {"UseOpenContainer", "UpdateField", "TOSS"}) {
         const QString file = dir.filePath(QString::fromLatin1(event) + QStringLiteral(".wav"));
         dir.write(QFileInfo(file).fileName(), "RIFF");
         ov::WriteIni(QStringLiteral("Sounds"), QString::fromLatin1(event), file);
     }
-    ov::setEventSoundPlayer([this](const QString& path) { sounds << QFileInfo(path).completeBaseName(); });
-    ASSERT_TRUE(ov::CreateDatabaseSchema(dbPath()) && ov::InitializeNewDatabase(dbPath()));
-    auto db = dao::Workspaces(0)->OpenDatabase(dbPath(), false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
-    ASSERT_TRUE(db) << qPrintable(dao::Err().Description);
-    ov::currentDatabase() = db;
-    ov::CurrentDatabasePath() = dbPath();
-    ov::CreateStoredQueries(*db);
+    state.recordSounds();
+    ASSERT_TRUE(ovtest::makeFilingDatabase(dbPath()));
+    ASSERT_TRUE(ovtest::openProgramDatabase(dbPath())) << qPrintable(dao::Err().Description);
+    ov::CreateStoredQueries(*ov::currentDatabase());
     ov::browserQuery().Clear();
     ov::currentSearch().Clear();
 }
@@ -60,14 +56,6 @@ void BrowserTest::TearDown()
     QCoreApplication::processEvents();
     ov::browserHooks() = ov::BrowserHooks();
     ov::filingHooks() = ov::FilingHooks();
-    if (ov::currentDatabase())
-        ov::currentDatabase()->Close();
-    ov::currentDatabase().reset();
-    ov::CurrentDatabasePath().clear();
-    dao::Workspaces(0)->Close();
-    ov::setEventSoundPlayer({});
-    ov::setFixedNow(QDateTime());
-    ov::installSecretStore(nullptr);
 }
 
 void BrowserTest::setOption(const QString& key, const QString& value)

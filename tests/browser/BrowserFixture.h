@@ -4,6 +4,7 @@
 // folder; the browser is closed after each test.
 
 #include "data/SecretStore.h"
+#include "support/ProgramState.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
@@ -37,8 +38,10 @@ protected:
     const QDateTime fixedNow{QDate(2026, 12, 21), QTime(9, 30, 15)};
     ovtest::TestProgramDir dir{QByteArray("[AppOptions]\r\nPlaySounds=-1\r\nEditGrids=-1\r\n")};
     ovtest::ScopedPrompter prompts;
-    ov::MemorySecretStore secrets;
-    QStringList sounds;
+    // After the folder: the open database is closed before the folder goes.
+    ovtest::ProgramStateGuard state{fixedNow};
+    ov::MemorySecretStore& secrets = state.secrets;
+    QStringList& sounds = state.sounds;   // event names played, in order
 };
 
 } // namespace browsertest
