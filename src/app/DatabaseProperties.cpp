@@ -4,13 +4,13 @@
 #include "data/access/Recordsets.h"
 #include "engine/Dao.h"
 #include "base/DateText.h"
+#include "common/Files.h"
 #include "common/Messages.h"
 
 #include <QFileInfo>
 #include <QLocale>
 
 namespace ov {
-
 QString DateTimeText(const QVariant& value)
 {
     if (value.isNull())
@@ -37,7 +37,7 @@ DatabasePropertiesText ReadDatabaseProperties()
         return out;
     }
     out.fullPath = CurrentDatabasePath();
-    out.size = QString::number(QFileInfo(CurrentDatabasePath()).size());
+    out.size = QString::number(DatabaseFileSize(CurrentDatabasePath()));
     out.dateCreated = DateTimeText(rs->value(QStringLiteral("DateCreated")));
     out.lastBackup = DateTimeText(rs->value(QStringLiteral("LastBackupTime")));
     return out;

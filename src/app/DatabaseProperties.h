@@ -8,7 +8,7 @@ namespace ov {
 
 struct DatabasePropertiesText {
     QString fullPath;
-    QString size;          // bytes
+    QString size;          // bytes, the write-ahead log's commits included
     QString dateCreated;
     QString lastBackup;    // empty when never backed up
 };

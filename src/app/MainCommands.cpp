@@ -3,12 +3,19 @@
 #include "data/access/CurrentDatabase.h"
 #include "data/access/Recordsets.h"
 #include "engine/Dao.h"
+#include "data/lifecycle/BackupDatabase.h"
+#include "data/lifecycle/CloseDatabase.h"
 #include "data/lifecycle/DatabaseCommands.h"
+#include "filing/Items.h"
 #include "platform/ProgramDir.h"
 #include "platform/RecentDocuments.h"
 #include "platform/ShellOpen.h"
 #include "platform/SystemMetrics.h"
+#include "app/EditCommands.h"
+#include "app/MainMenus.h"
 #include "app/Startup.h"
+#include "app/dlgChangePassword.h"
+#include "app/dlgDBProps.h"
 #include "app/frmMain.h"
 #include "ui/MainWindowHooks.h"
 #include "common/FileDialogs.h"
@@ -18,12 +25,15 @@
 
 #include <QAction>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include <memory>
+#include <type_traits>
 
 namespace ov {
 namespace {
@@ -85,7 +95,388 @@ qint16& optionOf(QuickPreference which)
     return o.ShowStatusBar;
 }
 
+using Kind = MainCommand::Kind;
+using H = MainWindowHooks;
+using S = StartupHooks;
+
+template <typename Hooks, typename Signature, typename... Args>
+CommandAction hookOf(Hooks& (*hooks)(), std::function<Signature> Hooks::*member, Args... args)
+{
+    return {[hooks, member, args...](frmMain&) {
+                if (const auto& f = hooks().*member)
+                    f(args...);
+            },
+            [hooks, member] { return bool(hooks().*member); }};
+}
+
+// Calls a hook of another window: enabled while the hook is there.
+template <typename Signature, typename... Args>
+CommandAction hook(std::function<Signature> H::*member, Args... args)
+{
+    return hookOf(&mainWindowHooks, member, args...);
+}
+
+template <typename Signature, typename... Args>
+CommandAction startupHook(std::function<Signature> S::*member, Args... args)
+{
+    return hookOf(&startupHooks, member, args...);
+}
+
+// A command of the main window itself, always there.
+template <typename F>
+CommandAction calls(F f)
+{
+    if constexpr (std::is_invocable_v<F, frmMain&>)
+        return {[f](frmMain& w) { f(w); }, {}};
+    else
+        return {[f](frmMain&) { f(); }, {}};
+}
+
+// The action with one more condition on its rule.
+CommandAction onlyWhen(CommandAction action, std::function<bool()> condition)
+{
+    std::function<bool()> rule = action.enabled;
+    action.enabled = [rule, condition] { return (!rule || rule()) && condition(); };
+    return action;
+}
+
+bool browserLoaded()
+{
+    const H& h = mainWindowHooks();
+    return h.isBrowserLoaded && h.isBrowserLoaded();
+}
+
+bool browserActive()
+{
+    const H& h = mainWindowHooks();
+    return h.isBrowserActive && h.isBrowserActive();
+}
+
+// Browser > Tools act on the active browser only.
+CommandAction browserTool(BrowserTool tool)
+{
+    CommandAction action = onlyWhen(hook(&H::browserTool, tool), browserActive);
+    if (tool == BrowserTool::Print)   // the browser prints through the report printer
+        action = onlyWhen(action, [] { return bool(mainWindowHooks().printBrowserReport); });
+    return action;
+}
+
+void fillBrowserLists(frmMain& w, QMenu*)
+{
+    PopulateLocationListContextMenu(w.menus()->menu("mnuLocationList"));
+    PopulateCategoryListContextMenu(w.menus()->menu("mnuCategoryList"));
+}
+
+// A list shown on its own (toolbar buttons 2 and 3) rather than from the
+// Browser menu, which has just filled it.
+void fillListShownAlone(frmMain& w, QMenu* list)
+{
+    if (w.menus()->menu("mnuBrowser")->isVisible())
+        return;
+    if (list->objectName() == QLatin1String("mnuLocationList"))
+        PopulateLocationListContextMenu(list);
+    else
+        PopulateCategoryListContextMenu(list);
+}
+
+std::function<void(frmMain&, QAction*)> showBrowserTab(const QString& viewType)
+{
+    return [viewType](frmMain&, QAction* entry) {
+        if (const auto& show = mainWindowHooks().showBrowserForm)
+            show(viewType, entry->data().toString());
+    };
+}
+
+CommandAction quickPreference(QuickPreference which)
+{
+    return calls([which] { ToggleQuickPreference(which); });
+}
+
+std::function<bool()> quickPreferenceMark(QuickPreference which)
+{
+    return [which] { return QuickPreferenceOn(which); };
+}
+
+std::vector<MainCommand> buildCommandTable()
+{
+    const QKeySequence ctrl_X(Qt::CTRL | Qt::Key_X), ctrl_C(Qt::CTRL | Qt::Key_C), ctrl_V(Qt::CTRL | Qt::Key_V),
+        ctrl_F(Qt::CTRL | Qt::Key_F), ctrl_B(Qt::CTRL | Qt::Key_B), ctrl_L(Qt::CTRL | Qt::Key_L),
+        ctrl_A(Qt::CTRL | Qt::Key_A), ctrl_T(Qt::CTRL | Qt::Key_T), ctrl_P(Qt::CTRL | Qt::Key_P),
+        ctrl_U(Qt::CTRL | Qt::Key_U), ctrl_G(Qt::CTRL | Qt::Key_G);
+    const auto browserView = [](const QString& viewType) { return hook(&H::showBrowserForm, viewType, QString()); };
+    const auto locationList = [](int i) { return hook(&H::locationListCommand, i); };
+    const auto categoryList = [](int i) { return hook(&H::categoryListCommand, i); };
+    const auto transfers = [](int i) { return hook(&H::transfersCommand, i); };
+    // A list window's Print waits for the report printer, as its button does.
+    const auto printing = [](CommandAction list, std::function<void()> H::*printer) {
+        list.enabled = [window = list.enabled, printer] { return window() && bool(mainWindowHooks().*printer); };
+        return list;
+    };
+
+    return {
+        // Keeps the menu bar from collapsing while the program starts.
+        {.kind = Kind::Menu, .name = "mnuBlank", .caption = " ", .shown = shown::startUpOnly},
+
+        {.kind = Kind::Menu, .name = "mnuFile", .caption = "&File", .shown = shown::afterStartUp},
+        {.kind = Kind::Menu, .name = "mnuFileNew", .menu = "mnuFile", .caption = "&New"},
+        {.kind = Kind::Entry, .name = "mnuNewLocation", .menu = "mnuFileNew", .caption = "Create New &Location ...",
+         .does = hook(&H::newLocation), .shown = shown::withDatabase, .writes = true},
+        {.kind = Kind::Entry, .name = "mnuNewCategory", .menu = "mnuFileNew", .caption = "Create New &Category ...",
+         .does = hook(&H::newCategory), .shown = shown::withDatabase, .writes = true},
+        {.kind = Kind::Entry, .name = "mnuNewDatabase", .menu = "mnuFileNew", .caption = "Create New &Database ...",
+         .does = calls([] { CreateNewDatabase(); })},
+        {.kind = Kind::Entry, .name = "mnuOpenDatabase", .menu = "mnuFile", .caption = "&Open Existing Database ...",
+         .does = calls([] { OpenExistingDatabase(false); })},
+        // Never offered in this release.
+        {.kind = Kind::Entry, .name = "mnuOpenDatabaseAdmin", .menu = "mnuFile",
+         .caption = "O&pen Existing Database for Administration ...", .does = calls([] { OpenExistingDatabase(true); }),
+         .shown = shown::never},
+        {.kind = Kind::Entry, .name = "mnuCloseDatabase", .menu = "mnuFile", .caption = "&Close Current Database",
+         .does = calls([] { CloseDatabase(); }), .shown = shown::withDatabase},
+        {.kind = Kind::Separator, .name = "mnuFileSep1", .menu = "mnuFile", .shown = shown::withDatabase},
+        {.kind = Kind::Entry, .name = "mnuRepairDatabase", .menu = "mnuFile", .caption = "C&heck and Repair Database",
+         .does = calls([] { CheckAndRepairDatabase(); })},
+        {.kind = Kind::Menu, .name = "mnuImport", .menu = "mnuFile", .caption = "I&mport",
+         .does = {{}, [] { return mainWindowHooks().importFromTextFile || mainWindowHooks().importFromDatabase; }},
+         .shown = shown::withDatabase},
+        {.kind = Kind::Entry, .name = "mnuImportText", .menu = "mnuImport", .caption = "From &Text File ...",
+         .does = hook(&H::importFromTextFile), .writes = true},
+        {.kind = Kind::Entry, .name = "mnuImportDatabase", .menu = "mnuImport", .caption = "From &Orvane database ...",
+         .does = hook(&H::importFromDatabase), .writes = true},
+        {.kind = Kind::Entry, .name = "mnuExport", .menu = "mnuFile", .caption = "&Export ...",
+         .does = hook(&H::exportLocation), .shown = shown::withDatabase},
+        {.kind = Kind::Entry, .name = "mnuBackupDatabase", .menu = "mnuFile", .caption = "&Backup Current Database ...",
+         .does = calls([] { BackupDatabase(); }), .shown = shown::withDatabase, .writes = true},
+        {.kind = Kind::Entry, .name = "mnuDatabaseProperties", .menu = "mnuFile", .caption = "&Database Properties ...",
+         .does = {[](frmMain& w) {
+                      if (const auto& show = mainWindowHooks().databaseProperties)
+                          show();
+                      else
+                          ShowDatabaseProperties(&w);
+                  },
+                  [] { return true; }}},
+        {.kind = Kind::Entry, .name = "mnuChangePassword", .menu = "mnuFile", .caption = "Change Database &Password...",
+         .does = calls([](frmMain& w) { ShowChangePasswordDialog(&w); }), .shown = shown::withDatabase, .writes = true},
+        {.kind = Kind::Entry, .name = "mnuEmptyTrash", .menu = "mnuFile", .caption = "&Empty the Trash ...",
+         .does = calls([] { EmptyTheTrashCommand(); }), .shown = shown::withDatabase, .writes = true},
+        {.kind = Kind::Separator, .name = "mnuFileSep2", .menu = "mnuFile", .shown = shown::withDatabase},
+        {.kind = Kind::Entry, .name = "mnuPrinterSetup", .menu = "mnuFile", .caption = "Printer &Setup ...",
+         .does = calls([](frmMain& w) { PrinterSetup(&w); })},
+        {.kind = Kind::Separator, .name = "mnuFileSep3", .menu = "mnuFile"},
+        {.kind = Kind::Entry, .name = "mnuExit", .menu = "mnuFile", .caption = "E&xit",
+         .does = calls([] { ShutDown(); })},
+
+        {.kind = Kind::Menu, .name = "mnuEdit", .caption = "&Edit", .shown = shown::withDatabaseMenu,
+         .opened = [](frmMain& w, QMenu*) {
+             MainMenus& m = *w.menus();
+             UpdateEditMenu(ActiveControl(), m.action("mnuCut"), m.action("mnuCopy"), m.action("mnuPaste"));
+         }},
+        // The clipboard entries' states follow the focused control as the menu opens.
+        {.kind = Kind::Entry, .name = "mnuCut", .menu = "mnuEdit", .caption = "&Cut", .keys = ctrl_X,
+         .does = calls([] { CutSelection(ActiveControl()); })},
+        {.kind = Kind::Entry, .name = "mnuCopy", .menu = "mnuEdit", .caption = "C&opy", .keys = ctrl_C,
+         .does = calls([] { CopySelection(ActiveControl()); })},
+        {.kind = Kind::Entry, .name = "mnuPaste", .menu = "mnuEdit", .caption = "&Paste", .keys = ctrl_V,
+         .does = calls([] { PasteIntoSelection(ActiveControl()); })},
+        {.kind = Kind::Separator, .name = "mnuEditSep1", .menu = "mnuEdit"},
+        {.kind = Kind::Entry, .name = "mnuFind", .menu = "mnuEdit", .caption = "&Find", .keys = ctrl_F,
+         .does = hook(&H::showFindDialog), .button = 0},
+
+        {.kind = Kind::Menu, .name = "mnuView", .caption = "&View", .shown = shown::withDatabaseMenu},
+        {.kind = Kind::Entry, .name = "mnuViewBrowser", .menu = "mnuView", .caption = "&Browser", .keys = ctrl_B,
+         .does = browserView(QString()), .button = 1, .popup = "mnuBrowser"},
+        {.kind = Kind::Entry, .name = "mnuViewLocations", .menu = "mnuView", .caption = "&Locations", .keys = ctrl_L,
+         .does = hook(&H::showLocationList), .button = 2, .popup = "mnuLocationList"},
+        {.kind = Kind::Entry, .name = "mnuViewCategories", .menu = "mnuView", .caption = "&Categories", .keys = ctrl_A,
+         .does = hook(&H::showCategoryList), .button = 3, .popup = "mnuCategoryList"},
+        {.kind = Kind::Entry, .name = "mnuViewTransfers", .menu = "mnuView", .caption = "&Transfers", .keys = ctrl_T,
+         .does = hook(&H::showTransfers), .button = 6},
+        {.kind = Kind::Separator, .name = "mnuViewSep1", .menu = "mnuView"},
+        {.kind = Kind::Entry, .name = "mnuPreferences", .menu = "mnuView", .caption = "Pr&eferences ...",
+         .keys = ctrl_P, .does = hook(&H::showPreferences)},
+        {.kind = Kind::Separator, .name = "mnuViewSep2", .menu = "mnuView", .shown = shown::onceDatabaseOpen},
+        {.kind = Kind::Menu, .name = "mnuQuickPreferences", .menu = "mnuView", .caption = "&Quick Preferences"},
+        {.kind = Kind::CheckEntry, .name = "mnuShowOpenItems", .menu = "mnuQuickPreferences",
+         .caption = "Show &Open Items", .does = quickPreference(QuickPreference::ShowOpenItems),
+         .checked = quickPreferenceMark(QuickPreference::ShowOpenItems)},
+        {.kind = Kind::CheckEntry, .name = "mnuAllowGridEdits", .menu = "mnuQuickPreferences",
+         .caption = "Allow Grid &Edits", .does = quickPreference(QuickPreference::AllowGridEdits),
+         .checked = quickPreferenceMark(QuickPreference::AllowGridEdits)},
+        {.kind = Kind::CheckEntry, .name = "mnuShowAllLocationsTab", .menu = "mnuQuickPreferences",
+         .caption = "Show &All Locations Tab", .does = quickPreference(QuickPreference::ShowAllLocationsTab),
+         .checked = quickPreferenceMark(QuickPreference::ShowAllLocationsTab)},
+        {.kind = Kind::CheckEntry, .name = "mnuShowStatusBar", .menu = "mnuQuickPreferences",
+         .caption = "Show &Status Bar", .does = quickPreference(QuickPreference::ShowStatusBar),
+         .checked = quickPreferenceMark(QuickPreference::ShowStatusBar)},
+
+        // The Browser menu's two lists are read afresh each time they are shown.
+        {.kind = Kind::Menu, .name = "mnuBrowser", .caption = "&Browser", .shown = shown::withDatabaseMenu,
+         .opened = fillBrowserLists},
+        {.kind = Kind::Menu, .name = "mnuBrowserTools", .menu = "mnuBrowser", .caption = "&Tools",
+         .does = onlyWhen({{}, [] { return bool(mainWindowHooks().browserTool); }}, browserActive)},
+        {.kind = Kind::Entry, .name = "mnuBrowserTool0", .menu = "mnuBrowserTools", .caption = "&Add",
+         .does = browserTool(BrowserTool::Add), .writes = true},
+        {.kind = Kind::Entry, .name = "mnuBrowserTool1", .menu = "mnuBrowserTools", .caption = "&Edit",
+         .does = browserTool(BrowserTool::Edit), .writes = true},
+        {.kind = Kind::Entry, .name = "mnuBrowserTool2", .menu = "mnuBrowserTools", .caption = "T&ransfer",
+         .does = browserTool(BrowserTool::Transfer), .writes = true},
+        {.kind = Kind::Entry, .name = "mnuBrowserTool3", .menu = "mnuBrowserTools", .caption = "&Toss",
+         .does = browserTool(BrowserTool::Toss), .writes = true},
+        {.kind = Kind::Entry, .name = "mnuBrowserTool4", .menu = "mnuBrowserTools", .caption = "&Print",
+         .does = browserTool(BrowserTool::Print)},
+        {.kind = Kind::Entry, .name = "mnuBrowserTool5", .menu = "mnuBrowserTools", .caption = "&Close",
+         .does = browserTool(BrowserTool::Close)},
+        // "Choose a ..." and the separator are headings only.
+        {.kind = Kind::Menu, .name = "mnuLocationList", .menu = "mnuBrowser", .caption = "&Locations",
+         .opened = fillListShownAlone, .chosen = showBrowserTab(QStringLiteral("LOCATIONS"))},
+        {.kind = Kind::Entry, .name = "mnuChooseLocation", .menu = "mnuLocationList", .caption = "Choose a location"},
+        {.kind = Kind::Separator, .name = "mnuLocationListSep", .menu = "mnuLocationList"},
+        {.kind = Kind::Menu, .name = "mnuCategoryList", .menu = "mnuBrowser", .caption = "&Categories",
+         .opened = fillListShownAlone, .chosen = showBrowserTab(QStringLiteral("CATEGORIES"))},
+        {.kind = Kind::Entry, .name = "mnuChooseCategory", .menu = "mnuCategoryList", .caption = "Choose a Category"},
+        {.kind = Kind::Separator, .name = "mnuCategoryListSep", .menu = "mnuCategoryList"},
+        {.kind = Kind::Entry, .name = "mnuReminders", .menu = "mnuBrowser", .caption = "&Reminders",
+         .does = browserView(QStringLiteral("REMINDERS"))},
+        {.kind = Kind::Entry, .name = "mnuSearchResults", .menu = "mnuBrowser", .caption = "&Search Results",
+         .does = calls([] { ShowSearchResults(); })},
+
+        // The list windows' menus run their buttons, by index.
+        {.kind = Kind::Menu, .name = "mnuLocations", .caption = "&Locations", .shown = shown::withItsWindow},
+        {.kind = Kind::Entry, .name = "mnuLocationCommand0", .menu = "mnuLocations", .caption = "&New",
+         .does = locationList(0), .writes = true},
+        {.kind = Kind::Entry, .name = "mnuLocationCommand1", .menu = "mnuLocations", .caption = "&Edit",
+         .does = locationList(1), .writes = true},
+        {.kind = Kind::Entry, .name = "mnuLocationCommand2", .menu = "mnuLocations", .caption = "&Delete",
+         .does = locationList(2), .writes = true},
+        {.kind = Kind::Entry, .name = "mnuLocationCommand3", .menu = "mnuLocations", .caption = "&Browse",
+         .does = locationList(3)},
+        {.kind = Kind::Entry, .name = "mnuLocationCommand4", .menu = "mnuLocations", .caption = "&Print",
+         .does = printing(locationList(4), &H::printLocationReport)},
+        {.kind = Kind::Entry, .name = "mnuLocationCommand5", .menu = "mnuLocations", .caption = "&Close",
+         .does = locationList(5)},
+        {.kind = Kind::Menu, .name = "mnuCategories", .caption = "&Categories", .shown = shown::withItsWindow},
+        {.kind = Kind::Entry, .name = "mnuCategoryCommand0", .menu = "mnuCategories", .caption = "&New",
+         .does = categoryList(0), .writes = true},
+        {.kind = Kind::Entry, .name = "mnuCategoryCommand1", .menu = "mnuCategories", .caption = "&Edit",
+         .does = categoryList(1), .writes = true},
+        {.kind = Kind::Entry, .name = "mnuCategoryCommand2", .menu = "mnuCategories", .caption = "&Delete",
+         .does = categoryList(2), .writes = true},
+        {.kind = Kind::Entry, .name = "mnuCategoryCommand3", .menu = "mnuCategories", .caption = "&Browse",
+         .does = categoryList(3)},
+        {.kind = Kind::Entry, .name = "mnuCategoryCommand4", .menu = "mnuCategories", .caption = "&Print",
+         .does = printing(categoryList(4), &H::printCategoryReport)},
+        {.kind = Kind::Entry, .name = "mnuCategoryCommand5", .menu = "mnuCategories", .caption = "&Close",
+         .does = categoryList(5)},
+        {.kind = Kind::Menu, .name = "mnuTransfers", .caption = "&Transfers", .shown = shown::withItsWindow},
+        {.kind = Kind::Entry, .name = "mnuTransferCommand0", .menu = "mnuTransfers", .caption = "&Delete",
+         .does = transfers(0), .writes = true},
+        {.kind = Kind::Entry, .name = "mnuTransferCommand1", .menu = "mnuTransfers", .caption = "C&onfirm",
+         .does = transfers(1), .writes = true},
+        {.kind = Kind::Entry, .name = "mnuTransferCommand2", .menu = "mnuTransfers", .caption = "&Print",
+         .does = printing(transfers(2), &H::printTransferReport)},
+        {.kind = Kind::Entry, .name = "mnuTransferCommand3", .menu = "mnuTransfers", .caption = "&Close",
+         .does = transfers(3)},
+
+        {.kind = Kind::Menu, .name = "mnuReports", .caption = "&Reports", .shown = shown::withDatabaseMenu},
+        {.kind = Kind::Entry, .name = "mnuItemListReport", .menu = "mnuReports", .caption = "&Item List Report ...",
+         .does = hook(&H::showItemListWizard)},
+        {.kind = Kind::Entry, .name = "mnuFileIndexReport", .menu = "mnuReports", .caption = "&File Index Report ...",
+         .does = hook(&H::showFileIndexWizard)},
+        {.kind = Kind::Entry, .name = "mnuRetentionWorksheet", .menu = "mnuReports",
+         .caption = "&Retention Worksheet ...", .does = hook(&H::showRetentionWizard)},
+        {.kind = Kind::Separator, .name = "mnuReportsSep1", .menu = "mnuReports"},
+        {.kind = Kind::Entry, .name = "mnuLocationReport", .menu = "mnuReports", .caption = "&Location Report",
+         .does = hook(&H::printLocationReport)},
+        {.kind = Kind::Entry, .name = "mnuCategoryReport", .menu = "mnuReports", .caption = "&Category Report",
+         .does = hook(&H::printCategoryReport)},
+        {.kind = Kind::Entry, .name = "mnuTransferReport", .menu = "mnuReports", .caption = "&Transfer Report",
+         .does = hook(&H::printTransferReport)},
+        {.kind = Kind::Separator, .name = "mnuReportsSep2", .menu = "mnuReports"},
+        {.kind = Kind::Entry, .name = "mnuPrintBrowser", .menu = "mnuReports", .caption = "Print Browser Contents",
+         .does = onlyWhen(hook(&H::printBrowserReport), browserLoaded)},
+        {.kind = Kind::Entry, .name = "mnuPrintLabels", .menu = "mnuReports", .caption = "Print &Labels ...",
+         .does = hook(&H::showLabelWizard)},
+
+        {.kind = Kind::Menu, .name = "mnuWindow", .caption = "&Window", .shown = shown::withDatabaseMenu,
+         .opened = [](frmMain& w, QMenu*) { w.fillWindowList(); }},
+        {.kind = Kind::Entry, .name = "mnuTile", .menu = "mnuWindow", .caption = "&Tile",
+         .does = calls([](frmMain& w) { w.mdiArea()->tileSubWindows(); })},
+        {.kind = Kind::Entry, .name = "mnuCascade", .menu = "mnuWindow", .caption = "&Cascade",
+         .does = calls([](frmMain& w) { w.mdiArea()->cascadeSubWindows(); })},
+        {.kind = Kind::Entry, .name = "mnuArrangeIcons", .menu = "mnuWindow", .caption = "&Arrange Icons",
+         .does = calls([](frmMain& w) { ArrangeIcons(w.mdiArea()); })},
+        {.kind = Kind::Entry, .name = "mnuHideAllWindows", .menu = "mnuWindow", .caption = "&Hide All Windows",
+         .does = calls([](frmMain& w) { w.HideAllWindows(); })},
+        // The open child windows follow it.
+        {.kind = Kind::Separator, .name = "mnuWindowListSep", .menu = "mnuWindow"},
+
+        {.kind = Kind::Menu, .name = "mnuHelp", .caption = "&Help", .shown = shown::afterStartUp},
+        {.kind = Kind::Entry, .name = "mnuContents", .menu = "mnuHelp", .caption = "&Contents",
+         .does = calls([] { ShowHelp(3); })},
+        {.kind = Kind::Entry, .name = "mnuTutorial", .menu = "mnuHelp", .caption = "T&utorial", .keys = ctrl_U,
+         .does = {[](frmMain&) { ContinueTutorial(); }, TutorialAvailable}, .button = 5},
+        {.kind = Kind::Entry, .name = "mnuGettingStarted", .menu = "mnuHelp", .caption = "&Getting Started Tips",
+         .keys = ctrl_G, .does = startupHook(&S::showGettingStarted, false)},
+        {.kind = Kind::Entry, .name = "mnuTips", .menu = "mnuHelp", .caption = "&Orvane Tips ...",
+         .does = onlyWhen(startupHook(&S::showTips), [] { return FileExists(TipsFilePath()); })},
+        {.kind = Kind::Separator, .name = "mnuHelpSep1", .menu = "mnuHelp"},
+        {.kind = Kind::Entry, .name = "mnuAbout", .menu = "mnuHelp", .caption = "&About Orvane ...",
+         .does = hook(&H::showAbout)},
+        {.kind = Kind::Separator, .name = "mnuHelpSep2", .menu = "mnuHelp"},
+        {.kind = Kind::Entry, .name = "mnuWebSite", .menu = "mnuHelp", .caption = "Orvane on the &Web ...",
+         .does = calls([] { OpenWebSite(); })},
+
+        {.kind = Kind::Button, .name = "cmdToolbar4", .does = {[](frmMain& w) { ShowActiveWindowHelp(w.mdiArea()); },
+                                                              [] { return true; }},
+         .button = 4},
+    };
+}
+
 } // namespace
+
+const std::vector<MainCommand>& mainCommandTable()
+{
+    static const std::vector<MainCommand> table = buildCommandTable();
+    return table;
+}
+
+bool DatabaseTakesChanges()
+{
+    return !CurrentDatabaseIsReadOnly();
+}
+
+std::optional<bool> commandEnabled(const MainCommand& command, bool databaseTakesChanges)
+{
+    const std::function<bool()>& rule = command.does.enabled;
+    if (!rule && !command.writes)
+        return std::nullopt;
+    return (!rule || rule()) && (!command.writes || databaseTakesChanges);
+}
+
+void ArrangeIcons(QMdiArea* area)
+{
+    int x = 0;
+    for (QMdiSubWindow* w : area->subWindowList()) {
+        if (!w->isMinimized())
+            continue;
+        const QSize s = w->size();
+        w->move(x, area->viewport()->height() - s.height());
+        x += s.width();
+    }
+}
+
+void ShowActiveWindowHelp(QMdiArea* area)
+{
+    QMdiSubWindow* child = area->currentSubWindow();
+    if (!child && !area->subWindowList().isEmpty())
+        child = area->subWindowList().first();
+    if (child) {
+        QWidget* w = child->widget() ? child->widget() : child;
+        ShowHelp(1, w->property("helpContext"));
+    } else {
+        ShowHelp(3);
+    }
+}
 
 bool OpenExistingDatabase(bool administration)
 {

@@ -6,7 +6,6 @@
 #include "data/access/ProgramExit.h"
 #include "data/access/Recordsets.h"
 #include "engine/Dao.h"
-#include "data/lifecycle/ChangePassword.h"
 #include "data/lifecycle/CloseDatabase.h"
 #include "data/lifecycle/DatabaseCommands.h"
 #include "data/lifecycle/LifecycleHooks.h"
@@ -30,9 +29,13 @@
 #include "ui/WidgetServices.h"
 #include "ui/QtPrompter.h"
 #include "ui/HelpViewer.h"
+#include "browser/BrowserHooks.h"
 #include "browser/Search.h"
 #include "ui/calendar/frmCalendar.h"
 #include "browser/frmBrowser.h"
+#include "browser/ListWindows.h"
+#include "app/dlgPickDirectory.h"
+#include "app/dlgPreferences.h"
 #include "wizards/InstallWizardHooks.h"
 
 #include <QApplication>
@@ -42,6 +45,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -163,7 +167,14 @@ void installProgramWideHooks(frmMain* mainWin)
             mainWindowHooks().showLocationList();
     };
     setShutDownHandler([] { ShutDown(); });
-    setProgramExitHandler([](int code) { std::exit(code); });
+    // Ends at once: running the destructors of the windows while Qt still
+    // runs them would crash on the way out.
+    setProgramExitHandler([](int code) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    });
+    // Browser > Tools follow the browser's activation.
+    browserHooks().showBrowserTools = [mainWin](bool) { mainWin->refreshCommandStates(); };
     setStatusTextHook([mainWin](const QString& text) { mainWin->setStatusText(text); });
 }
 
@@ -266,7 +277,6 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
     if (FileExists(path)) {
         if (OpenDatabaseFile(path)) {
             RepaintSplash();
-            OfferDatabaseRekey();
         } else {
             HideSplash();
             callSetMenusNoDatabase();
@@ -461,7 +471,6 @@ void OpenHandedOverFile(const QString& path)
         return;
     if (!OpenExistingDatabaseFile(path))
         return;
-    OfferDatabaseRekey();
     addRecentDocument(path);
     if (frmMain* w = mainWindow())
         w->SetMenusDatabaseOpen();
@@ -507,6 +516,9 @@ int Main(int argc, char** argv)
     installBrowserWindowHooks();
     installWizardHooks();
     installWizardBrowserHooks();
+    installListWindowHooks();
+    installPreferencesHook();
+    installDirectoryPicker(qtPrompter);
     setSplashHooks(
         [] {
             const bool shown = SplashVisible();

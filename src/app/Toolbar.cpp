@@ -53,6 +53,11 @@ QString ToolbarStrip::fastFindToolTip()
     return QStringLiteral("Search for the text in the Fast Find box");
 }
 
+QString ToolbarStrip::fastFindBoxToolTip()
+{
+    return QStringLiteral("Type the text to find and press Enter (Ctrl+K comes here, F6 goes back to the window)");
+}
+
 ToolbarStrip::ToolbarStrip(QWidget* window, QWidget* parent)
     : QWidget(parent)
     , m_window(window)
@@ -72,6 +77,8 @@ ToolbarStrip::ToolbarStrip(QWidget* window, QWidget* parent)
     m_fastFindBox->setMaxVisibleItems(10);
     m_fastFindBox->lineEdit()->setPlaceholderText(QStringLiteral("Fast Find"));
     m_fastFindBox->setAccessibleName(QStringLiteral("Fast Find"));
+    m_fastFindBox->setAccessibleDescription(fastFindBoxToolTip());
+    m_fastFindBox->installEventFilter(this);
     // Its own height, as an edit box has: only its place and width are fixed.
     m_fastFindBox->setFixedWidth(twipsToPixelsX(kFastFindBoxWidth));
     m_fastFindBox->move(twipsToPixelsX(kFastFindBoxLeft), twipsToPixelsY(kFastFindBoxTop));
@@ -135,6 +142,8 @@ QString ToolbarStrip::toolTipTextOf(QObject* control) const
 {
     if (control == m_fastFindButton)
         return fastFindToolTip();
+    if (control == m_fastFindBox)
+        return fastFindBoxToolTip();
     const int index = indexOf(control);
     return index >= 0 ? QString::fromLatin1(specOf(index).toolTip) : QString();
 }

@@ -33,6 +33,8 @@ public:
     static const std::array<ButtonSpec, kButtonCount>& buttonSpecs();
     static const ButtonSpec& specOf(int index);
     static QString fastFindToolTip();
+    // The box's own tip names the keys that reach it.
+    static QString fastFindBoxToolTip();
 
     // window: the window whose inner size the tooltip placement uses.
     ToolbarStrip(QWidget* window, QWidget* parent = nullptr);

@@ -1,10 +1,5 @@
 #include "app/frmMain.h"
 
-#include "data/lifecycle/BackupDatabase.h"
-#include "data/lifecycle/CloseDatabase.h"
-#include "data/lifecycle/DatabaseCommands.h"
-#include "filing/Items.h"
-#include "app/EditCommands.h"
 #include "app/MainCommands.h"
 #include "app/MainMenus.h"
 #include "app/StatusPanels.h"
@@ -12,19 +7,21 @@
 #include "app/Toolbar.h"
 #include "ui/DelayedToolTip.h"
 #include "ui/MainWindowHooks.h"
-#include "common/Files.h"
 #include "common/Messages.h"
 #include "common/Settings.h"
 #include "ui/WindowMemory.h"
 #include "ui/WindowRoutines.h"
 #include "ui/resources/ImageResources.h"
-#include "app/dlgDBProps.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -32,11 +29,15 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <utility>
 
 namespace ov {
 
@@ -117,15 +118,26 @@ frmMain::frmMain(QWidget* parent)
     parts.fastFindBox = m_toolbar->fastFindBox();
     parts.fastFindButton = m_toolbar->fastFindButton();
     setListMenuHandler([this](ListMenu menu, bool show) {
-        QMenu* m = menu == ListMenu::Locations    ? m_menus->locations
-                   : menu == ListMenu::Categories ? m_menus->categories
-                                                  : m_menus->transfers;
+        QMenu* m = m_menus->menu(menu == ListMenu::Locations    ? "mnuLocations"
+                                 : menu == ListMenu::Categories ? "mnuCategories"
+                                                                : "mnuTransfers");
         if (show)
             ShowListMenu(m);
         else
             m->menuAction()->setVisible(false);
     });
     setCommandRefreshHandler([this] { refreshCommandStates(); });
+
+    // The keyboard: F6 and Ctrl+K reach the fast-find box from anywhere in
+    // the frame, F10 the menu bar; the rest is watched application-wide.
+    new QShortcut(QKeySequence(Qt::Key_F6), this, [this] { switchFastFindFocus(); });
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this, [this] { focusFastFind(); });
+    new QShortcut(QKeySequence(Qt::Key_F10), this, [this] { enterMenuBar(); });
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now)
+            scheduleFocusCheck();
+    });
 
     // Set-up: status bar, tooltip (done by the strip), pictures, the
     // remembered searches, then where the frame stood last time.
@@ -152,147 +164,33 @@ QComboBox* frmMain::cboFastFind() const
 
 void frmMain::connectMenus()
 {
-    MainMenus& m = *m_menus;
-    MainWindowHooks& h = hooks();
-    const auto on = [this](QAction* a, auto&& f) { connect(a, &QAction::triggered, this, f); };
-
-    // File
-    on(m.newLocation, [&h] { callHook(h.newLocation); });
-    on(m.newCategory, [&h] { callHook(h.newCategory); });
-    on(m.newDatabase, [] { CreateNewDatabase(); });
-    on(m.openDatabase, [] { OpenExistingDatabase(false); });
-    on(m.openDatabaseAdmin, [] { OpenExistingDatabase(true); });
-    on(m.closeDatabase, [] { CloseDatabase(); });
-    on(m.repairDatabase, [] { CheckAndRepairDatabase(); });
-    on(m.importText, [&h] { callHook(h.importFromTextFile); });
-    on(m.importDatabase, [&h] { callHook(h.importFromDatabase); });
-    on(m.exportLocation, [&h] { callHook(h.exportLocation); });
-    on(m.backupDatabase, [] { BackupDatabase(); });
-    on(m.databaseProperties, [this, &h] {
-        if (!h.databaseProperties) {
-            ShowDatabaseProperties(this);
-            return;
+    using Kind = MainCommand::Kind;
+    for (const MainMenus::Placed& p : m_menus->placed()) {
+        const MainCommand* c = p.command;
+        if (p.menu) {
+            QMenu* menu = p.menu;
+            connect(menu, &QMenu::aboutToShow, this, [this, c, menu] {
+                refreshCommandStates();
+                if (c->opened)
+                    c->opened(*this, menu);
+            });
+            if (c->chosen) {
+                connect(menu, &QMenu::triggered, this, [this, c](QAction* a) {
+                    // The table's own entries (headings) run their own rows.
+                    if (!m_menus->commandOf(a))
+                        c->chosen(*this, a);
+                });
+            }
+        } else if (p.action && (c->kind == Kind::Entry || c->kind == Kind::CheckEntry)) {
+            QAction* a = p.action;
+            connect(a, &QAction::triggered, this, [this, c, a] {
+                if (c->does.run)
+                    c->does.run(*this);
+                if (c->checked)
+                    a->setChecked(c->checked());
+            });
         }
-        callHook(h.databaseProperties);
-    });
-    on(m.emptyTrash, [] { EmptyTheTrashCommand(); });
-    on(m.printerSetup, [this] { PrinterSetup(this); });
-    on(m.exit, [] { ShutDown(); });
-    connect(m.file, &QMenu::aboutToShow, this, &frmMain::refreshCommandStates);
-
-    // Edit
-    connect(m.edit, &QMenu::aboutToShow, this, [this] {
-        refreshCommandStates();
-        UpdateEditMenu(ActiveControl(), m_menus->cut, m_menus->copy, m_menus->paste);
-    });
-    on(m.cut, [] { CutSelection(ActiveControl()); });
-    on(m.copy, [] { CopySelection(ActiveControl()); });
-    on(m.paste, [] { PasteIntoSelection(ActiveControl()); });
-    on(m.find, [&h] { callHook(h.showFindDialog); });
-
-    // View
-    connect(m.view, &QMenu::aboutToShow, this, [this] {
-        refreshCommandStates();
-        m_menus->showOpenItems->setChecked(QuickPreferenceOn(QuickPreference::ShowOpenItems));
-        m_menus->allowGridEdits->setChecked(QuickPreferenceOn(QuickPreference::AllowGridEdits));
-        m_menus->showAllLocationsTab->setChecked(QuickPreferenceOn(QuickPreference::ShowAllLocationsTab));
-        m_menus->showStatusBar->setChecked(QuickPreferenceOn(QuickPreference::ShowStatusBar));
-    });
-    on(m.viewBrowser, [&h] { callHook(h.showBrowserForm, QString(), QString()); });
-    on(m.viewLocations, [&h] { callHook(h.showLocationList); });
-    on(m.viewCategories, [&h] { callHook(h.showCategoryList); });
-    on(m.viewTransfers, [&h] { callHook(h.showTransfers); });
-    on(m.preferences, [&h] { callHook(h.showPreferences); });
-    const std::pair<QAction*, QuickPreference> quick[] = {
-        {m.showOpenItems, QuickPreference::ShowOpenItems},
-        {m.allowGridEdits, QuickPreference::AllowGridEdits},
-        {m.showAllLocationsTab, QuickPreference::ShowAllLocationsTab},
-        {m.showStatusBar, QuickPreference::ShowStatusBar},
-    };
-    for (const auto& [action, which] : quick) {
-        QAction* a = action;
-        const QuickPreference w = which;
-        on(a, [a, w] {
-            ToggleQuickPreference(w);
-            a->setChecked(QuickPreferenceOn(w));
-        });
     }
-
-    // Browser: the two lists are read afresh each time they are shown.
-    connect(m.browser, &QMenu::aboutToShow, this, [this] {
-        refreshCommandStates();
-        PopulateLocationListContextMenu(m_menus->browserLocations);
-        PopulateCategoryListContextMenu(m_menus->browserCategories);
-    });
-    for (QMenu* list : {m.browserLocations, m.browserCategories}) {
-        // Shown on its own (toolbar buttons 2 and 3) rather than from the
-        // Browser menu, which has just filled it.
-        connect(list, &QMenu::aboutToShow, this, [this, list] {
-            if (m_menus->browser->isVisible())
-                return;
-            refreshCommandStates();
-            if (list == m_menus->browserLocations)
-                PopulateLocationListContextMenu(list);
-            else
-                PopulateCategoryListContextMenu(list);
-        });
-        const QString viewType = list == m.browserLocations ? QStringLiteral("LOCATIONS") : QStringLiteral("CATEGORIES");
-        connect(list, &QMenu::triggered, this, [list, viewType, &h](QAction* a) {
-            // "Choose a ..." and the separator are headings only.
-            if (list->actions().indexOf(a) < 2)
-                return;
-            callHook(h.showBrowserForm, viewType, a->data().toString());
-        });
-    }
-    for (int i = 0; i < m.browserToolEntries.size(); ++i)
-        on(m.browserToolEntries.at(i), [i, &h] { callHook(h.browserTool, BrowserTool(i)); });
-    on(m.reminders, [&h] { callHook(h.showBrowserForm, QStringLiteral("REMINDERS"), QString()); });
-    on(m.searchResults, [] { ShowSearchResults(); });
-
-    // The list windows' menus run their buttons.
-    for (int i = 0; i < m.locationEntries.size(); ++i)
-        on(m.locationEntries.at(i), [i, &h] { callHook(h.locationListCommand, i); });
-    for (int i = 0; i < m.categoryEntries.size(); ++i)
-        on(m.categoryEntries.at(i), [i, &h] { callHook(h.categoryListCommand, i); });
-    for (int i = 0; i < m.transferEntries.size(); ++i)
-        on(m.transferEntries.at(i), [i, &h] { callHook(h.transfersCommand, i); });
-
-    // Reports
-    connect(m.reports, &QMenu::aboutToShow, this, &frmMain::refreshCommandStates);
-    on(m.itemListReport, [&h] { callHook(h.showItemListWizard); });
-    on(m.fileIndexReport, [&h] { callHook(h.showFileIndexWizard); });
-    on(m.retentionWorksheet, [&h] { callHook(h.showRetentionWizard); });
-    on(m.locationReport, [&h] { callHook(h.printLocationReport); });
-    on(m.categoryReport, [&h] { callHook(h.printCategoryReport); });
-    on(m.transferReport, [&h] { callHook(h.printTransferReport); });
-    on(m.printBrowser, [&h] { callHook(h.printBrowserReport); });
-    on(m.printLabels, [&h] { callHook(h.showLabelWizard); });
-
-    // Window
-    connect(m.window, &QMenu::aboutToShow, this, &frmMain::fillWindowList);
-    on(m.tile, [this] { m_mdi->tileSubWindows(); });
-    on(m.cascade, [this] { m_mdi->cascadeSubWindows(); });
-    on(m.arrangeIcons, [this] {
-        // The minimized children in a row along the bottom of the frame.
-        int x = 0;
-        for (QMdiSubWindow* w : m_mdi->subWindowList()) {
-            if (!w->isMinimized())
-                continue;
-            const QSize s = w->size();
-            w->move(x, m_mdi->viewport()->height() - s.height());
-            x += s.width();
-        }
-    });
-    on(m.hideAllWindows, [this] { HideAllWindows(); });
-
-    // Help
-    connect(m.help, &QMenu::aboutToShow, this, &frmMain::refreshCommandStates);
-    on(m.contents, [] { ShowHelp(3); });
-    on(m.tutorial, [] { ContinueTutorial(); });
-    on(m.gettingStarted, [] { callHook(startupHooks().showGettingStarted, false); });
-    on(m.tips, [] { callHook(startupHooks().showTips); });
-    on(m.about, [&h] { callHook(h.showAbout); });
-    on(m.webSite, [] { OpenWebSite(); });
 }
 
 void frmMain::connectToolbar()
@@ -311,120 +209,63 @@ void frmMain::connectToolbar()
     m_toolbar->onFastFindClick = [box] { callHook(hooks().fastFind, box->currentText(), FastFindTrigger::Button); };
 }
 
+const MainCommand* frmMain::toolbarCommand(int index) const
+{
+    for (const MainCommand& c : mainCommandTable())
+        if (c.button == index)
+            return &c;
+    return nullptr;
+}
+
 void frmMain::toolbarClick(int index)
 {
     ShowToolTip(this, m_toolbar->button(index), false);
-    MainWindowHooks& h = hooks();
-    switch (index) {
-    case 0: callHook(h.showFindDialog); break;
-    case 1: callHook(h.showBrowserForm, QString(), QString()); break;
-    case 2: callHook(h.showLocationList); break;
-    case 3: callHook(h.showCategoryList); break;
-    case 4: {
-        // The active child's own topic, or the contents when none is open.
-        QMdiSubWindow* child = m_mdi->currentSubWindow();
-        if (!child && !m_mdi->subWindowList().isEmpty())
-            child = m_mdi->subWindowList().first();
-        if (child) {
-            QWidget* w = child->widget() ? child->widget() : child;
-            ShowHelp(1, w->property("helpContext"));
-        } else {
-            ShowHelp(3);
-        }
-        break;
-    }
-    case 5: ContinueTutorial(); break;
-    case 6: callHook(h.showTransfers); break;
-    default: break;
-    }
+    if (const MainCommand* c = toolbarCommand(index); c && c->does.run)
+        c->does.run(*this);
 }
 
 QMenu* frmMain::toolbarPopup(int index)
 {
-    switch (index) {
-    case 1: return m_menus->browser;
-    case 2: return m_menus->browserLocations;
-    case 3: return m_menus->browserCategories;
-    default: return nullptr;
-    }
+    const MainCommand* c = toolbarCommand(index);
+    return c && c->popup ? m_menus->menu(c->popup) : nullptr;
 }
 
 void frmMain::refreshCommandStates()
 {
-    MainMenus& m = *m_menus;
-    const MainWindowHooks& h = hooks();
-    const bool loaded = browserLoaded();
+    applyCommandStates(DatabaseTakesChanges());
+}
 
-    m.newLocation->setEnabled(bool(h.newLocation));
-    m.newCategory->setEnabled(bool(h.newCategory));
-    m.importText->setEnabled(bool(h.importFromTextFile));
-    m.importDatabase->setEnabled(bool(h.importFromDatabase));
-    m.import->menuAction()->setEnabled(h.importFromTextFile || h.importFromDatabase);
-    m.exportLocation->setEnabled(bool(h.exportLocation));
-    m.databaseProperties->setEnabled(true);
-
-    m.find->setEnabled(bool(h.showFindDialog));
-
-    m.viewBrowser->setEnabled(bool(h.showBrowserForm));
-    m.viewLocations->setEnabled(bool(h.showLocationList));
-    m.viewCategories->setEnabled(bool(h.showCategoryList));
-    m.viewTransfers->setEnabled(bool(h.showTransfers));
-    m.preferences->setEnabled(bool(h.showPreferences));
-
-    const bool browserTools = loaded && h.browserTool;
-    m.browserTools->menuAction()->setEnabled(browserTools);
-    for (int i = 0; i < m.browserToolEntries.size(); ++i)
-        m.browserToolEntries.at(i)->setEnabled(browserTools
-                                               && (BrowserTool(i) != BrowserTool::Print || bool(h.printBrowserReport)));
-    for (QMenu* list : {m.browserLocations, m.browserCategories}) {
-        const QList<QAction*> entries = list->actions();
-        for (int i = 0; i < entries.size(); ++i)
-            entries.at(i)->setEnabled(i == 0 || bool(h.showBrowserForm));
+void frmMain::applyCommandStates(bool databaseTakesChanges)
+{
+    for (const MainMenus::Placed& p : m_menus->placed()) {
+        const MainCommand& c = *p.command;
+        if (c.checked && p.action)
+            p.action->setChecked(c.checked());
+        const std::optional<bool> enabled = commandEnabled(c, databaseTakesChanges);
+        if (!enabled)
+            continue;
+        if (p.action)
+            p.action->setEnabled(*enabled);
+        if (QToolButton* b = m_toolbar->button(c.button))
+            b->setEnabled(*enabled);
     }
-    m.reminders->setEnabled(bool(h.showBrowserForm));
-
-    for (QAction* a : m.locationEntries)
-        a->setEnabled(bool(h.locationListCommand));
-    for (QAction* a : m.categoryEntries)
-        a->setEnabled(bool(h.categoryListCommand));
-    for (QAction* a : m.transferEntries)
-        a->setEnabled(bool(h.transfersCommand));
-
-    m.itemListReport->setEnabled(bool(h.showItemListWizard));
-    m.fileIndexReport->setEnabled(bool(h.showFileIndexWizard));
-    m.retentionWorksheet->setEnabled(bool(h.showRetentionWizard));
-    m.locationReport->setEnabled(bool(h.printLocationReport));
-    m.categoryReport->setEnabled(bool(h.printCategoryReport));
-    m.transferReport->setEnabled(bool(h.printTransferReport));
-    m.printBrowser->setEnabled(loaded && h.printBrowserReport);
-    m.printLabels->setEnabled(bool(h.showLabelWizard));
-
-    m.tutorial->setEnabled(TutorialAvailable());
-    m.gettingStarted->setEnabled(bool(startupHooks().showGettingStarted));
-    m.tips->setEnabled(startupHooks().showTips && FileExists(TipsFilePath()));
-    m.about->setEnabled(bool(h.showAbout));
-
-    const bool buttons[ToolbarStrip::kButtonCount] = {
-        bool(h.showFindDialog), bool(h.showBrowserForm), bool(h.showLocationList), bool(h.showCategoryList),
-        true, TutorialAvailable(), bool(h.showTransfers)};
-    for (int i = 0; i < ToolbarStrip::kButtonCount; ++i)
-        m_toolbar->button(i)->setEnabled(buttons[i]);
-    const bool fastFind = bool(h.fastFind);
+    const bool fastFind = bool(hooks().fastFind);
     m_toolbar->fastFindBox()->setEnabled(fastFind);
     m_toolbar->fastFindButton()->setEnabled(fastFind);
 }
 
 void frmMain::fillWindowList()
 {
-    QMenu* menu = m_menus->window;
+    QMenu* menu = m_menus->menu("mnuWindow");
+    QAction* separator = m_menus->action("mnuWindowListSep");
     const QList<QAction*> entries = menu->actions();
-    const qsizetype first = entries.indexOf(m_menus->windowListSeparator) + 1;
+    const qsizetype first = entries.indexOf(separator) + 1;
     for (qsizetype i = first; i < entries.size(); ++i) {
         menu->removeAction(entries.at(i));
         entries.at(i)->deleteLater();
     }
     const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
-    m_menus->windowListSeparator->setVisible(!windows.isEmpty());
+    separator->setVisible(!windows.isEmpty());
     QMdiSubWindow* current = m_mdi->currentSubWindow();
     int n = 0;
     for (QMdiSubWindow* w : windows) {
@@ -600,6 +441,7 @@ void frmMain::changeEvent(QEvent* event)
         // After the activation is through: raising windows inside it would
         // fight it.
         QTimer::singleShot(0, this, [this] { onActivated(); });
+        scheduleFocusCheck();
     }
     if (event->type() != QEvent::WindowStateChange)
         return;
@@ -635,6 +477,341 @@ void frmMain::closeEvent(QCloseEvent* event)
     // The user closed the frame: the one orderly way out.
     event->ignore();
     ShutDown();
+}
+
+// --- The keyboard -----------------------------------------------------------
+
+QList<QWidget*> frmMain::childMnemonicTargets(const QKeyEvent& key) const
+{
+    const int k = key.key();
+    const bool letter = (k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9);
+    if (key.modifiers() != Qt::AltModifier || !letter || m_unloaded)
+        return {};
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget() || QApplication::activeWindow() != this)
+        return {};
+    // The menu bar taken with Alt or F10 keeps the letters for its menus.
+    if (menuBar()->hasFocus())
+        return {};
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    if (!sub || !sub->widget() || !sub->isVisible())
+        return {};
+    const QKeySequence wanted(Qt::ALT | Qt::Key(k));
+    QList<QWidget*> found;
+    const QList<QWidget*> controls = sub->widget()->findChildren<QWidget*>();
+    for (QWidget* w : controls) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (QKeySequence::mnemonic(button->text()) == wanted)
+                found << button;
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            const QWidget* buddy = label->buddy();
+            if (buddy && buddy->isVisible() && buddy->isEnabled() && QKeySequence::mnemonic(label->text()) == wanted)
+                found << label;
+        }
+    }
+    return found;
+}
+
+void frmMain::pressMnemonic(const QList<QWidget*>& targets)
+{
+    const auto focusTarget = [](QWidget* w) -> QWidget* {
+        auto* label = qobject_cast<QLabel*>(w);
+        return label ? label->buddy() : w;
+    };
+    if (targets.size() == 1) {
+        if (auto* button = qobject_cast<QAbstractButton*>(targets.first())) {
+            button->animateClick();
+            return;
+        }
+        focusTarget(targets.first())->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    // Controls that share the letter: each press moves to the next one.
+    const QWidget* focus = QApplication::focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < targets.size(); ++i)
+        if (focusTarget(targets.at(i)) == focus)
+            at = i;
+    focusTarget(targets.at((at + 1) % targets.size()))->setFocus(Qt::ShortcutFocusReason);
+}
+
+void frmMain::enterMenuBar()
+{
+    QMenuBar* bar = menuBar();
+    // As Alt pressed and let go alone: the bar takes the keyboard with its
+    // first title marked. (The event of a modifier key is made with the
+    // modifiers before it; Qt reads Alt in.)
+    QKeyEvent altDown(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(this, &altDown);
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(this, &altUp);
+    if (bar->hasFocus())
+        return;
+    // A style that does not take the bar with Alt: its first menu opens.
+    const QList<QAction*> menus = bar->actions();
+    for (QAction* a : menus) {
+        if (a->isVisible() && a->isEnabled()) {
+            bar->setActiveAction(a);
+            return;
+        }
+    }
+}
+
+void frmMain::leaveMenuBarAfterMenu()
+{
+    // Esc closed a menu of the bar. Qt leaves the bar holding the keyboard
+    // with the menu's title marked, where Tab and Down stay in the bar; the
+    // window gets the keyboard back instead.
+    if (QApplication::activePopupWidget() || !menuBar()->hasFocus())
+        return;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(menuBar(), &escape);
+    scheduleFocusCheck();
+}
+
+bool frmMain::chooseByMenuLetter(QMenu* menu, const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    if ((mods != Qt::NoModifier && mods != Qt::AltModifier && mods != Qt::ShiftModifier) || key.text().size() != 1)
+        return false;
+    const QChar c = key.text().at(0).toUpper();
+    if (!c.isLetterOrNumber())
+        return false;
+    const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(c.unicode())));
+    // Qt would stop at a disabled entry of a shared letter and never reach
+    // the next one; entries that share a letter only move the mark, one
+    // that has it alone runs (or opens its submenu).
+    int sharing = 0;
+    QList<QAction*> enabled;
+    const QList<QAction*> entries = menu->actions();
+    for (QAction* a : entries) {
+        if (!a->isVisible() || a->isSeparator() || QKeySequence::mnemonic(a->text()) != wanted)
+            continue;
+        ++sharing;
+        if (a->isEnabled())
+            enabled << a;
+    }
+    if (sharing == 0)
+        return false;
+    if (enabled.isEmpty())
+        return true;
+    if (sharing == 1) {
+        menu->setActiveAction(enabled.first());
+        if (!enabled.first()->menu()) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(menu, &enter);
+        }
+        return true;
+    }
+    const qsizetype at = enabled.indexOf(menu->activeAction());
+    menu->setActiveAction(enabled.at((at + 1) % enabled.size()));
+    return true;
+}
+
+bool frmMain::focusActiveChild()
+{
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    if (!sub) {
+        // The child on top when the area has lost its active one.
+        const QList<QMdiSubWindow*> order = m_mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = order.rbegin(); it != order.rend() && !sub; ++it)
+            if ((*it)->isVisible() && !(*it)->isMinimized())
+                sub = *it;
+        if (sub)
+            m_mdi->setActiveSubWindow(sub);
+    }
+    if (!sub || !sub->widget() || sub->isMinimized())
+        return false;
+    QWidget* content = sub->widget();
+    const auto usable = [content](QWidget* w) {
+        return w && w != content && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+    };
+    QWidget* target = content->focusWidget();
+    if (!usable(target)) {
+        // A grid takes the focus on its current row.
+        target = nullptr;
+        const QList<QAbstractItemView*> grids = content->findChildren<QAbstractItemView*>();
+        for (QAbstractItemView* grid : grids)
+            if (!target && usable(grid))
+                target = grid;
+    }
+    if (!target) {
+        const QList<QAbstractButton*> buttons = content->findChildren<QAbstractButton*>();
+        for (QAbstractButton* button : buttons)
+            if (!target && usable(button))
+                target = button;
+    }
+    if (!target)
+        return false;
+    target->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void frmMain::focusActiveWindow()
+{
+    if (!focusActiveChild())
+        focusFastFind();
+}
+
+void frmMain::switchFastFindFocus()
+{
+    QComboBox* box = m_toolbar->fastFindBox();
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == box || box->isAncestorOf(focus)))
+        focusActiveChild();
+    else
+        focusFastFind();
+}
+
+void frmMain::focusFastFind()
+{
+    QComboBox* box = m_toolbar->fastFindBox();
+    if (!box->isVisible() || !box->isEnabled())
+        return;
+    box->setFocus(Qt::ShortcutFocusReason);
+    box->lineEdit()->selectAll();
+}
+
+void frmMain::scheduleFocusCheck()
+{
+    if (m_focusCheckPending || m_unloaded)
+        return;
+    m_focusCheckPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_focusCheckPending = false;
+        checkFocus();
+    });
+}
+
+void frmMain::checkFocus()
+{
+    if (m_unloaded || isShuttingDown() || !isVisible())
+        return;
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget() || QApplication::activeWindow() != this)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    // Widgets that hold the focus without showing it.
+    const bool nowhere = !focus || focus == this || focus == centralWidget() || focus == m_mdi
+                         || focus == m_mdi->viewport() || focus == m_toolbar || qobject_cast<QMdiSubWindow*>(focus)
+                         || (focus == menuBar() && !menuBar()->activeAction());
+    if (!nowhere && focus->isVisible() && focus->isEnabled())
+        return;
+    focusActiveWindow();
+}
+
+void frmMain::windowCameOrWent(QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop)
+        return;
+    if (!window->isModal() && !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        return;
+    if (m_modalCheckPending)
+        return;
+    m_modalCheckPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_modalCheckPending = false;
+        keepModalOnTop();
+    });
+}
+
+void frmMain::keepAboveTheFrame(QWidget* window)
+{
+    // A topmost window of no parent (the Find dialog, the getting-started
+    // window) belongs to the frame: above it also while it is not topmost,
+    // that is while a modal window is up. Set while it is being shown, as
+    // the window system reads it when the window appears.
+    const Qt::WindowType type = window->windowType();
+    if (window->parentWidget() || window->isModal() || type == Qt::Popup || type == Qt::ToolTip
+        || type == Qt::SplashScreen)
+        return;
+    if (!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && !m_loweredForModal.contains(window))
+        return;
+    QWindow* handle = window->windowHandle();
+    if (handle && windowHandle() && !handle->transientParent())
+        handle->setTransientParent(windowHandle());
+}
+
+void frmMain::keepModalOnTop()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) {
+        // The last modal window closed: the windows lowered for it are
+        // topmost again.
+        const QList<QPointer<QWidget>> lowered = std::exchange(m_loweredForModal, {});
+        for (const QPointer<QWidget>& w : lowered)
+            if (w && w->isVisible())
+                MakeTopmost(w);
+        return;
+    }
+    // A topmost window (the Find dialog, the getting-started window) would
+    // stand above the modal one and hide it: it loses the mark while the
+    // modal one is up. A window the modal one belongs to keeps it; the
+    // modal one stands above its own window.
+    bool lowered = false;
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        const Qt::WindowType type = w->windowType();
+        if (w == modal || !w->isVisible() || !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+            || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || w->isAncestorOf(modal))
+            continue;
+        if (!m_loweredForModal.contains(w))
+            m_loweredForModal << w;
+        MakeNotTopmost(w);
+        lowered = true;
+    }
+    if (lowered && QApplication::activeModalWidget() == modal) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // The active child's own letter: taken from the shortcut map, where
+        // the menu bar's titles would share it; it comes back as a key press.
+        if (!childMnemonicTargets(*static_cast<QKeyEvent*>(event)).isEmpty()) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QList<QWidget*> targets = childMnemonicTargets(*key);
+        if (!targets.isEmpty()) {
+            pressMnemonic(targets);
+            return true;
+        }
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || watched != QApplication::activePopupWidget() || !m_menus->commandOf(menu->menuAction()))
+            break;
+        if (key->key() == Qt::Key_Escape && menuBar()->actions().contains(menu->menuAction()))
+            QTimer::singleShot(0, this, [this] { leaveMenuBarAfterMenu(); });
+        else if (chooseByMenuLetter(menu, *key))
+            return true;
+        break;
+    }
+    case QEvent::Show:
+    case QEvent::Hide: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w == this)
+            break;
+        if (w->isWindow()) {
+            if (event->type() == QEvent::Show)
+                keepAboveTheFrame(w);
+            windowCameOrWent(w);
+        }
+        if (event->type() == QEvent::Hide && (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)))
+            scheduleFocusCheck();
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace ov

@@ -18,6 +18,14 @@ QPointer<frmSplash>& theSplash()
     static QPointer<frmSplash> s;
     return s;
 }
+
+// The start-up sound belongs to the program's start: a splash that comes
+// back after a message box hid it is silent.
+bool& startupSoundPlayed()
+{
+    static bool played = false;
+    return played;
+}
 } // namespace
 
 frmSplash::frmSplash(QWidget* parent)
@@ -55,7 +63,10 @@ void ShowSplash()
     }
     s->show();
     s->raise();
-    PlayEventSound(QStringLiteral("STARTUP"));
+    if (!startupSoundPlayed()) {
+        startupSoundPlayed() = true;
+        PlayEventSound(QStringLiteral("STARTUP"));
+    }
     s->setCursor(Qt::WaitCursor);
     s->repaint();
 }

@@ -12,6 +12,7 @@
 #include "filing/Items.h"
 #include "common/Messages.h"
 #include "common/Settings.h"
+#include "ui/DelayedToolTip.h"
 
 namespace ov {
 
@@ -51,6 +52,7 @@ void frmBrowser::refreshData()
 
 void frmBrowser::btnAddClick()
 {
+    ShowToolTip(this, nullptr, false);
     Grid1->commitEdit();
     Grid1->updateRow();
     if (Grid1->rowCount() == 0) {
@@ -87,12 +89,13 @@ void frmBrowser::btnAddClick()
     if (browserHooks().showItemWizard) {
         browserHooks().showItemWizard(QStringLiteral("NEW"), locID, locName,
                                       textItemID + QStringLiteral("  ") + locName);
-        refreshData();
+        refreshView();
     }
 }
 
 void frmBrowser::btnEditClick()
 {
+    ShowToolTip(this, nullptr, false);
     Grid1->commitEdit();
     Grid1->updateRow();
     const int row = Grid1->row();
@@ -106,12 +109,13 @@ void frmBrowser::btnEditClick()
         browserHooks().showItemWizard(status == kStatusOpen ? QStringLiteral("NEW") : QStringLiteral("EDIT"),
                                       GetLocationID(locName), locName,
                                       Grid1->fieldValue(row, QStringLiteral("Loc")).toString());
-        refreshData();
+        refreshView();
     }
 }
 
 void frmBrowser::btnTransferClick()
 {
+    ShowToolTip(this, nullptr, false);
     Grid1->commitEdit();
     Grid1->updateRow();
     if (Grid1->selCount() == 0) {
@@ -131,12 +135,13 @@ void frmBrowser::btnTransferClick()
     }
     if (browserHooks().showTransferWizard) {
         browserHooks().showTransferWizard(selectedItemIDs());
-        refreshData();
+        refreshView();
     }
 }
 
 void frmBrowser::btnTossClick()
 {
+    ShowToolTip(this, nullptr, false);
     Grid1->commitEdit();
     Grid1->updateRow();
     if (Grid1->selCount() == 0) {
@@ -145,11 +150,12 @@ void frmBrowser::btnTossClick()
         return;
     }
     TossSelectedRecords(selectedItemIDs());
-    refreshData();
+    refreshView();
 }
 
 void frmBrowser::btnPrintClick()
 {
+    ShowToolTip(this, nullptr, false);
     Grid1->commitEdit();
     Grid1->updateRow();
     if (browserHooks().printBrowserReport)
@@ -158,6 +164,7 @@ void frmBrowser::btnPrintClick()
 
 void frmBrowser::btnCloseClick()
 {
+    ShowToolTip(this, nullptr, false);
     closeFromCode();
 }
 

@@ -193,7 +193,7 @@ void frmBrowser::gridHeadClick(int column)
     for (int c = 0; c < Grid1->columnCount(); ++c)
         Grid1->column(c).setHeadFont(c == column ? marked : plain);
     query.BuildSQL();
-    const QString statement = gridStatement(query);
+    const QString statement = shownStatement();
     WriteIni(QStringLiteral("Browser"), QStringLiteral("OrderField1"), key);
     WriteIni(QStringLiteral("Browser"), QStringLiteral("OrderDir1"), dir);
     WriteIni(QStringLiteral("Browser"), QStringLiteral("OrderField2"), QStringLiteral("NumItemID"));
@@ -250,7 +250,7 @@ void frmBrowser::gridKeyUp(QKeyEvent* event)
         m_tossOnRelease = false;
         if (Grid1->selCount() > 0) {
             TossSelectedRecords(selectedItemIDs());
-            refreshData();
+            refreshView();
         }
     }
 }
@@ -277,9 +277,12 @@ void frmBrowser::gridDblClick()
     const QString locName = Grid1->fieldValue(row, QStringLiteral("LocName")).toString();
     const int locID = GetLocationID(locName);
     const int status = Grid1->fieldValue(row, QStringLiteral("Status")).toInt();
-    if (browserHooks().showItemWizard)
+    if (browserHooks().showItemWizard) {
+        Grid1->setRow(row);
         browserHooks().showItemWizard(status == kStatusOpen ? QStringLiteral("NEW") : QStringLiteral("EDIT"), locID,
                                       locName, Grid1->fieldValue(row, QStringLiteral("Loc")).toString());
+        refreshView();
+    }
 }
 
 void frmBrowser::gridColResize(int column)

@@ -74,6 +74,8 @@ void SetupBrowserGrid(DataGrid* grid, const QString& viewType)
         col.setDataWidth(column.typingLimit);
         col.setWidth(kDesignWidths[c]);
     }
+    // The container number at the end of the Location text is never cut off.
+    grid->column(ColLocation).setKeptTail(kLocNumberWidth);
     grid->column(ColActionDate).setButton(true);
     grid->column(ColActionDate).setNumberFormat(QStringLiteral("Short Date"));
     FillCategoryValueItems(grid->column(ColCategory).valueItems());

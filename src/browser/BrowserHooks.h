@@ -36,6 +36,10 @@ struct BrowserHooks {
     // The category list, when loaded, is filled again after a category was
     // added in the grid.
     std::function<void()> refillCategoryList;
+    // The location list, when loaded, reads the locations again: a filing
+    // rule added, changed or deleted one (the browser's own tabs follow by
+    // themselves).
+    std::function<void()> refreshLocationList;
 };
 
 BrowserHooks& browserHooks();

@@ -19,6 +19,10 @@ inline constexpr const char* kAllLocationsTab = "All Locations";
 inline constexpr const char* kRemindersTab = "Items With Triggered Action Dates";
 inline constexpr const char* kSearchResultsTab = "Items Found";
 
+// The Loc column ends in the container text right-aligned in this many
+// characters (Format "@@@@@@@@@@").
+inline constexpr int kLocNumberWidth = 10;
+
 clsQuery& browserQuery();
 clsQuery& currentSearch();
 // A search is defined when its select part is not empty.

@@ -6,6 +6,7 @@
 #include "browser/frmBrowser.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DataSource.h"
+#include "data/access/CurrentDatabase.h"
 #include "data/access/Lookups.h"
 #include "data/access/Recordsets.h"
 #include "engine/Recordset.h"
@@ -23,6 +24,27 @@
 #include <QToolButton>
 
 namespace ov {
+
+namespace {
+
+// The inner tabs of the locations or categories view as the database has
+// them now; none when it has no viewable ones.
+QStringList viewTabCaptions(const QString& key)
+{
+    const bool locations = key == QLatin1String(kViewLocations);
+    QStringList captions;
+    auto rs = OpenSnapshot(locations
+                               ? QStringLiteral("SELECT LocName, LocID FROM Locations WHERE Viewable=True  ORDER BY LocName")
+                               : QStringLiteral("SELECT CatName, CatID FROM Categories WHERE Viewable=True  ORDER BY CatName"));
+    const QString field = locations ? QStringLiteral("LocName") : QStringLiteral("CatName");
+    for (; rs && !rs->EOF_(); rs->MoveNext())
+        captions << rs->value(field).toString();
+    if (!captions.isEmpty() && locations && options().ShowAllLocationsTab != 0)
+        captions.prepend(QString::fromLatin1(kAllLocationsTab));
+    return captions;
+}
+
+} // namespace
 
 void frmBrowser::chooseViewType(int index)
 {
@@ -86,17 +108,9 @@ void frmBrowser::SetViewTabs(const QString& viewType)
     } else if (key == QLatin1String(kViewLocations) || key == QLatin1String(kViewCategories)) {
         Grid1->scrollToFirstColumn();
         btnAdd->show();
-        const bool locations = key == QLatin1String(kViewLocations);
-        auto rs = OpenSnapshot(locations
-                                   ? QStringLiteral("SELECT LocName, LocID FROM Locations WHERE Viewable=True  ORDER BY LocName")
-                                   : QStringLiteral("SELECT CatName, CatID FROM Categories WHERE Viewable=True  ORDER BY CatName"));
-        const QString field = locations ? QStringLiteral("LocName") : QStringLiteral("CatName");
-        for (; rs && !rs->EOF_(); rs->MoveNext())
-            captions << rs->value(field).toString();
+        captions = viewTabCaptions(key);
         if (captions.isEmpty())
             ShowMessage(10017, {key});
-        else if (locations && options().ShowAllLocationsTab != 0)
-            captions.prepend(QString::fromLatin1(kAllLocationsTab));
     } else {
         InternalError(QStringLiteral("An unrecognized view type, <%>, was passed to SetViewTabs()"), {viewType});
     }
@@ -245,16 +259,58 @@ void frmBrowser::PopulateBrowserForm(const QString& viewType, const QString& tab
     }
     setCommandVisibility(key, tab);
     SetBrowserRecordSource(this, statement);
-    QString value;
-    if (key == QLatin1String(kViewLocations) || key == QLatin1String(kViewCategories))
-        value = tab;
-    else if (key == QLatin1String(kViewReminders))
-        value = QString::number(options().ReminderHorizon);
-    SetBrowserCaption(key, value);
+    SetBrowserCaption(key, captionValue(key, tab));
     SetupBrowserGrid(Grid1, key);
     copyActiveTabPicture();
     ApplyTabFont(tabViewType);
     ApplyTabFont(tabView);
+}
+
+QString frmBrowser::captionValue(const QString& viewType, const QString& tab) const
+{
+    const QString key = viewTypeKey(viewType);
+    if (key == QLatin1String(kViewLocations) || key == QLatin1String(kViewCategories))
+        return tab;
+    if (key == QLatin1String(kViewReminders))
+        return QString::number(options().ReminderHorizon);
+    return QString();
+}
+
+QString frmBrowser::shownStatement() const
+{
+    // Search results show the current search as it stands, less the open
+    // containers when they are not shown, whatever order a heading gave.
+    if (viewTypeShown() == QLatin1String(kViewSearchResults) && options().ShowOpenItems == 0) {
+        clsQuery shown;
+        shown.CopyFrom(browserQuery());
+        shown.WhereClause += QStringLiteral(" AND Items.Status <> ") + QString::number(kStatusOpen);
+        return shown.BuildSQL();
+    }
+    return gridStatement(browserQuery());
+}
+
+void frmBrowser::refreshView()
+{
+    const QString key = viewTypeShown();
+    if (key.isEmpty())
+        return;
+    Grid1->commitEdit();
+    Grid1->updateRow();
+    const QString tab = tabShown();
+    if (key == QLatin1String(kViewLocations) || key == QLatin1String(kViewCategories)) {
+        QStringList shown;
+        for (int i = 0; i < tabView->count(); ++i)
+            shown << tabView->tabText(i);
+        const QStringList now = viewTabCaptions(key);
+        if (shown != now) {
+            // A location or category came, went or was renamed.
+            SetViewTabs(key);
+            PopulateBrowserForm(key, now.contains(tab) ? tab : QString());
+            return;
+        }
+    }
+    refreshData();
+    SetBrowserCaption(key, captionValue(key, tab));
 }
 
 void frmBrowser::SetBrowserCaption(const QString& viewType, const QString& value)
@@ -284,6 +340,10 @@ void frmBrowser::SetBrowserCaption(const QString& viewType, const QString& value
 
 void frmBrowser::appendCaptionCount(const QString& key, QString caption)
 {
+    // The database may have gone meanwhile (Close Database, Open, Exit):
+    // nothing is left to count then.
+    if (!isDatabaseOpen())
+        return;
     if (!Data1->recordSource().trimmed().isEmpty()) {
         // The rows of the view, counted by the engine rather than by reading
         // every row into the grid.

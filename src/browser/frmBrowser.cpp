@@ -9,6 +9,7 @@
 #include "data/access/CurrentDatabase.h"
 #include "data/access/Recordsets.h"
 #include "engine/Recordset.h"
+#include "filing/FilingHooks.h"
 #include "ui/DelayedToolTip.h"
 #include "ui/MainWindowHooks.h"
 #include "ui/GridMemory.h"
@@ -31,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,11 +64,49 @@ QWidget* frameOf(QWidget* w)
 
 } // namespace
 
+// The browser's MDI frame. It tells the browser whether a close is the
+// user's: the frame's close box (its mouse handling calls close()), and its
+// menu's Close, Ctrl+F4 and the close box of a maximized window in the menu
+// bar (signals of the frame's own controls, so close() runs as a slot with
+// a sender). The program closes it by a plain call: the Close command,
+// QMdiArea::closeAllSubWindows for Close Database, Open, New, Hide All
+// Windows and Exit.
+class BrowserFrame : public QMdiSubWindow {
+public:
+    using QMdiSubWindow::QMdiSubWindow;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        auto* browser = qobject_cast<frmBrowser*>(widget());
+        const bool user = m_inMouse || sender() != nullptr;
+        if (browser)
+            browser->m_userClose = user;
+        QMdiSubWindow::closeEvent(event);
+        if (browser && widget() == browser)
+            browser->m_userClose = false;
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QScopedValueRollback<bool> inMouse(m_inMouse, true);
+        QMdiSubWindow::mouseReleaseEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        QScopedValueRollback<bool> inMouse(m_inMouse, true);
+        QMdiSubWindow::mouseDoubleClickEvent(event);
+    }
+
+private:
+    bool m_inMouse = false;
+};
+
 frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Browser"));
     setWindowIcon(LoadImageResource(QStringLiteral("browssm.ico")).icon());
     setAttribute(Qt::WA_DeleteOnClose);
+    setProperty("helpContext", kHelpContext);
     new DelayedToolTip(this);
     buildWindow();
     connectGrid();
@@ -214,19 +254,26 @@ void frmBrowser::copyActiveTabPicture()
 
 void frmBrowser::closeFromCode()
 {
-    m_closingFromCode = true;
+    m_userClose = false;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->close();
     else
         close();
-    m_closingFromCode = false;
 }
 
 void frmBrowser::closeEvent(QCloseEvent* event)
 {
+    ShowToolTip(this, nullptr, false);
+    // A caption count still to come is dropped: the window is going, and the
+    // program may be closing its database right after.
+    ++m_captionGeneration;
     Grid1->commitEdit();
     Grid1->updateRow();
-    if (!m_closingFromCode)
+    // In its own frame the frame says whose close it is; a browser without
+    // one (no MDI area) is the user's when the window system asks.
+    const bool user = qobject_cast<QMdiSubWindow*>(parentWidget()) ? m_userClose : event->spontaneous();
+    m_userClose = false;
+    if (user)
         WarnOnce(10059);
     SaveWindowPosition(frameOf(this), QStringLiteral("Browser"));
     if (browserHooks().showBrowserTools)
@@ -246,6 +293,16 @@ void frmBrowser::resizeEvent(QResizeEvent* event)
 
 bool frmBrowser::event(QEvent* event)
 {
+    // The window sees key strokes before its controls: F1 is its help topic.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            if (event->type() == QEvent::KeyPress)
+                ShowHelp(1, kHelpContext);
+            event->accept();
+            return true;
+        }
+    }
     return QWidget::event(event);
 }
 
@@ -376,7 +433,9 @@ void ShowBrowserForm(const QString& viewType, const QString& tabCaption)
         browser = new frmBrowser;
         browserInstance() = browser;
         if (QMdiArea* area = mdiArea()) {
-            QMdiSubWindow* sub = area->addSubWindow(browser);
+            auto* sub = new BrowserFrame;
+            sub->setWidget(browser);
+            area->addSubWindow(sub);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             sub->setWindowIcon(browser->windowIcon());
             QObject::connect(area, &QMdiArea::subWindowActivated, browser, [sub](QMdiSubWindow* active) {
@@ -430,6 +489,11 @@ void installBrowserWindowHooks()
     MainWindowHooks& hooks = mainWindowHooks();
     hooks.showBrowserForm = [](const QString& viewType, const QString& tab) { ShowBrowserForm(viewType, tab); };
     hooks.isBrowserLoaded = [] { return browserWindow() != nullptr; };
+    hooks.isBrowserActive = [] {
+        frmBrowser* b = browserWindow();
+        QMdiArea* area = mdiArea();
+        return b && area && area->activeSubWindow() && area->activeSubWindow()->widget() == b;
+    };
     hooks.refreshBrowserView = [] {
         if (frmBrowser* b = browserWindow())
             b->PopulateBrowserForm(b->viewTypeShown());
@@ -469,10 +533,44 @@ void installBrowserWindowHooks()
         FastFind(mainWindowParts().fastFindBox, boxText, kind);
     };
     setFindDialogHook([](bool topmost) {
-        if (QWidget* find = findDialog())
-            topmost ? MakeTopmost(find) : MakeNotTopmost(find);
+        QWidget* find = findDialog();
+        if (!find)
+            return;
+        // Inside a modal window the Find dialog stays below it; the main
+        // window puts it back on top when the modal window goes.
+        if (!topmost)
+            MakeNotTopmost(find);
+        else if (!QApplication::activeModalWidget())
+            MakeTopmost(find);
     });
     registerRestorableWindow(QStringLiteral("Browser"), [] { ShowBrowserForm(); });
+    registerRestorableWindow(
+        QStringLiteral("Find"),
+        [] {
+            ShowFindDialog();
+            RestoreWindowPosition(findDialog(), QStringLiteral("Find"));
+        },
+        [] { LoadFindDialog(); });
+    installFilingWindowHooks();
+}
+
+void installFilingWindowHooks()
+{
+    // Every rule that changes rows (toss, Empty the Trash, transfers, a
+    // location deleted) leaves an open browser as a fresh run of its view.
+    filingHooks().refreshBrowser = [] {
+        if (frmBrowser* b = browserWindow())
+            b->refreshView();
+    };
+    filingHooks().refreshLocationList = [] {
+        if (frmBrowser* b = browserWindow())
+            b->refreshView();
+        if (browserHooks().refreshLocationList)
+            browserHooks().refreshLocationList();
+    };
+    // The rule runs inside its transaction: paint and timers only, no input
+    // that could start another command meanwhile.
+    filingHooks().processEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
 }
 
 } // namespace ov

@@ -23,6 +23,9 @@ class DataSource;
 class frmBrowser : public QWidget {
     Q_OBJECT
 public:
+    // The browser's help topic (F1, the main window's Help button).
+    static constexpr int kHelpContext = 43;
+
     explicit frmBrowser(QWidget* parent = nullptr);
     ~frmBrowser() override;
 
@@ -55,8 +58,14 @@ public:
     QList<int> selectedItemIDs() const;
     // Re-reads the rows, keeping the current row where it can.
     void refreshData();
+    // After rows changed (here or elsewhere): the inner tabs again when the
+    // view's list of tabs changed, the rows (the current one kept where it
+    // can be) and the caption with its count, as a fresh run of the view.
+    void refreshView();
 
-    // Unloads without the warn-once note (the Close command).
+    // Unloads without the warn-once note: the Close command and every close
+    // of the program's own (Close Database, Open, New, Hide All Windows,
+    // Exit). Only the user's close of the window itself shows the note.
     void closeFromCode();
 
     DataGrid* Grid1 = nullptr;
@@ -94,6 +103,10 @@ private:
     void setCommandVisibility(const QString& viewType, const QString& tab);
     void copyActiveTabPicture();
     void appendCaptionCount(const QString& key, QString caption);
+    // The value SetBrowserCaption takes for the view and tab shown.
+    QString captionValue(const QString& viewType, const QString& tab) const;
+    // The statement the grid opens for the browser query now.
+    QString shownStatement() const;
 
     // Grid handlers (BrowserEditing.cpp).
     void connectGrid();
@@ -114,7 +127,8 @@ private:
     ViewTabWindow m_tabWindow;
     bool m_reverting = false;
     bool m_scrolling = false;
-    bool m_closingFromCode = false;
+    friend class BrowserFrame;
+    bool m_userClose = false;   // set by the frame while the user closes it
     bool m_tossOnRelease = false;
     int m_previousViewType = -1;
     int m_previousViewTab = 0;
@@ -140,8 +154,13 @@ int LastVisibleTab(QTabBar* tabStrip);
 // [GridFont] Name, Size and Italic on a tab strip.
 void ApplyTabFont(QTabBar* tabStrip);
 
-// Fills the main window's browser and search hooks and registers the
-// browser as a window reopened at start. The main window calls it once.
+// Fills the main window's browser and search hooks, registers the browser
+// and the Find dialog as windows reopened at start and installs the filing
+// hooks below. The program calls it once.
 void installBrowserWindowHooks();
+// The filing rules' calls up to the windows: the browser (and the location
+// list) refreshed after rows changed, and paint and timers running during a
+// long rule.
+void installFilingWindowHooks();
 
 } // namespace ov

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ov {
@@ -61,7 +62,10 @@ QPushButton* pictureButton(QWidget* parent, const QString& picture, const QStrin
 } // namespace
 
 frmFind2::frmFind2(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    // Above the other windows from the start: making it so once it is shown
+    // would re-create its native window.
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint
+                          | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Find"));
     setWindowIcon(LoadImageResource(QStringLiteral("findsm.ico")).icon());
@@ -203,14 +207,27 @@ bool frmFind2::eventFilter(QObject* watched, QEvent* event)
 void frmFind2::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        MakeTopmost(this);
+    // Activated: back above the other windows, once the activation is
+    // through. Doing it here would re-create the native window and run
+    // pending events in the middle of Qt's own activation handling, which
+    // may by then be holding a window those events delete.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()
+        && !windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        QTimer::singleShot(0, this, [this] { MakeTopmost(this); });
 }
 
 void frmFind2::closeEvent(QCloseEvent* event)
 {
     SaveWindowPosition(this, QStringLiteral("Find"));
     QDialog::closeEvent(event);
+}
+
+void frmFind2::reject()
+{
+    // Escape closes the dialog without a close event: its place is saved
+    // here as well.
+    SaveWindowPosition(this, QStringLiteral("Find"));
+    QDialog::reject();
 }
 
 void frmFind2::btnShowCalendarClick(int index)
@@ -278,14 +295,21 @@ frmFind2* findDialog()
     return findInstance().data();
 }
 
-void ShowFindDialog(const QString& viewType, const QString& name)
+frmFind2* LoadFindDialog()
 {
     frmFind2* dialog = findInstance();
     if (!dialog) {
         dialog = new frmFind2;
         findInstance() = dialog;
         RestoreWindowPosition(dialog, QStringLiteral("Find"));
+        dialog->fillLists();
     }
+    return dialog;
+}
+
+void ShowFindDialog(const QString& viewType, const QString& name)
+{
+    frmFind2* dialog = LoadFindDialog();
     dialog->fillLists(viewType, name);
     dialog->show();
     dialog->raise();

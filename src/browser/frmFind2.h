@@ -48,6 +48,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void reject() override;
 
 private:
     void targetChanged();
@@ -57,5 +58,8 @@ private:
 void ShowFindDialog(const QString& viewType = QString(), const QString& name = QString());
 // The Find dialog when it is open, else null.
 frmFind2* findDialog();
+// The Find dialog, made (lists filled, place restored) but not shown when
+// it was not there.
+frmFind2* LoadFindDialog();
 
 } // namespace ov

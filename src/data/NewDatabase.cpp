@@ -7,6 +7,7 @@
 #include "engine/Dao.h"
 #include "base/DateText.h"
 #include "data/EngineMessages.h"
+#include "common/Files.h"
 #include "common/Hourglass.h"
 #include "common/Messages.h"
 #include "common/Prompter.h"
@@ -189,6 +190,8 @@ bool CreateDatabaseSchema(const QString& path)
     }
     const bool whole = buildSchema(*db);
     db->Close();
+    if (whole)
+        MakePrivate(path);
     if (!whole) {
         // Keep the engine's error for the caller; a half-made file is no use.
         const dao::ErrObject pending = dao::Err();
@@ -215,8 +218,11 @@ bool InitializeNewDatabase(const QString& path)
     if (ok) {
         // The file stays with the transaction until it ends, so it may close first.
         db->Close();
-        if (ws->CommitTrans())
+        if (ws->CommitTrans()) {
+            // Giving the password rebuilt the file: private again.
+            MakePrivate(path);
             return true;
+        }
         const dao::ErrObject pending = dao::Err();
         if (ws->transactionLevel() > outerLevel)
             ws->Rollback();

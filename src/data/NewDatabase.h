@@ -12,8 +12,9 @@ namespace ov::schema { struct IndexLayout; }
 namespace ov {
 
 // Makes an empty filing database at path, replacing any file there; the new
-// file has no password yet. Shows the busy pointer while it runs. When the
-// engine cannot create the file, shows "Could Not create database". Returns
+// file has no password yet and is readable by its owner only (0600). Shows
+// the busy pointer while it runs. When the engine cannot create the file,
+// shows "Could Not create database". Returns
 // false when the file could not be made whole (a half-made file is removed;
 // the engine's error stays pending); callers that only need the file may
 // ignore the result, since a missing file fails the next step.
@@ -22,9 +23,10 @@ bool CreateDatabaseSchema(const QString& path);
 // In one transaction: sets the file's password from "" to the database
 // password and writes the starting rows (IDTable counters, the DBInfo row,
 // the status codes, the Trash location), each saved with UpdateWithRetry;
-// then allows zero-length strings on every text and memo field. True on
-// success; on any failure everything written is rolled back and the result is
-// false (the caller deletes the file and reports).
+// then allows zero-length strings on every text and memo field; the file is
+// readable by its owner only (0600). True on success; on any failure
+// everything written is rolled back and the result is false (the caller
+// deletes the file and reports).
 bool InitializeNewDatabase(const QString& path);
 
 // Creates one index of the layout on a table: of a new file, or of a file

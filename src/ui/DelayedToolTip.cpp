@@ -2,6 +2,8 @@
 
 #include "common/ScreenUnits.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QToolTip>
@@ -39,12 +41,51 @@ QPointF PlaceToolTip(const QRectF& control, const QSizeF& tip, const QSizeF& win
     return {left, top};
 }
 
+QtTipTimer::QtTipTimer() : m_timer(std::make_unique<QTimer>())
+{
+    m_timer->setObjectName(QStringLiteral("tmrToolTip"));
+    m_timer->setSingleShot(true);
+    QObject::connect(m_timer.get(), &QTimer::timeout, [this] {
+        if (onTimeout)
+            onTimeout();
+    });
+}
+
+QtTipTimer::~QtTipTimer() = default;
+void QtTipTimer::start() { m_timer->start(); }
+void QtTipTimer::stop() { m_timer->stop(); }
+bool QtTipTimer::isActive() const { return m_timer->isActive(); }
+int QtTipTimer::interval() const { return m_timer->interval(); }
+void QtTipTimer::setInterval(int ms) { m_timer->setInterval(ms); }
+
+void ManualTipTimer::start()
+{
+    m_active = true;
+    m_elapsed = 0;
+}
+
+void ManualTipTimer::stop()
+{
+    m_active = false;
+}
+
+void ManualTipTimer::advance(int ms)
+{
+    if (!m_active)
+        return;
+    m_elapsed += ms;
+    if (m_elapsed < m_interval)
+        return;
+    m_active = false;
+    if (onTimeout)
+        onTimeout();
+}
+
 DelayedToolTip::DelayedToolTip(QWidget* window, QWidget* container)
     : QObject(window)
     , m_window(window)
     , m_container(container ? container : window)
     , m_box(new QLabel(m_container))
-    , m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("DelayedToolTip"));
     m_box->setObjectName(QStringLiteral("picToolTip"));
@@ -58,13 +99,19 @@ DelayedToolTip::DelayedToolTip(QWidget* window, QWidget* container)
     m_box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_box->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_box->hide();
+    m_window->installEventFilter(this);
+    setTimer(std::make_unique<QtTipTimer>());
+}
 
-    m_timer->setObjectName(QStringLiteral("tmrToolTip"));
+DelayedToolTip::~DelayedToolTip() = default;
+
+void DelayedToolTip::setTimer(std::unique_ptr<TipTimer> timer)
+{
+    if (!timer)
+        return;
+    m_timer = std::move(timer);
     m_timer->setInterval(kDelayMs);
-    m_timer->setSingleShot(false);
-    connect(m_timer, &QTimer::timeout, this, &DelayedToolTip::fire);
-    // Set-up: the timer runs once and the hidden tip stops it again.
-    m_timer->start();
+    m_timer->onTimeout = [this] { fire(); };
     disarm();
 }
 
@@ -76,6 +123,17 @@ DelayedToolTip* DelayedToolTip::of(QWidget* window)
 
 bool DelayedToolTip::isPending() const { return m_timer->isActive(); }
 bool DelayedToolTip::isShown() const { return m_box->isVisible(); }
+
+void DelayedToolTip::watchControl(QWidget* control)
+{
+    if (m_control == control)
+        return;
+    if (m_control)
+        m_control->removeEventFilter(this);
+    m_control = control;
+    if (m_control)
+        m_control->installEventFilter(this);
+}
 
 void DelayedToolTip::arm(QWidget* control, const QString& text)
 {
@@ -102,6 +160,7 @@ void DelayedToolTip::arm(QWidget* control, const QString& text)
     const QSizeF containerTw(pixelsToTwipsX(m_container->width()), pixelsToTwipsY(m_container->height()));
     const QPointF at = PlaceToolTip(tw(controlPx), tipTw, windowTw, containerTw);
     m_box->move(twipsToPixelsX(at.x()), twipsToPixelsY(at.y()));
+    watchControl(control);
     m_timer->start();
 }
 
@@ -110,13 +169,42 @@ void DelayedToolTip::disarm()
     m_box->hide();
     m_box->lower();
     m_timer->stop();
+    watchControl(nullptr);
 }
 
 void DelayedToolTip::fire()
 {
+    m_timer->stop();
+    // The control may have gone meanwhile, and a modal dialog of another
+    // window (a file dialog, a message) covers what the tip would point at.
+    const QWidget* modal = QApplication::activeModalWidget();
+    const bool covered = modal && modal != m_window->window();
+    if (!m_window->isVisible() || (m_control && !m_control->isVisible()) || covered) {
+        disarm();
+        return;
+    }
     m_box->raise();
     m_box->show();
-    m_timer->stop();
+}
+
+bool DelayedToolTip::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Hide:
+    case QEvent::Close:
+    case QEvent::WindowDeactivate:
+        if (watched == m_window || watched == m_control)
+            disarm();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (watched == m_control)
+            disarm();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ShowToolTip(QWidget* window, QWidget* control, bool show, const QString& text)

@@ -38,6 +38,8 @@ struct MainWindowHooks {
     // with an optional tab caption.
     std::function<void(const QString& viewType, const QString& tabCaption)> showBrowserForm;
     std::function<bool()> isBrowserLoaded;
+    // True while the browser is the active window (its Tools menu is on).
+    std::function<bool()> isBrowserActive;
     // PopulateBrowserForm with the caption of the view-type tab now shown.
     std::function<void()> refreshBrowserView;
     // The browser's command buttons (Browser, Tools menu).

@@ -2,6 +2,8 @@
 
 #include "base/DateText.h"
 #include "common/Messages.h"
+#include "ui/DialogPictures.h"
+#include "ui/MainWindowHooks.h"
 #include "ui/WarnOnceDialog.h"
 
 #include <QApplication>
@@ -9,12 +11,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <utility>
+
 namespace ov {
 namespace {
 
 QWidget* parentWindow()
 {
-    return QApplication::activeWindow();
+    return QtPrompter::ownerWindow();
 }
 
 QMessageBox::Icon iconOf(PromptIcon icon)
@@ -42,6 +46,16 @@ QMessageBox::StandardButtons buttonsOf(PromptButtons buttons)
 
 } // namespace
 
+QWidget* QtPrompter::ownerWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->windowType() != Qt::Popup && active->windowType() != Qt::ToolTip)
+        return active;
+    return mainWindowParts().window;
+}
+
 void QtPrompter::setUpMessageBox(QMessageBox& box, const MessagePrompt& prompt)
 {
     box.setWindowTitle(prompt.title);
@@ -58,6 +72,13 @@ void QtPrompter::setUpMessageBox(QMessageBox& box, const MessagePrompt& prompt)
         const int context = prompt.helpContext;
         QObject::connect(help, &QAbstractButton::clicked, &box, [context] { ShowHelp(1, context); });
     }
+    // The program's own pictures on the buttons that have one; the style's
+    // (a return arrow for OK, a life ring for Help) say something else.
+    const std::pair<QMessageBox::StandardButton, const char*> pictures[] = {
+        {QMessageBox::Ok, "ok.bmp"}, {QMessageBox::Cancel, "cancel.bmp"}, {QMessageBox::Help, "help.bmp"}};
+    for (const auto& [which, picture] : pictures)
+        if (QAbstractButton* b = box.button(which))
+            b->setIcon(dialogPicture(QString::fromLatin1(picture)));
     if (prompt.bringToForeground)
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
@@ -124,7 +145,14 @@ QString QtPrompter::fileName(const FilePrompt& prompt)
 
 QString QtPrompter::directory(const QString& title, const QString& startDirectory)
 {
+    if (m_directoryPicker)
+        return m_directoryPicker(title, startDirectory);
     return QFileDialog::getExistingDirectory(parentWindow(), title, startDirectory);
+}
+
+void QtPrompter::setDirectoryPicker(std::function<QString(const QString& title, const QString& startDirectory)> picker)
+{
+    m_directoryPicker = std::move(picker);
 }
 
 bool QtPrompter::warnOnce(const WarnOncePrompt& prompt)

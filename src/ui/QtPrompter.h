@@ -8,6 +8,7 @@
 
 class QMessageBox;
 class QFileDialog;
+class QWidget;
 
 namespace ov {
 
@@ -22,14 +23,23 @@ public:
 
     // The date picker window installs itself here.
     void setDatePicker(std::function<QVariant(const QVariant& initialDate)> picker);
+    // The folder picker window installs itself here; until then the
+    // system's folder dialog is shown.
+    void setDirectoryPicker(std::function<QString(const QString& title, const QString& startDirectory)> picker);
 
     // The box and dialog set up as they will be shown (tests look at them).
     static void setUpMessageBox(QMessageBox& box, const MessagePrompt& prompt);
     static void setUpFileDialog(QFileDialog& dialog, const FilePrompt& prompt);
     static PromptAnswer answerOf(const QMessageBox& box);
+    // The window a box or dialog belongs to, so that it stands above it: the
+    // modal window when one is up (a wizard asking its question), else the
+    // active window, else the main window; a box of no window would stand
+    // under a topmost one.
+    static QWidget* ownerWindow();
 
 private:
     std::function<QVariant(const QVariant&)> m_datePicker;
+    std::function<QString(const QString&, const QString&)> m_directoryPicker;
 };
 
 } // namespace ov

@@ -38,7 +38,7 @@ WarnOnceDialog::WarnOnceDialog(const QString& caption, const QString& text, QWid
     m_check->setChecked(false);
 
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setIcon(dialogPicture(QStringLiteral("close.bmp")));
+    m_ok->setIcon(dialogPicture(QStringLiteral("ok.bmp")));
     m_ok->setDefault(true);
     // OK hides the dialog; the caller reads the check box afterwards.
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -50,6 +50,9 @@ WarnOnceDialog::WarnOnceDialog(const QString& caption, const QString& text, QWid
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_label);
     layout->addLayout(bottom);
+    // Its size is its text's: a window manager gives a window it may resize
+    // a grip along the bottom edge, which here only cut the box.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 bool WarnOnceDialog::dontShowAgain() const

@@ -5,10 +5,13 @@
 #include "common/Settings.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QEvent>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace ov {
@@ -93,6 +96,116 @@ void applyStoredState(QWidget* frame, const QString& section)
         frame->setWindowState(st);
 }
 
+// Keeps a top-level window that is not shown yet at the frame position it
+// was given until the window system has framed it. Some window systems (X11
+// window managers) put the inside of a window where its frame should go
+// when the frame is not known yet, and every save and restore then moved
+// the window by its frame's caption and border.
+class FramePlacement : public QObject {
+public:
+    FramePlacement(QWidget* window, const QPoint& at) : QObject(window), m_window(window), m_at(at)
+    {
+        setObjectName(QStringLiteral("FramePlacement"));
+        window->installEventFilter(this);
+    }
+
+    void moveTo(const QPoint& at) { m_at = at; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window || m_done)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Paint:
+        case QEvent::WindowActivate:
+            // Framed: the frame's size is known and a move places it. (The
+            // frame may come without a move of the window's inside, so the
+            // first paints and the activation look too.)
+            if (m_window->frameGeometry() != m_window->geometry()) {
+                m_done = true;
+                if (isNormal(m_window) && m_window->pos() != m_at)
+                    m_window->move(m_at);
+                deleteLater();
+            }
+            break;
+        case QEvent::Hide:
+            m_done = true;
+            deleteLater();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QPoint m_at;
+    bool m_done = false;
+};
+
+void holdFramePosition(QWidget* frame)
+{
+    if (isMdiChild(frame) || !frame->isWindow() || frame->isVisible() || !isNormal(frame))
+        return;
+    auto* held = frame->findChild<FramePlacement*>(QStringLiteral("FramePlacement"), Qt::FindDirectChildrenOnly);
+    if (held)
+        held->moveTo(frame->pos());
+    else
+        new FramePlacement(frame, frame->pos());
+}
+
+// What a restored window must fit in: the MDI area of an MDI child, else
+// the work area (the screen less its panels) of the window's screen.
+QRect fitArea(QWidget* frame)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
+        return QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size());
+    QScreen* screen = frame->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), screenSizePixels());
+}
+
+// The window system's frame around a top-level window: the real one once it
+// has framed the window, else room for a caption and thin borders. An MDI
+// child's geometry holds its frame already.
+QMargins frameMargins(QWidget* frame)
+{
+    if (isMdiChild(frame))
+        return {};
+    const QRect outer = frame->frameGeometry();
+    const QRect inner = frame->geometry();
+    if (outer != inner)
+        return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                outer.bottom() - inner.bottom()};
+    constexpr int kBorder = 4;
+    return {kBorder, captionHeightPixels() + kBorder, kBorder, kBorder};
+}
+
+// A restored window never comes back larger than its area or partly off it,
+// so that its caption and close box can always be reached.
+void keepInside(QWidget* frame)
+{
+    if (!isNormal(frame))
+        return;
+    const QRect area = fitArea(frame);
+    const QMargins m = frameMargins(frame);
+    const int extraW = m.left() + m.right();
+    const int extraH = m.top() + m.bottom();
+    const QSize fits(std::max(frame->minimumWidth(), std::min(frame->width(), area.width() - extraW)),
+                     std::max(frame->minimumHeight(), std::min(frame->height(), area.height() - extraH)));
+    if (fits != frame->size() && isSizable(frame))
+        frame->resize(fits);
+    // pos() is the top left of the frame.
+    const int x = std::max(area.left(), std::min(frame->x(), area.right() + 1 - (frame->width() + extraW)));
+    const int y = std::max(area.top(), std::min(frame->y(), area.bottom() + 1 - (frame->height() + extraH)));
+    if (QPoint(x, y) != frame->pos())
+        frame->move(x, y);
+}
+
 QRect centringArea(QWidget* frame)
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
@@ -167,11 +280,16 @@ void RestoreWindowPosition(QWidget* window, const QString& section)
     applyStoredState(frame, sec);
     if (!isNormal(frame))
         return;
+    QPoint at = frame->pos();
     double v = 0;
     if (readNumber(sec, kTop, &v))
-        frame->move(frame->x(), twipsToPixelsY(v));
+        at.setY(twipsToPixelsY(v));
     if (readNumber(sec, kLeft, &v))
-        frame->move(twipsToPixelsX(v), frame->y());
+        at.setX(twipsToPixelsX(v));
+    if (at != frame->pos())
+        frame->move(at);
+    keepInside(frame);
+    holdFramePosition(frame);
 }
 
 void RestoreWindowSize(QWidget* window, const QString& section)
@@ -193,6 +311,8 @@ void RestoreWindowSize(QWidget* window, const QString& section)
         frame->resize(twipsToPixelsX(v), frame->height());
     if (readNumber(sec, kHeight, &v))
         frame->resize(frame->width(), twipsToPixelsY(v));
+    keepInside(frame);
+    holdFramePosition(frame);
 }
 
 void SaveWindowSize(QWidget* window, const QString& section)
@@ -231,6 +351,7 @@ void CenterOnScreen(QWidget* window)
     const QRect area = centringArea(frame);
     const QSize size = frame->frameGeometry().size();
     frame->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    holdFramePosition(frame);
 }
 
 } // namespace ov

@@ -28,7 +28,9 @@ void ClearWindowSettings(const QString& section);
 void ClearAllWindowSettings();
 
 // Called in this order when a window is set up or shown. A missing or
-// non-numeric value leaves the window as it is.
+// non-numeric value leaves the window as it is. A window in the normal state
+// is then kept inside its area (the work area of its screen, or its MDI
+// area): never larger than it, and moved in until its caption shows whole.
 void RestoreWindowPosition(QWidget* window, const QString& section = QString());
 void RestoreWindowSize(QWidget* window, const QString& section = QString());
 

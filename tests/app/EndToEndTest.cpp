@@ -2,7 +2,7 @@
 // program starts without a database, one is made from the File menu, two
 // locations with their wizard, three papers filed from the browser, one moved
 // without and one duplicated with confirmation, and the moved one found again
-// with fast find.
+// with fast find and edited from the browser's own Alt letter.
 
 #include "../wizards/WizardTestSupport.h"
 
@@ -25,6 +25,7 @@
 #include "wizards/dlgItemWiz.h"
 #include "wizards/dlgLocationWiz.h"
 #include "wizards/dlgXferWiz.h"
+#include "support/ModalDriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,50 +55,7 @@
 
 namespace {
 
-// Drives the modal window of type W once it is up. done() tells whether it
-// came; the driver stops with its scope so that it cannot act on a later one.
-template <class W>
-class ModalDriver {
-public:
-    explicit ModalDriver(std::function<void(W&)> action)
-        : m_state(std::make_shared<State>())
-        , m_timer(new QTimer)
-    {
-        auto state = m_state;
-        QTimer* timer = m_timer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer, state, action] {
-            auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-            if (!w || !w->isVisible())
-                return;
-            timer->stop();
-            state->done = true;
-            QApplication::setActiveWindow(w);
-            QApplication::processEvents();
-            QPointer<W> window(w);
-            action(*w);
-            QApplication::processEvents();
-            // A window the steps left open would hold the test in its loop.
-            if (window && window->isVisible()) {
-                ADD_FAILURE() << window->metaObject()->className() << " is still open after its steps";
-                window->hide();
-            }
-        });
-        timer->start();
-    }
-    ~ModalDriver() { delete m_timer; }
-    ModalDriver(const ModalDriver&) = delete;
-    ModalDriver& operator=(const ModalDriver&) = delete;
-
-    bool done() const { return m_state->done; }
-
-private:
-    struct State {
-        bool done = false;
-    };
-    std::shared_ptr<State> m_state;
-    QPointer<QTimer> m_timer;
-};
+using ovtest::ModalDriver;
 
 QAction* menuAction(const QString& objectName)
 {
@@ -219,7 +177,18 @@ protected:
         EXPECT_EQ(selected.first(), b->Grid1->fieldValue(row, QStringLiteral("ID")).toInt());
     }
 
-    void transfer(ov::frmBrowser* b, const QString& target, bool move, bool confirm)
+    // The browser's own letters while it is the active child window: the
+    // first press presses the button, though the menu bar has the same
+    // letters (Edit, Reports).
+    static void pressBrowserLetter(Qt::Key letter)
+    {
+        ov::frmMain* main = ov::mainWindow();
+        QApplication::setActiveWindow(main);
+        QTest::keyClick(main->windowHandle(), letter, Qt::AltModifier);
+        QApplication::processEvents();
+    }
+
+    void transfer(ov::frmBrowser* b, const QString& target, bool move, bool confirm, bool byKeyboard = false)
     {
         ModalDriver<ov::dlgXferWiz> driver([target, move, confirm](ov::dlgXferWiz& w) {
             wiztest::clickTab(w.SSTab1, 1);   // the summary
@@ -231,8 +200,11 @@ protected:
             wiztest::click(w.btnForward);     // Finish
         });
         prompts->expectMessage();   // the success message
-        wiztest::click(b->btnTransfer);
-        EXPECT_TRUE(driver.done()) << "the transfer wizard did not open";
+        if (byKeyboard)
+            pressBrowserLetter(Qt::Key_R);   // T&ransfer
+        else
+            wiztest::click(b->btnTransfer);
+        EXPECT_TRUE(QTest::qWaitFor([&driver] { return driver.done(); }, 2000)) << "the transfer wizard did not open";
     }
 
     // A field of the browser row of container number.
@@ -360,7 +332,7 @@ TEST_F(EndToEndTest, NewDatabaseToFastFindThroughTheMainWindow)
     // Tax return duplicated into the Box, waiting for confirmation: both
     // containers stay pending.
     selectRowOf(b, QStringLiteral("Tax return"));
-    transfer(b, QStringLiteral("Box"), false, true);
+    transfer(b, QStringLiteral("Box"), false, true, true);
     EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("Transferred 1 Item successfully from 'Cabinet  3 to 'Box 2'.")))
         << qPrintable(prompts->last().text);
     EXPECT_EQ(gridField(b, 3, QStringLiteral("Status")).toInt(), ov::kStatusTransferOut);
@@ -387,6 +359,21 @@ TEST_F(EndToEndTest, NewDatabaseToFastFindThroughTheMainWindow)
     EXPECT_EQ(b->Grid1->fieldValue(0, QStringLiteral("NumItemID")).toInt(), 1);
     EXPECT_EQ(b->Grid1->fieldValue(0, QStringLiteral("Status")).toInt(), ov::kStatusInUse);
     EXPECT_EQ(box->findText(QStringLiteral("warranty")), 0) << "the box remembers the search";
+
+    // Straight after the search the browser's Edit letter edits the found
+    // paper (the Edit menu shares the letter).
+    {
+        QString shownName;
+        ModalDriver<ov::dlgItemWiz> driver([&shownName](ov::dlgItemWiz& w) {
+            shownName = w.txtName[1]->text();
+            wiztest::clickTab(w.SSTab1, 1);   // the summary
+            wiztest::click(w.btnForward);     // Finish, nothing changed
+        });
+        pressBrowserLetter(Qt::Key_E);
+        EXPECT_TRUE(QTest::qWaitFor([&driver] { return driver.done(); }, 2000)) << "Alt+E did not edit the paper";
+        EXPECT_EQ(shownName, QStringLiteral("Warranty"));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt+E opened a menu";
+    }
 
     // What the engine holds at the end: the move confirmed within its own
     // creation, the duplicate still waiting.

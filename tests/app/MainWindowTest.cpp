@@ -32,7 +32,9 @@
 #include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMap>
 #include <QMenuBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,27 +168,28 @@ TEST_F(MainWindowTest, MenuStatesShowTheEntriesOfTheTable)
     w.SetMenusNoDatabase();
     EXPECT_EQ(visibleTopMenus(w), (QStringList{QStringLiteral("&File"), QStringLiteral("&Help")}));
     EXPECT_FALSE(w.toolbar()->isVisible());
-    EXPECT_EQ(visibleEntries(m.file),
+    EXPECT_EQ(visibleEntries(m.menu("mnuFile")),
               (QStringList{QStringLiteral("&New"), QStringLiteral("&Open Existing Database ..."),
                            QStringLiteral("C&heck and Repair Database"), QStringLiteral("&Database Properties ..."),
                            QStringLiteral("Printer &Setup ..."), QStringLiteral("-"), QStringLiteral("E&xit")}));
-    EXPECT_EQ(visibleEntries(m.fileNew), QStringList{QStringLiteral("Create New &Database ...")});
+    EXPECT_EQ(visibleEntries(m.menu("mnuFileNew")), QStringList{QStringLiteral("Create New &Database ...")});
 
     w.SetMenusDatabaseOpen();
     EXPECT_EQ(visibleTopMenus(w),
               (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
                            QStringLiteral("&Browser"), QStringLiteral("&Reports"), QStringLiteral("&Window"),
                            QStringLiteral("&Help")}));
-    EXPECT_EQ(visibleEntries(m.file),
+    EXPECT_EQ(visibleEntries(m.menu("mnuFile")),
               (QStringList{QStringLiteral("&New"), QStringLiteral("&Open Existing Database ..."),
                            QStringLiteral("&Close Current Database"), QStringLiteral("-"),
                            QStringLiteral("C&heck and Repair Database"), QStringLiteral("I&mport"),
                            QStringLiteral("&Export ..."), QStringLiteral("&Backup Current Database ..."),
-                           QStringLiteral("&Database Properties ..."), QStringLiteral("&Empty the Trash ..."),
+                           QStringLiteral("&Database Properties ..."), QStringLiteral("Change Database &Password..."),
+                           QStringLiteral("&Empty the Trash ..."),
                            QStringLiteral("-"), QStringLiteral("Printer &Setup ..."), QStringLiteral("-"),
                            QStringLiteral("E&xit")}));
-    EXPECT_EQ(visibleEntries(m.fileNew).size(), 3);
-    EXPECT_FALSE(m.openDatabaseAdmin->isVisible());
+    EXPECT_EQ(visibleEntries(m.menu("mnuFileNew")).size(), 3);
+    EXPECT_FALSE(m.action("mnuOpenDatabaseAdmin")->isVisible());
     EXPECT_TRUE(w.toolbar()->isVisible());
     for (int i = 0; i < ov::ToolbarStrip::kButtonCount; ++i)
         EXPECT_TRUE(w.toolbar()->button(i)->isVisible()) << i;
@@ -212,37 +215,126 @@ TEST_F(MainWindowTest, EntriesWithoutTheirWindowStayDisabledUntilWired)
     ov::frmMain& w = win();
     ov::MainMenus& m = menus();
     w.SetMenusDatabaseOpen();
-    EXPECT_FALSE(m.viewBrowser->isEnabled());
-    EXPECT_FALSE(m.itemListReport->isEnabled());
-    EXPECT_FALSE(m.preferences->isEnabled());
+    EXPECT_FALSE(m.action("mnuViewBrowser")->isEnabled());
+    EXPECT_FALSE(m.action("mnuItemListReport")->isEnabled());
+    EXPECT_FALSE(m.action("mnuPreferences")->isEnabled());
     EXPECT_FALSE(w.toolbar()->button(1)->isEnabled());
     EXPECT_TRUE(w.toolbar()->button(4)->isEnabled());   // help is always there
-    EXPECT_TRUE(m.openDatabase->isEnabled());
-    EXPECT_TRUE(m.emptyTrash->isEnabled());
+    EXPECT_TRUE(m.action("mnuOpenDatabase")->isEnabled());
+    EXPECT_TRUE(m.action("mnuEmptyTrash")->isEnabled());
 
     int shown = 0;
     ov::mainWindowHooks().showBrowserForm = [&shown](const QString&, const QString&) { ++shown; };
     ov::mainWindowHooks().showItemListWizard = [] {};
     w.SetMenusDatabaseOpen();
-    EXPECT_TRUE(m.viewBrowser->isEnabled());
-    EXPECT_TRUE(m.itemListReport->isEnabled());
+    EXPECT_TRUE(m.action("mnuViewBrowser")->isEnabled());
+    EXPECT_TRUE(m.action("mnuItemListReport")->isEnabled());
     EXPECT_TRUE(w.toolbar()->button(1)->isEnabled());
     QTest::mouseClick(w.toolbar()->button(1), Qt::LeftButton);
     EXPECT_EQ(shown, 1);
 
-    // With the browser shown, its tools are there except Print, which waits
-    // for the report printer.
+    // With the browser shown but another window active, its tools are off.
     ov::mainWindowHooks().isBrowserLoaded = [] { return true; };
     ov::mainWindowHooks().browserTool = [](ov::BrowserTool) {};
     w.SetMenusDatabaseOpen();
-    ASSERT_EQ(m.browserToolEntries.size(), 6);
+    const QList<QAction*> tools = m.menu("mnuBrowserTools")->actions();
+    ASSERT_EQ(tools.size(), 6);
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(m.browserToolEntries.at(i)->isEnabled(), ov::BrowserTool(i) != ov::BrowserTool::Print) << i;
-    EXPECT_FALSE(m.printBrowser->isEnabled());
+        EXPECT_FALSE(tools.at(i)->isEnabled()) << i;
+    // With the browser active, its tools are there except Print, which
+    // waits for the report printer.
+    ov::mainWindowHooks().isBrowserActive = [] { return true; };
+    w.SetMenusDatabaseOpen();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(tools.at(i)->isEnabled(), ov::BrowserTool(i) != ov::BrowserTool::Print) << i;
+    EXPECT_FALSE(m.action("mnuPrintBrowser")->isEnabled());
     ov::mainWindowHooks().printBrowserReport = [] {};
     w.SetMenusDatabaseOpen();
-    EXPECT_TRUE(m.browserToolEntries.at(int(ov::BrowserTool::Print))->isEnabled());
-    EXPECT_TRUE(m.printBrowser->isEnabled());
+    EXPECT_TRUE(tools.at(int(ov::BrowserTool::Print))->isEnabled());
+    EXPECT_TRUE(m.action("mnuPrintBrowser")->isEnabled());
+}
+
+// The table is where commands are added: a row that names a menu not above
+// it, a name used twice or a toolbar button with no command or two would be
+// built wrongly without a word.
+TEST_F(MainWindowTest, CommandTableHoldsTogether)
+{
+    using Kind = ov::MainCommand::Kind;
+    QSet<QByteArray> names, menuNames;
+    QMap<int, int> buttons;
+    QList<std::pair<const char*, QByteArray>> popups;
+    for (const ov::MainCommand& c : ov::mainCommandTable()) {
+        const QByteArray name(c.name);
+        EXPECT_FALSE(names.contains(name)) << c.name << " is in the table twice";
+        names.insert(name);
+        if (c.menu) {
+            EXPECT_TRUE(menuNames.contains(QByteArray(c.menu))) << c.name << ": no menu " << c.menu << " above it";
+        } else {
+            EXPECT_TRUE(c.kind == Kind::Menu || c.kind == Kind::Button) << c.name << " stands in no menu";
+        }
+        if (c.kind == Kind::Menu)
+            menuNames.insert(name);
+        if (c.button >= 0)
+            ++buttons[c.button];
+        if (c.popup)
+            popups << std::pair(c.name, QByteArray(c.popup));
+        if (c.kind == Kind::Entry || c.kind == Kind::CheckEntry) {
+            EXPECT_TRUE(c.caption && *c.caption) << c.name;
+        }
+    }
+    for (const auto& [name, popup] : popups)
+        EXPECT_TRUE(menuNames.contains(popup)) << name << " pops up " << popup.constData() << ", no menu";
+    for (int i = 0; i < ov::ToolbarStrip::kButtonCount; ++i)
+        EXPECT_EQ(buttons.value(i), 1) << "toolbar button " << i;
+    // Every row stands where it says.
+    for (const ov::MainMenus::Placed& p : menus().placed()) {
+        if (p.command->kind == Kind::Button)
+            continue;
+        ASSERT_NE(p.action, nullptr) << p.command->name;
+        EXPECT_EQ(p.action->objectName(), QString::fromLatin1(p.command->name));
+    }
+}
+
+// Read-only files: the commands that write to the database are disabled
+// while it takes no changes; everything else keeps its own rule.
+TEST_F(MainWindowTest, CommandsThatWriteNeedADatabaseThatTakesChanges)
+{
+    ov::frmMain& w = win();
+    ov::MainWindowHooks& h = ov::mainWindowHooks();
+    h.isBrowserLoaded = [] { return true; };
+    h.isBrowserActive = [] { return true; };
+    h.browserTool = [](ov::BrowserTool) {};
+    h.printBrowserReport = [] {};
+    h.newLocation = [] {};
+    h.exportLocation = [] {};
+    h.locationListCommand = [](int) {};
+    h.transfersCommand = [](int) {};
+    h.printLocationReport = [] {};
+    h.printTransferReport = [] {};
+    w.SetMenusDatabaseOpen();
+    const char* writers[] = {"mnuNewLocation", "mnuEmptyTrash", "mnuChangePassword", "mnuBackupDatabase", "mnuBrowserTool0", "mnuBrowserTool1",
+                             "mnuBrowserTool2", "mnuBrowserTool3", "mnuLocationCommand0", "mnuLocationCommand2",
+                             "mnuTransferCommand0", "mnuTransferCommand1"};
+    const char* readers[] = {"mnuOpenDatabase", "mnuExport", "mnuBrowserTool4",
+                             "mnuBrowserTool5", "mnuLocationCommand3", "mnuLocationCommand4", "mnuTransferCommand2",
+                             "mnuPrintBrowser", "mnuDatabaseProperties"};
+    for (bool takesChanges : {false, true}) {
+        w.applyCommandStates(takesChanges);
+        for (const char* name : writers)
+            EXPECT_EQ(menus().action(name)->isEnabled(), takesChanges) << name;
+        for (const char* name : readers)
+            EXPECT_TRUE(menus().action(name)->isEnabled()) << name;
+    }
+    // A list window's Print waits for the report printer, as its button does.
+    h.printLocationReport = nullptr;
+    h.printTransferReport = nullptr;
+    w.applyCommandStates(true);
+    EXPECT_FALSE(menus().action("mnuLocationCommand4")->isEnabled());
+    EXPECT_FALSE(menus().action("mnuTransferCommand2")->isEnabled());
+    EXPECT_TRUE(menus().action("mnuLocationCommand3")->isEnabled());
+    // A command without its window stays disabled either way.
+    w.applyCommandStates(true);
+    EXPECT_FALSE(menus().action("mnuNewCategory")->isEnabled());
 }
 
 TEST_F(MainWindowTest, ShortcutsRunTheirCommandsOnlyWhileTheirMenuIsShown)
@@ -268,19 +360,26 @@ TEST_F(MainWindowTest, ShortcutsRunTheirCommandsOnlyWhileTheirMenuIsShown)
     EXPECT_EQ(browsers, 1);
 
     const struct {
-        QAction* action;
+        const char* entry;
         QKeySequence keys;
     } table[] = {
-        {menus().cut, QKeySequence(Qt::CTRL | Qt::Key_X)},        {menus().copy, QKeySequence(Qt::CTRL | Qt::Key_C)},
-        {menus().paste, QKeySequence(Qt::CTRL | Qt::Key_V)},      {menus().find, QKeySequence(Qt::CTRL | Qt::Key_F)},
-        {menus().viewBrowser, QKeySequence(Qt::CTRL | Qt::Key_B)}, {menus().viewLocations, QKeySequence(Qt::CTRL | Qt::Key_L)},
-        {menus().viewCategories, QKeySequence(Qt::CTRL | Qt::Key_A)},
-        {menus().viewTransfers, QKeySequence(Qt::CTRL | Qt::Key_T)},
-        {menus().preferences, QKeySequence(Qt::CTRL | Qt::Key_P)}, {menus().tutorial, QKeySequence(Qt::CTRL | Qt::Key_U)},
-        {menus().gettingStarted, QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {"mnuCut", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {"mnuCopy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {"mnuPaste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {"mnuFind", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {"mnuViewBrowser", QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {"mnuViewLocations", QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {"mnuViewCategories", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {"mnuViewTransfers", QKeySequence(Qt::CTRL | Qt::Key_T)},
+        {"mnuPreferences", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"mnuTutorial", QKeySequence(Qt::CTRL | Qt::Key_U)},
+        {"mnuGettingStarted", QKeySequence(Qt::CTRL | Qt::Key_G)},
     };
-    for (const auto& row : table)
-        EXPECT_EQ(row.action->shortcut(), row.keys) << row.action->text().toStdString();
+    for (const auto& row : table) {
+        QAction* a = menus().action(row.entry);
+        ASSERT_NE(a, nullptr) << row.entry;
+        EXPECT_EQ(a->shortcut(), row.keys) << row.entry;
+    }
 }
 
 TEST_F(MainWindowTest, ToolbarControlsStandAtTheirPlacesInTwips)
@@ -351,22 +450,26 @@ TEST_F(MainWindowTest, ToolTipShowsAfterTwoSecondsAndGoesWithTheClick)
     ov::DelayedToolTip* tip = ov::DelayedToolTip::of(&w);
     ASSERT_TRUE(tip);
     EXPECT_FALSE(tip->isPending());   // the set-up leaves it stopped
+    auto* clock = new ov::ManualTipTimer;
+    tip->setTimer(std::unique_ptr<ov::TipTimer>(clock));
 
     // One second on the button, then off: nothing.
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(browse, &enter);
     EXPECT_TRUE(tip->isPending());
-    QTest::qWait(1000);
+    clock->advance(1000);
     EXPECT_FALSE(tip->isShown());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(browse, &leave);
     EXPECT_FALSE(tip->isPending());
-    QTest::qWait(1200);
+    clock->advance(1200);
     EXPECT_FALSE(tip->isShown());
 
     // Long enough: the tip with the button's text, gone with the click.
     QApplication::sendEvent(browse, &enter);
-    QTest::qWait(2300);
+    clock->advance(1999);
+    EXPECT_FALSE(tip->isShown());
+    clock->advance(1);
     EXPECT_TRUE(tip->isShown());
     EXPECT_EQ(tip->box()->text().trimmed(), QStringLiteral("Show or refresh the browser window"));
     EXPECT_TRUE(w.toolbar()->geometry().contains(tip->box()->geometry().translated(w.toolbar()->pos())));
@@ -421,14 +524,14 @@ TEST_F(MainWindowTest, QuickPreferencesWriteTheSettingsAndRefreshTheBrowser)
         qint16 ov::Options::*field;
         int refreshes, rebuilds;
     } table[] = {
-        {m.showOpenItems, "ShowOpenItems", &ov::Options::ShowOpenItems, 1, 0},
-        {m.allowGridEdits, "EditGrids", &ov::Options::EditGrids, 1, 0},
-        {m.showAllLocationsTab, "ShowAllLocationsTab", &ov::Options::ShowAllLocationsTab, 0, 1},
-        {m.showStatusBar, "ShowStatusBar", &ov::Options::ShowStatusBar, 1, 0},
+        {m.action("mnuShowOpenItems"), "ShowOpenItems", &ov::Options::ShowOpenItems, 1, 0},
+        {m.action("mnuAllowGridEdits"), "EditGrids", &ov::Options::EditGrids, 1, 0},
+        {m.action("mnuShowAllLocationsTab"), "ShowAllLocationsTab", &ov::Options::ShowAllLocationsTab, 0, 1},
+        {m.action("mnuShowStatusBar"), "ShowStatusBar", &ov::Options::ShowStatusBar, 1, 0},
     };
     for (const auto& row : table) {
         refreshes = rebuilds = 0;
-        QMetaObject::invokeMethod(m.view, "aboutToShow");   // the marks come from the options
+        QMetaObject::invokeMethod(m.menu("mnuView"), "aboutToShow");   // the marks come from the options
         const bool before = row.entry->isChecked();
         EXPECT_EQ(before, ov::options().*row.field != 0) << row.key;
         row.entry->trigger();
@@ -441,7 +544,7 @@ TEST_F(MainWindowTest, QuickPreferencesWriteTheSettingsAndRefreshTheBrowser)
     }
     // The status bar was on and is now off.
     EXPECT_FALSE(w.statusBar()->isVisible());
-    m.showStatusBar->trigger();
+    m.action("mnuShowStatusBar")->trigger();
     EXPECT_TRUE(w.statusBar()->isVisible());
 }
 
@@ -462,7 +565,7 @@ TEST_F(MainWindowTest, RightClickOnLocationsButtonListsTheViewableLocations)
     w.show();
 
     QTest::mousePress(w.toolbar()->button(2), Qt::RightButton);
-    QMenu* list = menus().browserLocations;
+    QMenu* list = menus().menu("mnuLocationList");
     ASSERT_TRUE(list->isVisible());
     EXPECT_EQ(entryTexts(list), (QStringList{QStringLiteral("Choose a location"), QStringLiteral("-"),
                                              QStringLiteral("Attic Box"), QStringLiteral("Cabinet && Co"),
@@ -476,14 +579,14 @@ TEST_F(MainWindowTest, RightClickOnLocationsButtonListsTheViewableLocations)
     // Button 3: the categories; button 1: the whole Browser menu, both lists
     // read afresh; the other buttons pop nothing up.
     QTest::mousePress(w.toolbar()->button(3), Qt::RightButton);
-    ASSERT_TRUE(menus().browserCategories->isVisible());
-    EXPECT_EQ(entryTexts(menus().browserCategories),
+    ASSERT_TRUE(menus().menu("mnuCategoryList")->isVisible());
+    EXPECT_EQ(entryTexts(menus().menu("mnuCategoryList")),
               (QStringList{QStringLiteral("Choose a Category"), QStringLiteral("-"), QStringLiteral("Medical"),
                            QStringLiteral("Taxes")}));
-    menus().browserCategories->hide();
+    menus().menu("mnuCategoryList")->hide();
     QTest::mousePress(w.toolbar()->button(1), Qt::RightButton);
-    EXPECT_TRUE(menus().browser->isVisible());
-    menus().browser->hide();
+    EXPECT_TRUE(menus().menu("mnuBrowser")->isVisible());
+    menus().menu("mnuBrowser")->hide();
     for (int i : {0, 4, 5, 6})
         EXPECT_EQ(w.toolbarPopup(i), nullptr) << i;
     EXPECT_EQ(p->count(), 0);
@@ -495,11 +598,11 @@ TEST_F(MainWindowTest, SearchResultsBeforeAnySearchSays10062)
     int shown = 0;
     ov::mainWindowHooks().showBrowserForm = [&shown](const QString&, const QString&) { ++shown; };
     p->expectMessage();
-    menus().searchResults->trigger();
+    menus().action("mnuSearchResults")->trigger();
     EXPECT_EQ(p->last().text, QStringLiteral("There is not a current search defined.  To create a search, use the "
                                              "Fast Find box on the toolbar or the 'Edit | Find' menu."));
     ov::mainWindowHooks().isSearchDefined = [] { return true; };
-    menus().searchResults->trigger();
+    menus().action("mnuSearchResults")->trigger();
     EXPECT_EQ(shown, 1);
 }
 
@@ -551,7 +654,7 @@ TEST_F(MainWindowTest, EmptyTheTrashAsksFirst)
     ovtest::ScopedPrompter p;
     openDatabase(path);
     p->expectMessage(PromptAnswer::No);
-    menus().emptyTrash->trigger();
+    menus().action("mnuEmptyTrash")->trigger();
     EXPECT_EQ(p->last().text,
               QStringLiteral("Are you sure you want to delete all the items stored in your Trash location?"));
     EXPECT_EQ(p->last().buttons, ov::PromptButtons::YesNo);
@@ -614,24 +717,24 @@ TEST_F(MainWindowTest, EditMenuCutCopyPasteOnTheFocusedBox)
     QGuiApplication::clipboard()->clear();
 
     edit->setSelection(4, 9);   // "insurance"
-    QMetaObject::invokeMethod(menus().edit, "aboutToShow");
-    EXPECT_TRUE(menus().cut->isEnabled());
-    EXPECT_FALSE(menus().paste->isEnabled());
-    menus().cut->trigger();
+    QMetaObject::invokeMethod(menus().menu("mnuEdit"), "aboutToShow");
+    EXPECT_TRUE(menus().action("mnuCut")->isEnabled());
+    EXPECT_FALSE(menus().action("mnuPaste")->isEnabled());
+    menus().action("mnuCut")->trigger();
     EXPECT_EQ(edit->text(), QStringLiteral("Car "));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("insurance"));
 
-    QMetaObject::invokeMethod(menus().edit, "aboutToShow");
-    EXPECT_FALSE(menus().cut->isEnabled());   // nothing selected now
-    EXPECT_FALSE(menus().copy->isEnabled());
-    EXPECT_TRUE(menus().paste->isEnabled());
+    QMetaObject::invokeMethod(menus().menu("mnuEdit"), "aboutToShow");
+    EXPECT_FALSE(menus().action("mnuCut")->isEnabled());   // nothing selected now
+    EXPECT_FALSE(menus().action("mnuCopy")->isEnabled());
+    EXPECT_TRUE(menus().action("mnuPaste")->isEnabled());
     edit->setCursorPosition(0);
-    menus().paste->trigger();
+    menus().action("mnuPaste")->trigger();
     EXPECT_EQ(edit->text(), QStringLiteral("insuranceCar "));
 
     edit->selectAll();
-    QMetaObject::invokeMethod(menus().edit, "aboutToShow");
-    menus().copy->trigger();
+    QMetaObject::invokeMethod(menus().menu("mnuEdit"), "aboutToShow");
+    menus().action("mnuCopy")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("insuranceCar "));
     EXPECT_EQ(edit->text(), QStringLiteral("insuranceCar "));
 
@@ -640,10 +743,10 @@ TEST_F(MainWindowTest, EditMenuCutCopyPasteOnTheFocusedBox)
     button->setFocusPolicy(Qt::StrongFocus);
     button->show();
     button->setFocus();
-    menus().cut->setEnabled(true);
-    QMetaObject::invokeMethod(menus().edit, "aboutToShow");
-    EXPECT_TRUE(menus().cut->isEnabled());
-    menus().cut->trigger();   // ignored
+    menus().action("mnuCut")->setEnabled(true);
+    QMetaObject::invokeMethod(menus().menu("mnuEdit"), "aboutToShow");
+    EXPECT_TRUE(menus().action("mnuCut")->isEnabled());
+    menus().action("mnuCut")->trigger();   // ignored
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("insuranceCar "));
 }
 
@@ -686,10 +789,10 @@ TEST_F(MainWindowTest, HideAllWindowsUnloadsEveryChild)
 
     // The window list names the child.
     child->setWindowTitle(QStringLiteral("Browser"));
-    QMetaObject::invokeMethod(menus().window, "aboutToShow");
-    EXPECT_TRUE(visibleEntries(menus().window).contains(QStringLiteral("&1 Browser")));
+    QMetaObject::invokeMethod(menus().menu("mnuWindow"), "aboutToShow");
+    EXPECT_TRUE(visibleEntries(menus().menu("mnuWindow")).contains(QStringLiteral("&1 Browser")));
 
-    menus().hideAllWindows->trigger();
+    menus().action("mnuHideAllWindows")->trigger();
     QTest::qWait(10);
     EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());
     EXPECT_FALSE(other.isVisible());
@@ -722,12 +825,12 @@ TEST_F(MainWindowTest, HelpCommandsFollowWhatIsThere)
     ov::startupHooks().showTips = [] {};
     const QString tips = m_dir->filePath(QStringLiteral("tips.txt"));
     ov::WriteIni(QStringLiteral("Files"), QStringLiteral("TipsDB"), tips);
-    QMetaObject::invokeMethod(menus().help, "aboutToShow");
-    EXPECT_FALSE(menus().tips->isEnabled());
+    QMetaObject::invokeMethod(menus().menu("mnuHelp"), "aboutToShow");
+    EXPECT_FALSE(menus().action("mnuTips")->isEnabled());
     m_dir->write(QStringLiteral("tips.txt"), "Label your folders.\n");
-    QMetaObject::invokeMethod(menus().help, "aboutToShow");
-    EXPECT_TRUE(menus().tips->isEnabled());
-    EXPECT_FALSE(menus().about->isEnabled());
+    QMetaObject::invokeMethod(menus().menu("mnuHelp"), "aboutToShow");
+    EXPECT_TRUE(menus().action("mnuTips")->isEnabled());
+    EXPECT_FALSE(menus().action("mnuAbout")->isEnabled());
 }
 
 TEST_F(MainWindowTest, PrinterSetupWithoutDefaultPrinterSaysSo)
@@ -736,7 +839,7 @@ TEST_F(MainWindowTest, PrinterSetupWithoutDefaultPrinterSaysSo)
         GTEST_SKIP() << "a default printer is set up here; its dialog would wait for a user";
     ovtest::ScopedPrompter p;
     p->expectMessage();
-    menus().printerSetup->trigger();
+    menus().action("mnuPrinterSetup")->trigger();
     EXPECT_EQ(p->last().text, QStringLiteral("There is no default printer defined."));
 }
 

@@ -10,8 +10,19 @@
 #include "ui/grid/DataGrid.h"
 #include "ui/DelayedToolTip.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
+
+#include <functional>
+#include <memory>
 
 #include <QPushButton>
 #include "common/Messages.h"
@@ -116,14 +127,16 @@ TEST_F(BrowserCommandsTest, ButtonTipsWaitTwoSecondsAndGoOnLeaving)
     ASSERT_TRUE(b);
     ov::DelayedToolTip* tip = ov::DelayedToolTip::of(b);
     ASSERT_TRUE(tip);
+    auto* clock = new ov::ManualTipTimer;
+    tip->setTimer(std::unique_ptr<ov::TipTimer>(clock));
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(b->btnToss, &enter);
     EXPECT_TRUE(tip->isPending());
     EXPECT_FALSE(tip->isShown());
     EXPECT_EQ(tip->timer()->interval(), 2000);
-    QTest::qWait(1000);
+    clock->advance(1000);
     EXPECT_FALSE(tip->isShown());
-    QTest::qWait(1300);
+    clock->advance(1000);
     EXPECT_TRUE(tip->isShown());
     EXPECT_EQ(tip->box()->text().trimmed(), QStringLiteral("Move the selected records to the Trash"));
     QEvent leave(QEvent::Leave);
@@ -131,16 +144,130 @@ TEST_F(BrowserCommandsTest, ButtonTipsWaitTwoSecondsAndGoOnLeaving)
     EXPECT_FALSE(tip->isShown());
 }
 
-TEST_F(BrowserCommandsTest, TheCloseBoxShowsTheNoteOnce)
+// The tip never stays on the screen once the user is elsewhere: a command
+// run from the keyboard or a menu, the window no longer the active one, or
+// a dialog of another window open when its time comes.
+TEST_F(BrowserCommandsTest, ThePrintTipGoesWhenTheUserIsElsewhere)
 {
     ov::frmBrowser* b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Shelf"));
     ASSERT_TRUE(b);
-    prompts->expectWarnOnce(false);
-    b->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(ov::browserWindow(), nullptr);
-    ASSERT_EQ(prompts->count(), 1);
-    EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("Please note that even though the browser will be closed")));
+    ov::DelayedToolTip* tip = ov::DelayedToolTip::of(b);
+    ASSERT_TRUE(tip);
+    auto* clock = new ov::ManualTipTimer;
+    tip->setTimer(std::unique_ptr<ov::TipTimer>(clock));
+    const auto tipOnPrint = [&] {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(b->btnPrint, &enter);
+        clock->advance(ov::DelayedToolTip::kDelayMs);
+        return tip->isShown();
+    };
+    ASSERT_TRUE(tipOnPrint());
+    b->btnPrintClick();   // the Tools menu's Print
+    EXPECT_FALSE(tip->isShown());
+
+    ASSERT_TRUE(tipOnPrint());
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(b, &deactivate);
+    EXPECT_FALSE(tip->isShown());
+
+    // A modal dialog of another window (a file dialog) is up when the time
+    // runs out: no tip over it.
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    EXPECT_FALSE(tipOnPrint());
+    EXPECT_FALSE(tip->isPending());
+    dialog.hide();
+
+    ASSERT_TRUE(tipOnPrint());
+    b->hide();
+    EXPECT_FALSE(tip->isShown());
+}
+
+// Only the user's own close of the window shows note 10059: the frame's
+// close box or its menu's Close. The program's closes (the Close command, and every
+// window closed for Close Database, Open, New, Hide All Windows and Exit)
+// show nothing.
+TEST_F(BrowserCommandsTest, OnlyTheUsersOwnCloseShowsTheNote)
+{
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    const auto frame = [] { return qobject_cast<QMdiSubWindow*>(ov::browserWindow()->parentWidget()); };
+    const auto clickCloseBox = [](QMdiSubWindow* sub) {
+        QStyleOptionTitleBar opt;
+        opt.initFrom(sub);
+        opt.subControls = QStyle::SC_All;
+        opt.titleBarFlags = sub->windowFlags();
+        opt.titleBarState = int(sub->windowState());
+        opt.text = sub->windowTitle();
+        opt.icon = sub->windowIcon();
+        const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+        const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+        opt.rect = QRect(border, border, sub->width() - 2 * border, height - border);
+        const QPoint at =
+            sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub).center();
+        QTest::mouseMove(sub, at);
+        QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, at);
+    };
+    const auto menuClose = [](QMdiSubWindow* sub) {
+        for (QAction* a : sub->systemMenu()->actions()) {
+            if (a->shortcut() == QKeySequence(QKeySequence::Close))
+                return a;
+        }
+        return static_cast<QAction*>(nullptr);
+    };
+    struct Case {
+        const char* how;
+        bool inFrame;
+        bool note;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"every window closed by the program", true, false, [&area] { area.closeAllSubWindows(); }},
+        {"the Close command", true, false, [] { ov::browserWindow()->btnCloseClick(); }},
+        {"the frame's close box", true, true, [&] { clickCloseBox(frame()); }},
+        {"the frame's menu", true, true, [&] { menuClose(frame())->trigger(); }},
+        {"closed by the program, no frame", false, false, [] { ov::browserWindow()->close(); }},
+    };
+    for (const Case& c : cases) {
+        if (c.inFrame)
+            ov::browserHooks().mdiArea = [&area] { return &area; };
+        else
+            ov::browserHooks().mdiArea = nullptr;
+        ov::frmBrowser* b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Shelf"));
+        ASSERT_TRUE(b) << c.how;
+        ASSERT_EQ(frame() != nullptr, c.inFrame) << c.how;
+        if (c.inFrame) {
+            ASSERT_TRUE(menuClose(frame())) << c.how;
+        }
+        prompts->clear();
+        if (c.note)
+            prompts->expectWarnOnce(false);
+        c.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(ov::browserWindow(), nullptr) << c.how;
+        EXPECT_EQ(prompts->count(ovtest::PromptKind::WarnOnce), c.note ? 1 : 0) << c.how;
+        if (c.note && prompts->count() > 0) {
+            EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("Please note that even though the browser")))
+                << c.how;
+        }
+    }
+}
+
+TEST_F(BrowserCommandsTest, F1OpensTheBrowsersHelpTopic)
+{
+    int topic = 0;
+    ov::setHelpHandlers([&topic](int, int context) { topic = context; }, {});
+    ov::frmBrowser* b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Shelf"));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->property("helpContext").toInt(), 43);
+    b->Grid1->view()->setFocus();
+    QTest::keyClick(b->Grid1->view(), Qt::Key_F1);
+    EXPECT_EQ(topic, 43);
+    ov::setHelpHandlers({}, {});
 }
 
 TEST_F(BrowserCommandsTest, PrintWaitsForTheReportPrinter)

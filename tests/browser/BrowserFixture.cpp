@@ -12,6 +12,7 @@
 #include "data/access/QueryUpkeep.h"
 #include "engine/Dao.h"
 #include "filing/Containers.h"
+#include "filing/FilingHooks.h"
 #include "filing/Locations.h"
 #include "base/DateText.h"
 #include "common/EventSound.h"
@@ -58,6 +59,7 @@ void BrowserTest::TearDown()
     delete ov::findDialog();
     QCoreApplication::processEvents();
     ov::browserHooks() = ov::BrowserHooks();
+    ov::filingHooks() = ov::FilingHooks();
     if (ov::currentDatabase())
         ov::currentDatabase()->Close();
     ov::currentDatabase().reset();

@@ -2,6 +2,7 @@
 // categories, sorting by heading and Shift ranges.
 
 #include "BrowserFixture.h"
+#include "support/HeadingDrag.h"
 
 #include "browser/BrowserGrid.h"
 #include "browser/BrowserQuery.h"
@@ -285,8 +286,13 @@ TEST_F(BrowserGridTest, ShiftClickAboveTheFirstSelectedRowSelectsUpwards)
 
 TEST_F(BrowserGridTest, ColumnWidthsAndRowHeightAreRemembered)
 {
+    // The design widths of a population never overwrite the remembered ones.
+    const QString location = ov::ReadIni(QStringLiteral("BrowserColumns"), QStringLiteral("Width_Location"));
+    b->PopulateBrowserForm(QStringLiteral("REMINDERS"));
+    b->PopulateBrowserForm(QStringLiteral("LOCATIONS"));
+    EXPECT_EQ(ov::ReadIni(QStringLiteral("BrowserColumns"), QStringLiteral("Width_Location")), location);
     QHeaderView* heads = b->Grid1->view()->horizontalHeader();
-    heads->resizeSection(ov::ColKeywords, 123);
+    ovtest::dragHeadingEdge(heads, ov::ColKeywords, 123);
     EXPECT_FALSE(ov::ReadIni(QStringLiteral("BrowserColumns"), QStringLiteral("Width_Keywords")).isEmpty());
     EXPECT_EQ(ov::ReadIni(QStringLiteral("BrowserColumns"), QStringLiteral("Visible_Keywords")), QStringLiteral("1"));
     ov::WriteIni(QStringLiteral("BrowserColumns"), QStringLiteral("Width_Category"), QStringLiteral("0"));

@@ -4,6 +4,7 @@
 
 #include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
+#include "data/access/CurrentDatabase.h"
 #include "ui/grid/DataGrid.h"
 #include "common/Settings.h"
 
@@ -147,6 +148,29 @@ TEST_F(BrowserTest, ACategoryViewShowsItsItemsAndTheTrashTabHidesTheCommands)
         EXPECT_TRUE(b->btnAdd->isHidden());
         EXPECT_TRUE(b->btnTransfer->isHidden());
         EXPECT_TRUE(b->btnToss->isHidden());
+    }
+}
+
+// The caption's count follows the first rows. When the program closes the
+// database before it comes (Close Database, Open, Exit close the browser
+// first, or not at all), nothing is read: reading then asked whether to try
+// again, and No ended the program.
+TEST_F(BrowserTest, ACaptionCountDueAfterTheDatabaseWentReadsNothing)
+{
+    const int shelf = makeLocation(QStringLiteral("Shelf"), 2);
+    fileItem(shelf, 1, QStringLiteral("Bank"));
+    for (const bool closeTheWindow : {true, false}) {
+        ov::frmBrowser* b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Shelf"));
+        ASSERT_TRUE(b);
+        b->PopulateBrowserForm(QStringLiteral("LOCATIONS"));   // a count is due again
+        if (closeTheWindow)
+            b->closeFromCode();
+        auto db = ov::currentDatabase();
+        ov::currentDatabase().reset();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(prompts->count(), 0) << closeTheWindow;
+        ov::currentDatabase() = db;
     }
 }
 

@@ -18,6 +18,13 @@
 
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+
+#include "common/ScreenUnits.h"
+#include "common/Settings.h"
+#include "ui/MainWindowHooks.h"
+#include "ui/OpenWindows.h"
+#include "ui/WindowRoutines.h"
 
 namespace browsertest {
 namespace {
@@ -207,6 +214,52 @@ TEST_F(SearchTest, FindByActionDatesAlone)
     dlg->btnShowCalendarClick(0);
     EXPECT_EQ(prompts->last().initialDate.toString(), QStringLiteral("2/14/27"));
     EXPECT_EQ(dlg->txtDate[0]->text(), QStringLiteral("2/14/27"));
+}
+
+// Qt tells the dialog of its activation in the middle of its own activation
+// handling. Running pending events from there (as putting the dialog back on
+// top did) lets a window manager's next events delete a window Qt still
+// holds: the program ended with a segmentation fault when the dialog was
+// closed after a search that found something.
+TEST_F(SearchTest, TheFindDialogsActivationRunsNothingElseMeanwhile)
+{
+    ov::ShowFindDialog();
+    ov::frmFind2* dlg = ov::findDialog();
+    ASSERT_TRUE(dlg);
+    ASSERT_TRUE(dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([dlg] { return dlg->isActiveWindow(); }, 5000));
+    bool ranMeanwhile = false;
+    QTimer::singleShot(0, [&ranMeanwhile] { ranMeanwhile = true; });
+    QEvent change(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(dlg, &change);
+    EXPECT_FALSE(ranMeanwhile);
+
+    // Taken off the top (a message box does that), it goes back there once
+    // the activation is through.
+    ov::MakeNotTopmost(dlg);
+    QApplication::setActiveWindow(dlg);   // sends the activation change
+    ASSERT_TRUE(dlg->isActiveWindow());
+    EXPECT_FALSE(dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }, 5000));
+}
+
+// [Zorder] naming "Find" reopens the dialog at its remembered place.
+TEST_F(SearchTest, TheFindDialogIsAmongTheWindowsReopenedAtStart)
+{
+    ov::installBrowserWindowHooks();
+    ASSERT_TRUE(ov::isRestorableWindow(QStringLiteral("Find")));
+    ov::WriteIni(QStringLiteral("Zorder"), QStringLiteral("F1"), QStringLiteral("Find"));
+    ov::WriteIni(QStringLiteral("Find"), QStringLiteral("Caption"), QStringLiteral("Find"));
+    ov::WriteIni(QStringLiteral("Find"), QStringLiteral("Left"), QStringLiteral("1500"));
+    ov::WriteIni(QStringLiteral("Find"), QStringLiteral("Top"), QStringLiteral("1200"));
+    ov::RestoreOpenWindows();
+    ov::frmFind2* dlg = ov::findDialog();
+    ASSERT_TRUE(dlg);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->pos(), QPoint(ov::twipsToPixelsX(1500), ov::twipsToPixelsY(1200)));
+    EXPECT_GT(dlg->cboLocations->findText(QStringLiteral("Home Desk")), 0);
+    ov::mainWindowHooks() = ov::MainWindowHooks();
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // The child is this test program run again with a filter that picks the
 // disabled test below; OV_FILING_CRASH_CHILD tells it what to do and where.
 
-#include "FilingFixture.h"
+#include "support/FilingFixture.h"
 
 #include "data/access/CurrentDatabase.h"
 #include "engine/Dao.h"
@@ -26,7 +26,7 @@
 #include <filesystem>
 #include <sys/types.h>
 
-using namespace filingtest;
+using namespace ovtest;
 
 namespace {
 
@@ -161,7 +161,7 @@ void expectConsistent(dao::Database& db, const QString& mode)
     }
 }
 
-class CrashTest : public FilingTest {
+class CrashTest : public FilingDbTest {
 protected:
     void prepare()
     {
@@ -210,7 +210,7 @@ TEST(CrashChild, DISABLED_Work)
     ov::MemorySecretStore secrets;
     ov::installSecretStore(&secrets);
     ov::options().ConfirmToss = 0;
-    ASSERT_TRUE(openAsCurrent(job.section(QLatin1Char('|'), 1)));
+    ASSERT_TRUE(ovtest::openProgramDatabase(job.section(QLatin1Char('|'), 1)));
     runChild(job.section(QLatin1Char('|'), 0, 0));
 }
 

@@ -1,4 +1,4 @@
-#include "FilingFixture.h"
+#include "support/FilingFixture.h"
 
 #include "data/access/Lookups.h"
 #include "engine/Dao.h"
@@ -8,15 +8,15 @@
 #include "filing/Transfers.h"
 #include "common/Settings.h"
 
-using namespace filingtest;
+using namespace ovtest;
 
 namespace {
 
-class ItemsTest : public FilingTest {
+class ItemsTest : public FilingDbTest {
 protected:
     void SetUp() override
     {
-        FilingTest::SetUp();
+        FilingDbTest::SetUp();
         home = makeLocation(QStringLiteral("Desk drawer"), 4, QStringLiteral("1 month"));
         taxes = ov::AddCategory(QStringLiteral("Taxes"), QString(), true);
         medical = ov::AddCategory(QStringLiteral("Medical"), QString(), true);

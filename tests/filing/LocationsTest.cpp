@@ -1,4 +1,4 @@
-#include "FilingFixture.h"
+#include "support/FilingFixture.h"
 
 #include "data/access/CurrentDatabase.h"
 #include "engine/Dao.h"
@@ -8,11 +8,11 @@
 #include "filing/Items.h"
 #include "filing/Locations.h"
 
-using namespace filingtest;
+using namespace ovtest;
 
 namespace {
 
-class LocationsTest : public FilingTest {
+class LocationsTest : public FilingDbTest {
 protected:
     // Container numbers of a location, in order, with their item names.
     QStringList containers(int locID)

@@ -1,4 +1,4 @@
-#include "FilingFixture.h"
+#include "support/FilingFixture.h"
 
 #include "filing/ReviewFreq.h"
 #include "filing/Locations.h"
@@ -6,7 +6,7 @@
 
 #include <QDate>
 
-using namespace filingtest;
+using namespace ovtest;
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST(ReviewFreqCheck, AcceptsListEntriesDatesAndEmptyOnly)
     }
 }
 
-class ActionDateTest : public FilingTest {};
+class ActionDateTest : public FilingDbTest {};
 
 TEST_F(ActionDateTest, ComputesFromTheBaseDate)
 {

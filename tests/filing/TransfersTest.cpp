@@ -1,4 +1,4 @@
-#include "FilingFixture.h"
+#include "support/FilingFixture.h"
 
 #include "engine/Dao.h"
 #include "filing/Containers.h"
@@ -6,7 +6,7 @@
 #include "filing/Locations.h"
 #include "filing/Transfers.h"
 
-using namespace filingtest;
+using namespace ovtest;
 
 namespace {
 
@@ -18,11 +18,11 @@ struct TransferRow {
     QString type;
 };
 
-class TransfersTest : public FilingTest {
+class TransfersTest : public FilingDbTest {
 protected:
     void SetUp() override
     {
-        FilingTest::SetUp();
+        FilingDbTest::SetUp();
         home = makeLocation(QStringLiteral("Cabinet"), 3);
         away = makeLocation(QStringLiteral("Archive box"), 2);
         cat = 7;

@@ -19,6 +19,24 @@ bool makeFilingDatabase(const QString& path)
     return ov::CreateDatabaseSchema(path) && ov::InitializeNewDatabase(path);
 }
 
+bool openProgramDatabase(const QString& path)
+{
+    auto db = dao::Workspaces(0)->OpenDatabase(path, false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
+    if (!db)
+        return false;
+    ov::currentDatabase() = db;
+    ov::CurrentDatabasePath() = path;
+    return true;
+}
+
+void closeProgramDatabase()
+{
+    if (ov::currentDatabase())
+        ov::currentDatabase()->Close();
+    ov::currentDatabase().reset();
+    ov::CurrentDatabasePath().clear();
+}
+
 void FilingTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
@@ -52,7 +70,8 @@ std::shared_ptr<dao::Database> FilingTest::openExclusive(const QString& file)
 
 std::shared_ptr<dao::Database> FilingTest::openShared(const QString& file, const QString& password)
 {
-    return dao::Workspaces(0)->OpenDatabase(file, false, false, QStringLiteral(";pwd=") + password);
+    const QString key = password.isEmpty() ? ov::DatabasePassword() : password;
+    return dao::Workspaces(0)->OpenDatabase(file, false, false, QStringLiteral(";pwd=") + key);
 }
 
 void FilingTest::exec(dao::Database& db, const QString& sql)
@@ -123,10 +142,7 @@ void FilingDbTest::SetUp()
     }
     state.recordSounds();
     ASSERT_TRUE(makeFilingDatabase(dbPath())) << dao::Err().Number << " " << qPrintable(dao::Err().Description);
-    auto opened = dao::Workspaces(0)->OpenDatabase(dbPath(), false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
-    ASSERT_TRUE(opened) << qPrintable(dao::Err().Description);
-    ov::currentDatabase() = opened;
-    ov::CurrentDatabasePath() = dbPath();
+    ASSERT_TRUE(openProgramDatabase(dbPath())) << qPrintable(dao::Err().Description);
 }
 
 dao::Database& FilingDbTest::db()

@@ -38,6 +38,10 @@ struct Row {
 
 // A new, initialised filing database at path (closed again).
 bool makeFilingDatabase(const QString& path);
+// Opens the file shared with the password as the program's open database,
+// and closes it again.
+bool openProgramDatabase(const QString& path);
+void closeProgramDatabase();
 
 class FilingTest : public ::testing::Test {
 protected:
@@ -51,7 +55,9 @@ protected:
     bool openAsCurrent(const QString& file);
     // Exclusive open with the password, for changing a fixture file.
     std::shared_ptr<dao::Database> openExclusive(const QString& file);
-    std::shared_ptr<dao::Database> openShared(const QString& file, const QString& password = QStringLiteral("vomqa51k"));
+    // An empty password means the program's database password.
+    std::shared_ptr<dao::Database> openShared(const QString& file, const QString& password = QString());
+    void closeCurrent() { closeProgramDatabase(); }
     void exec(dao::Database& db, const QString& sql);
     // A table of Long fields, for work tables and files of other programs.
     static void makeTable(dao::Database& db, const QString& name, const QStringList& longFields);

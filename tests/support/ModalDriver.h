@@ -1,61 +1,63 @@
 #pragma once
-// Drives a modal window of type W (any QWidget when W is QWidget) once it is
-// up: the action runs on it, and the window must be closed when the action
-// returns. done() tells whether it came. The driver stops with its scope, so
-// it can never act on a window of a later step.
+// A driver for a modal window in a test: it waits for the window to come
+// up, runs the test's steps on it and checks that they closed it (a window
+// the steps left open fails the test and is hidden, so it cannot hold the
+// test in its loop).
 
 #include <QApplication>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
-#include <gtest/gtest.h>
-
 namespace ovtest {
 
+// Drives the modal window of type W once it is up, or each of the next
+// `times` such windows; done() tells whether they all came. The driver stops
+// with its scope so that it cannot act on a later one.
 template <class W = QWidget>
 class ModalDriver {
 public:
-    // mustClose: a window the action leaves open fails the test (and is
-    // hidden, so it cannot hold the test in its loop).
-    explicit ModalDriver(std::function<void(W&)> action, bool mustClose = true)
-        : m_state(std::make_shared<State>())
-        , m_timer(new QTimer)
+    explicit ModalDriver(std::function<void(W&)> action, int times = 1)
+        : m_state(std::make_shared<State>()), m_timer(new QTimer)
     {
         auto state = m_state;
+        state->left = times;
         QTimer* timer = m_timer;
         // Polls: a modal window may run other events before its loop starts.
         timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer, state, action, mustClose] {
+        QObject::connect(timer, &QTimer::timeout, [timer, state, action] {
             auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-            if (!w || !w->isVisible())
+            if (state->busy || !w || !w->isVisible())
                 return;
-            timer->stop();
-            state->done = true;
+            state->busy = true;
             QApplication::setActiveWindow(w);
             QApplication::processEvents();
             QPointer<W> window(w);
             action(*w);
             QApplication::processEvents();
-            if (mustClose && window && window->isVisible()) {
+            if (window && window->isVisible()) {
                 ADD_FAILURE() << window->metaObject()->className() << " is still open after its steps";
                 window->hide();
             }
+            state->busy = false;
+            if (--state->left == 0)
+                timer->stop();
         });
         timer->start();
     }
     ~ModalDriver() { delete m_timer; }
     ModalDriver(const ModalDriver&) = delete;
     ModalDriver& operator=(const ModalDriver&) = delete;
-
-    bool done() const { return m_state->done; }
+    bool done() const { return m_state->left == 0; }
 
 private:
     struct State {
-        bool done = false;
+        int left = 1;
+        bool busy = false;
     };
     std::shared_ptr<State> m_state;
     QPointer<QTimer> m_timer;

@@ -1,12 +1,18 @@
 // The Qt boxes: what the user sees and what the answers mean.
 
 #include "common/Messages.h"
+#include "ui/DialogPictures.h"
+#include "ui/MainWindowHooks.h"
 #include "ui/QtPrompter.h"
 #include "ui/WarnOnceDialog.h"
+#include "support/ModalDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFileDialog>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,18 +24,17 @@ using namespace ov;
 
 namespace {
 
-// Runs f on the first modal dialog once it is up.
-template <class F>
-void whenModalShown(F f)
+using ovtest::ModalDriver;
+
+// The picture a button shows, as an image to compare.
+QImage pictureOf(const QIcon& icon)
 {
-    QTimer::singleShot(0, [f] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) {
-            whenModalShown(f);
-            return;
-        }
-        f(w);
-    });
+    return icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage programPicture(const char* name)
+{
+    return pictureOf(dialogPicture(QString::fromLatin1(name)));
 }
 
 } // namespace
@@ -66,6 +71,32 @@ TEST(QtPrompter, MessageBoxesHaveTheirIconButtonsAndHelp)
     }
 }
 
+// The style's pictures say other things: a return arrow for OK and a life
+// ring that looks broken at this size for Help.
+TEST(QtPrompter, MessageBoxButtonsShowTheProgramsPictures)
+{
+    MessagePrompt p;
+    p.title = QStringLiteral("Orvane");
+    p.text = QStringLiteral("Print the list?");
+    p.buttons = PromptButtons::OkCancel;
+    p.helpContext = 10062;
+    QMessageBox box;
+    QtPrompter::setUpMessageBox(box, p);
+    const struct {
+        QMessageBox::StandardButton button;
+        const char* picture;
+    } table[] = {{QMessageBox::Ok, "ok.bmp"}, {QMessageBox::Cancel, "cancel.bmp"}, {QMessageBox::Help, "help.bmp"}};
+    for (const auto& row : table) {
+        QAbstractButton* b = box.button(row.button);
+        ASSERT_NE(b, nullptr) << row.picture;
+        ASSERT_FALSE(programPicture(row.picture).isNull()) << row.picture;
+        EXPECT_EQ(pictureOf(b->icon()), programPicture(row.picture)) << row.picture;
+    }
+    box.show();   // and they stay when it is shown
+    EXPECT_EQ(pictureOf(box.button(QMessageBox::Help)->icon()), programPicture("help.bmp"));
+    box.hide();
+}
+
 TEST(QtPrompter, HelpOpensTheTopicAndLeavesTheBoxUp)
 {
     QList<int> topics;
@@ -76,7 +107,8 @@ TEST(QtPrompter, HelpOpensTheTopicAndLeavesTheBoxUp)
     p.helpContext = 10049;
     p.bringToForeground = true;
     bool stillUp = false;
-    whenModalShown([&](QWidget* w) {
+    ModalDriver<> modal1([&](QWidget& window) {
+        QWidget* w = &window;
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         ASSERT_NE(box->button(QMessageBox::Help), nullptr);
@@ -96,17 +128,30 @@ TEST(QtPrompter, AnswersComeFromTheButtonPressed)
     QtPrompter prompter;
     MessagePrompt p;
     p.buttons = PromptButtons::YesNoCancel;
-    whenModalShown([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::No)->click(); });
+    ModalDriver<> modal2([](QWidget& window) {
+        QWidget* w = &window;
+        qobject_cast<QMessageBox*>(w)->button(QMessageBox::No)->click();
+    });
     EXPECT_EQ(prompter.message(p), PromptAnswer::No);
 
     p.buttons = PromptButtons::YesNo;   // Escape on Yes/No means No
-    whenModalShown([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    ModalDriver<> modal3([](QWidget& window) {
+        QWidget* w = &window;
+        qobject_cast<QDialog*>(w)->reject();
+    });
     EXPECT_EQ(prompter.message(p), PromptAnswer::No);
 }
 
 TEST(QtPrompter, TheWarnOnceDialog)
 {
     WarnOnceDialog dialog(QStringLiteral("The Orvane"), QStringLiteral("Careful.\n\nReally."));
+    // OK shows the tick, not the cross of a window being closed.
+    ASSERT_FALSE(programPicture("ok.bmp").isNull());
+    EXPECT_EQ(pictureOf(dialog.okButton()->icon()), programPicture("ok.bmp"));
+    // Its size is fixed: no resize grip for the window manager to draw.
+    dialog.show();
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    dialog.hide();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("The Orvane"));
     EXPECT_EQ(dialog.checkBox()->text(), QStringLiteral("&Don't show this message again"));
     EXPECT_FALSE(dialog.checkBox()->isChecked());
@@ -116,15 +161,46 @@ TEST(QtPrompter, TheWarnOnceDialog)
     EXPECT_EQ(dialog.label()->palette().color(QPalette::Window), dialog.palette().color(QPalette::ToolTipBase));
 
     QtPrompter prompter;
-    whenModalShown([](QWidget* w) {
+    ModalDriver<> modal4([](QWidget& window) {
+        QWidget* w = &window;
         auto* d = qobject_cast<WarnOnceDialog*>(w);
         ASSERT_NE(d, nullptr);
         d->checkBox()->click();
         d->okButton()->click();
     });
     EXPECT_TRUE(prompter.warnOnce({QStringLiteral("The Orvane"), QStringLiteral("Tick me")}));
-    whenModalShown([](QWidget* w) { qobject_cast<WarnOnceDialog*>(w)->okButton()->click(); });
+    ModalDriver<> modal5([](QWidget& window) {
+        QWidget* w = &window;
+        qobject_cast<WarnOnceDialog*>(w)->okButton()->click();
+    });
     EXPECT_FALSE(prompter.warnOnce({QStringLiteral("The Orvane"), QStringLiteral("Leave me")}));
+}
+
+TEST(QtPrompter, BoxesBelongToTheModalWindowElseTheActiveElseTheMainWindow)
+{
+    QWidget main;
+    mainWindowParts().window = &main;
+    main.show();
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(QtPrompter::ownerWindow(), &main);
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    EXPECT_EQ(QtPrompter::ownerWindow(), &other);
+
+    // A wizard up: its question stands above it even while another window
+    // has the activation.
+    QDialog wizard(&main);
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, &wizard, [&] {
+        QApplication::setActiveWindow(&other);
+        owner = QtPrompter::ownerWindow();
+        wizard.accept();
+    });
+    wizard.exec();
+    EXPECT_EQ(owner, &wizard);
+    mainWindowParts() = MainWindowParts();
 }
 
 TEST(QtPrompter, FileDialogsAreSetUpFromThePrompt)

@@ -142,6 +142,44 @@ TEST_F(WindowMemoryTest, SavedPlaceAndSizeComeBackInTwips)
     EXPECT_EQ(ini("MainWindow", "Left"), twipsX(120));
 }
 
+// Saved on a larger screen or by hand: the window comes back inside the work
+// area, caption and close box on the screen; an MDI child inside its area.
+TEST_F(WindowMemoryTest, ARestoredWindowNeverComesBackLargerThanItsArea)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const QByteArray tooBig = "Caption=Preferences\nWindowState=0\nTop=" + twipsY(work.bottom() - 10).toLatin1()
+                              + "\nLeft=" + twipsX(work.right() - 40).toLatin1() + "\nWidth="
+                              + twipsX(work.width() + 300).toLatin1() + "\nHeight=" + twipsY(work.height() + 200).toLatin1()
+                              + "\n";
+    writeBytes(d.ini(), "[Preferences]\n" + tooBig + "[Browser]\n" + tooBig);
+    QWidget w;
+    w.setWindowTitle("Preferences");
+    w.resize(300, 200);
+    RestoreWindowPosition(&w);
+    RestoreWindowSize(&w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(work.contains(w.frameGeometry())) << w.frameGeometry().x() << "," << w.frameGeometry().y() << " "
+                                                  << w.frameGeometry().width() << "x" << w.frameGeometry().height();
+    EXPECT_GT(w.width(), 300);   // as large as it can be
+
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(600, 400);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    auto* browser = new QWidget;
+    browser->setWindowTitle("Browser");
+    QMdiSubWindow* sub = area->addSubWindow(browser);
+    sub->show();
+    RestoreWindowPosition(browser);
+    RestoreWindowSize(browser);
+    const QRect inside(QPoint(0, 0), area->viewport()->size());
+    EXPECT_TRUE(inside.contains(sub->geometry())) << sub->x() << "," << sub->y() << " " << sub->width() << "x"
+                                                  << sub->height();
+}
+
 TEST_F(WindowMemoryTest, FractionalAndBadValues)
 {
     writeBytes(d.ini(), "[Find]\nCaption=Find\nTop=abc\nLeft=1507.4\nWidth=\nHeight=4500.6\nWindowState=x\n");

@@ -16,6 +16,18 @@ QString& CurrentDatabasePath()
     return path;
 }
 
+namespace {
+bool& readOnlyFlag()
+{
+    static bool readOnly = false;
+    return readOnly;
+}
+} // namespace
+
+bool CurrentDatabaseIsReadOnly() { return readOnlyFlag() && currentDatabase(); }
+
+void setCurrentDatabaseReadOnly(bool readOnly) { readOnlyFlag() = readOnly; }
+
 bool isDatabaseOpen()
 {
     const std::shared_ptr<dao::Database>& db = currentDatabase();

@@ -16,4 +16,10 @@ QString& CurrentDatabasePath();
 // A handle is set and the engine still has it open.
 bool isDatabaseOpen();
 
+// The open database can only be read (a read-only file, a folder that cannot
+// be written, no lock file to be had): commands that write stay disabled.
+// False while none is open.
+bool CurrentDatabaseIsReadOnly();
+void setCurrentDatabaseReadOnly(bool readOnly);
+
 } // namespace ov

@@ -6,7 +6,8 @@
 #include "data/access/CurrentDatabase.h"
 #include "data/access/Recordsets.h"
 #include "engine/Dao.h"
-#include "data/lifecycle/CompactDatabaseFile.h"
+#include "data/lifecycle/ConnectText.h"
+#include "data/lifecycle/OpenDatabaseFile.h"
 #include "base/DateText.h"
 #include "data/EngineMessages.h"
 #include "common/FileDialogs.h"
@@ -55,14 +56,17 @@ bool copyTables(dao::Database& db, const QString& path)
     return true;
 }
 
-bool protectCopy(const QString& path)
+// The copy is keyed while it holds nothing but the empty tables, so that no
+// row is ever written to it in the clear. It takes the password of the file
+// it copies (the rows go in under that key).
+bool keyCopy(const QString& copy, const QString& password)
 {
-    std::shared_ptr<dao::Database> copy = dao::Workspaces(0)->OpenDatabase(path, true, false, QString());
-    if (!copy)
+    std::shared_ptr<dao::Database> db = dao::Workspaces(0)->OpenDatabase(copy, true, false, QString());
+    if (!db)
         return false;
-    const bool ok = copy->NewPassword(QString(), DatabasePassword()) && EnsureZeroLengthAllowed(*copy);
+    const bool ok = db->NewPassword(QString(), password) && EnsureZeroLengthAllowed(*db);
     const dao::ErrObject failure = dao::Err();
-    copy->Close();
+    db->Close();
     if (!ok)
         dao::Err() = failure;
     return ok;
@@ -105,29 +109,62 @@ bool BackupDatabaseTo(const QString& path)
     const std::shared_ptr<dao::Database> db = currentDatabase();
     if (!db)
         return false;
-    // Deleting the file at the chosen path would delete the open database.
+    // Replacing the file at the chosen path would replace the open database.
     if (sameFile(path, CurrentDatabasePath())) {
         ShowMessage(QStringLiteral("A backup cannot replace the database it is made from: '<%>'. Please choose "
                                    "another name for the backup."),
                     {path});
         return false;
     }
+    const QString target = QFileInfo(path).absoluteFilePath();
+    if (IsSymbolicLink(target)) {
+        ShowMessage(QStringLiteral("'<%>' is a symbolic link, and a backup is never written through one.  Please "
+                                   "choose another name for the backup."),
+                    {path});
+        return false;
+    }
+    // A file another program has open would go on being written unseen.
+    if (QFileInfo::exists(target) && (dao::DatabaseInUse(target) || FileOpenElsewhere(target))) {
+        ShowMessage(QStringLiteral("'<%>' is in use by another program, so the backup cannot replace it.  Please "
+                                   "choose another name for the backup."),
+                    {path});
+        return false;
+    }
 
-    DeleteFileIfExists(path);
+    // Everything is made in a private folder beside the target and put in
+    // place in one rename once it is whole: an earlier backup of that name
+    // stays until then, and a failure leaves nothing behind but what was
+    // there before.
     HourglassStack().Push(kHourglassPointer, QStringLiteral("Making a backup database, ") + path);
     dao::Err().Clear();
-    const bool made = CreateDatabaseSchema(path) && copyTables(*db, path) && protectCopy(path);
+    RemoveLeftoverWorkFolders(target);
+    WorkFolder work(target);
+    bool made = false;
+    if (work.isValid()) {
+        const QString password = CurrentDatabasePassword();
+        const QString copy = work.filePath(QStringLiteral("backup.ovd"));
+        const QString compacted = work.filePath(QStringLiteral("compacted.ovd"));
+        made = CreateDatabaseSchema(copy) && keyCopy(copy, password) && copyTables(*db, copy);
+        if (made) {
+            const QString finished =
+                dao::CompactDatabase(copy, compacted, QString(), 0, PasswordConnect(password)) ? compacted : copy;
+            dao::Err().Clear();
+            made = MakePrivate(finished) && SyncFile(finished)
+                && PutFileInPlace(finished, target) == PlaceResult::Placed;
+            if (!made)
+                dao::Errors().raise(3043, QStringLiteral("Disk or network error."));
+        }
+    } else {
+        dao::Errors().raise(3043, work.errorString());
+    }
     if (!made) {
         const dao::ErrObject failure = dao::Err();
-        QFile::remove(path);
-        QFile::remove(LockFileName(path));
         HourglassStack().Pop();
         dao::Err() = failure;
         ErrorMessage(QStringLiteral("The backup database '<%>' could not be made."), {path});
         dao::Err().Clear();
         return false;
     }
-    CompactDatabaseFile(path);
     recordBackupTime();
     HourglassStack().Pop();
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // Backups of the open database: a fresh file of the same schema holding
 // every row of every ordinary table (the work tables LabelTable and
-// ReportTable excepted), protected with the database password and compacted.
+// ReportTable excepted), protected with the password of the open database
+// and compacted.
 
 #include <QString>
 
@@ -11,9 +12,13 @@ namespace ov {
 // ".ovd"), then BackupDatabaseTo. Cancelling changes nothing.
 void BackupDatabase();
 
-// Makes the backup at path (replacing a file there) and records the time in
-// [General] LastBackupTime and DBInfo.LastBackupTime. False, after a message
-// and with no file left at path, when the backup could not be made whole.
+// Makes the backup at path and records the time in [General] LastBackupTime
+// and DBInfo.LastBackupTime. The copy is made in a private folder beside
+// path, keyed with the open database's password before any row goes in,
+// readable by its owner only (0600), and takes its name in one rename once it
+// is whole, replacing a file there only then. A link at path, or a file there
+// that another program has open, is refused. False, after a message and with
+// whatever was at path left as it was, when the backup could not be made.
 bool BackupDatabaseTo(const QString& path);
 
 // The statement that copies one table into the backup file.

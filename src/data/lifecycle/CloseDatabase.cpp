@@ -54,7 +54,8 @@ void CloseDatabase()
     if (!currentDatabase())
         return;
 
-    if (options().PromptForBackup != 0) {
+    // A database that can only be read cannot record a backup either.
+    if (options().PromptForBackup != 0 && !CurrentDatabaseIsReadOnly()) {
         const QString question = BackupQuestionText(CurrentDatabasePath(), lastBackupTime(), ov::now());
         if (AskYesNo(question) == PromptAnswer::Yes)
             BackupDatabase();
@@ -67,6 +68,7 @@ void CloseDatabase()
     }
 
     CurrentDatabasePath().clear();
+    setCurrentDatabaseReadOnly(false);
     callSetMenusNoDatabase();
     callHideAllWindows();
     callSetMainCaption(MainCaption(QString()));

@@ -20,6 +20,7 @@
 namespace ov {
 namespace {
 
+constexpr int kNotValidDatabaseText = 10016;
 constexpr int kRepairFailedText = 10039;
 constexpr int kRepairedText = 10040;
 
@@ -52,24 +53,33 @@ bool CreateNewDatabaseAt(const QString& path)
     if (isCurrentDatabase(path))
         CloseDatabase();
 
+    // The file is made and initialised in a private folder beside the chosen
+    // name and takes that name in one rename once it is whole; a file there
+    // is replaced only then, and never while another program has it open.
+    const QString target = QFileInfo(path).absoluteFilePath();
     HourglassStack().Push(kHourglassPointer, QStringLiteral("Creating new database"));
-    bool made = CreateDatabaseSchema(path);
+    bool made = !IsSymbolicLink(target)
+        && !(QFileInfo::exists(target) && (dao::DatabaseInUse(target) || FileOpenElsewhere(target)));
+    RemoveLeftoverWorkFolders(target);
+    WorkFolder work(target);
+    const QString fresh = work.filePath(QStringLiteral("new.ovd"));
+    made = made && work.isValid() && CreateDatabaseSchema(fresh);
     if (made) {
         HourglassStack().Push(kHourglassPointer, QStringLiteral("Initializing new database"));
-        made = InitializeNewDatabase(path);
+        made = InitializeNewDatabase(fresh);
         HourglassStack().Pop();
     }
+    made = made && MakePrivate(fresh) && SyncFile(fresh) && PutFileInPlace(fresh, target) == PlaceResult::Placed;
     HourglassStack().Pop();
     if (!made) {
-        QFile::remove(path);
         dao::Err().Clear();
         ShowMessage(QStringLiteral("The database '<%>' was not created successfully."), {path});
         return false;
     }
 
     CloseDatabase();
-    CurrentDatabasePath() = path;
-    if (!OpenDatabaseFile(path)) {
+    CurrentDatabasePath() = target;
+    if (!OpenDatabaseFile(target)) {
         CurrentDatabasePath().clear();
         return false;
     }
@@ -106,23 +116,28 @@ void CheckAndRepairDatabase()
 
 bool RepairDatabaseFile(const QString& path)
 {
-    HourglassStack().Push(kHourglassPointer, QStringLiteral("Checking database file..."));
-    bool repaired = false;
-    for (const QString& connect : DatabaseConnectCandidates()) {
-        dao::Err().Clear();
-        repaired = dao::RepairDatabase(path, connect);
-        if (repaired || dao::Err().Number != dao::errNotValidPassword)
-            break;
-    }
-    if (!repaired) {
-        ErrorMessage(kRepairFailedText, {path});
-        dao::Err().Clear();
-        HourglassStack().Pop();
+    if (IsForeignDatabaseFile(path)) {
+        ShowMessage(kNotValidDatabaseText, {path});
         return false;
     }
-    CompactDatabaseFile(path);
+    HourglassStack().Push(kHourglassPointer, QStringLiteral("Checking database file..."));
+    const FileRunResult run = CheckAndCompactDatabaseFile(path, CheckDepth::Full, Compaction::Always);
     HourglassStack().Pop();
-    ShowMessage(kRepairedText, {path});
+    if (!run.checked) {
+        if (run.compaction == CompactOutcome::SkippedInUse)
+            dao::Errors().raise(dao::errFileInUse, QStringLiteral("Could not use '%1'; file already in use.").arg(path));
+        else if (run.checkError != 0 && !dao::Err().pending())
+            dao::Errors().raise(run.checkError, QStringLiteral("The file could not be checked."));
+        ErrorMessage(kRepairFailedText, {path});
+        dao::Err().Clear();
+        return false;
+    }
+    if (run.damaged && !run.keptOriginal.isEmpty())
+        ShowMessage(QStringLiteral("Database <%> was repaired successfully: it was damaged and now holds everything "
+                                   "that could be read from it.  The damaged original is kept as '<%>'."),
+                    {path, run.keptOriginal});
+    else
+        ShowMessage(kRepairedText, {path});
     return true;
 }
 

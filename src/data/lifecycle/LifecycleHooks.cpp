@@ -19,6 +19,14 @@ QString MainCaption(const QString& databasePath)
     return product + QStringLiteral(" - ") + FileNamePart(databasePath);
 }
 
+QString MainCaption(const QString& databasePath, bool readOnly)
+{
+    QString caption = MainCaption(databasePath);
+    if (readOnly && !databasePath.isEmpty())
+        caption += QStringLiteral(" (read-only)");
+    return caption;
+}
+
 void callSetMenusNoDatabase()
 {
     if (lifecycleHooks().setMenusNoDatabase)

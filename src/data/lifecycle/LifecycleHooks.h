@@ -22,6 +22,8 @@ LifecycleHooks& lifecycleHooks();
 
 // "Orvane" with no database, else "Orvane - " + the file name without folder.
 QString MainCaption(const QString& databasePath);
+// The same with " (read-only)" after the file name when readOnly.
+QString MainCaption(const QString& databasePath, bool readOnly);
 
 // The hooks, each called only when installed.
 void callSetMenusNoDatabase();

@@ -1,18 +1,31 @@
 #include "data/lifecycle/OpenDatabaseFile.h"
 
+#include "data/lifecycle/ChangePassword.h"
+
+#include "data/DatabasePassword.h"
 #include "data/ZeroLength.h"
 #include "data/access/CurrentDatabase.h"
 #include "data/access/Lookups.h"
 #include "data/access/QueryUpkeep.h"
 #include "engine/Dao.h"
+#include "engine/detail/FileProbe.h"
+#include "engine/detail/LockFile.h"
 #include "data/lifecycle/CompactDatabaseFile.h"
 #include "data/lifecycle/ConnectText.h"
 #include "data/lifecycle/LifecycleHooks.h"
 #include "data/lifecycle/UpgradeDatabase.h"
 #include "data/EngineMessages.h"
+#include "common/Files.h"
 #include "common/Hourglass.h"
 #include "common/Messages.h"
 #include "common/Settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace ov {
 namespace {
@@ -20,29 +33,108 @@ namespace {
 constexpr int kNotValidDatabaseText = 10016;
 constexpr int kNoSharedAccessText = 10038;
 
-std::shared_ptr<dao::Database> openShared(const QString& path)
+// Which of the connect candidates opened the current database.
+int& openedWith()
+{
+    static int index = 0;
+    return index;
+}
+
+bool lockHeldByAnotherUser(const dao::detail::LockFileState& lock)
+{
+#ifdef _WIN32
+    Q_UNUSED(lock);
+    return false;
+#else
+    return lock.exists && lock.ownerId >= 0 && lock.ownerId != qint64(::geteuid());
+#endif
+}
+
+// What the file and its folder allow.
+enum class Access { Writable, FileReadOnly, FolderReadOnly, NoLockFile };
+
+Access accessOf(const QString& file, dao::detail::LockFileState& lock)
+{
+    lock = dao::detail::inspectLockFile(file);
+    if (!CanWrite(file))
+        return Access::FileReadOnly;
+    if (!CanWrite(QFileInfo(file).absolutePath()))
+        return Access::FolderReadOnly;
+    if (!lock.usable)
+        return Access::NoLockFile;
+    return Access::Writable;
+}
+
+QString readOnlyText(Access access, const QString& path, const dao::detail::LockFileState& lock)
+{
+    const QString tail = QStringLiteral("  Changes cannot be saved.");
+    switch (access) {
+    case Access::FileReadOnly:
+        return SubstituteArgs(QStringLiteral("The database '<%>' is a read-only file, so it is opened read-only."), {path})
+            + tail;
+    case Access::FolderReadOnly:
+        return SubstituteArgs(QStringLiteral("The folder of the database '<%>' cannot be written to, so no lock file "
+                                             "can be made there and the database is opened read-only."),
+                              {path})
+            + tail;
+    case Access::NoLockFile:
+        return SubstituteArgs(QStringLiteral("No lock file can be made for the database '<%>': '<%>', which belongs to "
+                                             "user '<%>', is in the way and cannot be used.  The database is opened "
+                                             "read-only.")
+                                  + tail
+                                  + QStringLiteral("\n\nDelete '<%>' (ask its owner or an administrator when you "
+                                                   "cannot) to work with the database again."),
+                              {path, lock.path, lock.ownerName, lock.path});
+    case Access::Writable:
+        break;
+    }
+    return QString();
+}
+
+std::shared_ptr<dao::Database> openShared(const QString& path, bool readOnly)
 {
     dao::Workspace* ws = dao::Workspaces(0);
     std::shared_ptr<dao::Database> db;
-    for (const QString& connect : DatabaseConnectCandidates()) {
+    const QStringList connects = DatabaseConnectCandidates();
+    for (int i = 0; i < connects.size(); ++i) {
         dao::Err().Clear();
-        db = ws->OpenDatabase(path, false, false, connect);
+        db = ws->OpenDatabase(path, false, readOnly, connects.at(i));
+        if (db)
+            openedWith() = i;
         if (db || dao::Err().Number != dao::errNotValidPassword)
             break;
     }
     return db;
 }
 
-void reportOpenFailure(const QString& path)
+void reportOpenFailure(const QString& path, Access access)
 {
     switch (dao::Err().Number) {
     case dao::errUnrecognizedFormat:
         ShowMessage(kNotValidDatabaseText, {path});
         break;
-    case dao::errOpenedExclusively:
-        ErrorMessage(QStringLiteral("Can't open database '<%>' with admin permission."), {path});
+    case dao::errOpenedExclusively: {
+        const dao::detail::LockFileState lock = dao::detail::inspectLockFile(path);
+        if (lockHeldByAnotherUser(lock))
+            ShowMessage(QStringLiteral("The database '<%>' cannot be opened: its lock file '<%>' belongs to user '<%>', "
+                                       "whose program holds it exclusively.\n\nWhen '<%>' is not working with this "
+                                       "database, delete the lock file (ask that user or an administrator when you "
+                                       "cannot) and open the database again."),
+                        {path, lock.path, lock.ownerName, lock.ownerName});
+        else
+            ErrorMessage(QStringLiteral("Can't open database '<%>' with admin permission."), {path});
         break;
+    }
     default:
+        if (access != Access::Writable && QFileInfo::exists(path + QStringLiteral("-wal"))) {
+            // A write-ahead log left by a program that ended without closing
+            // the file: only a run that may write can take it in.
+            ShowMessage(QStringLiteral("The database '<%>' was not closed properly, and its last changes can only be "
+                                       "taken in where the file and its folder can be written to.  Please open it "
+                                       "once from a place where it can be changed."),
+                        {path});
+            break;
+        }
         ErrorMessage(kNoSharedAccessText, {path});
         break;
     }
@@ -53,27 +145,38 @@ bool failOpen()
 {
     currentDatabase().reset();
     CurrentDatabasePath().clear();
+    setCurrentDatabaseReadOnly(false);
     return false;
 }
 
 } // namespace
 
-void ValidateDatabaseFile(const QString& path)
+// A plain SQLite file is read, never written, until it is known to be a
+// filing database: a file of another program is left exactly as it was. (An
+// encrypted file that the password opens was made with this program's
+// password; one it does not open is never written.)
+bool IsForeignDatabaseFile(const QString& file)
+{
+    return dao::detail::probeFile(file) == dao::detail::FileKind::Plain
+        && !dao::detail::plainFileHasTable(file, QStringLiteral("DBInfo"));
+}
+
+QString CurrentDatabasePassword()
+{
+    const QStringList passwords = DatabasePasswordCandidates();
+    return passwords.value(openedWith(), DatabasePassword());
+}
+
+FileRunResult ValidateDatabaseFile(const QString& path)
 {
     HourglassStack().Push(kHourglassPointer, QStringLiteral("Validating database..."));
-    bool repairable = true;
-    for (const QString& connect : DatabaseConnectCandidates()) {
-        dao::Err().Clear();
-        if (dao::RepairDatabase(path, connect) || dao::Err().Number != dao::errNotValidPassword)
-            break;
-    }
-    // A file that is no database at all is reported once, by the open.
-    if (dao::Err().Number == dao::errUnrecognizedFormat)
-        repairable = false;
-    dao::Err().Clear();
-    if (repairable)
-        CompactDatabaseFile(path);
+    const FileRunResult run = CheckAndCompactDatabaseFile(path, CheckDepth::ByLastClose, Compaction::WhenWorthIt);
     HourglassStack().Pop();
+    if (run.damaged && !run.keptOriginal.isEmpty())
+        ShowMessage(QStringLiteral("The database '<%>' was damaged.  It has been repaired with everything that could "
+                                   "be read from it, and the damaged original is kept as '<%>'."),
+                    {path, run.keptOriginal});
+    return run;
 }
 
 bool OpenDatabaseFile(const QString& path, bool administration)
@@ -83,38 +186,62 @@ bool OpenDatabaseFile(const QString& path, bool administration)
         currentDatabase()->Close();
         currentDatabase().reset();
     }
-    if (options().SkipOpenRepair != -1)
-        ValidateDatabaseFile(path);
+    setCurrentDatabaseReadOnly(false);
+    const QString file = QFileInfo(path).absoluteFilePath();
+
+    if (IsForeignDatabaseFile(file)) {
+        ShowMessage(kNotValidDatabaseText, {path});
+        return failOpen();
+    }
+    dao::detail::LockFileState lock;
+    const Access access = QFileInfo(file).isFile() ? accessOf(file, lock) : Access::Writable;
+    const bool readOnly = access != Access::Writable;
+    if (!readOnly && options().SkipOpenRepair != -1)
+        ValidateDatabaseFile(file);
 
     dao::Err().Clear();
-    std::shared_ptr<dao::Database> db = openShared(path);
+    std::shared_ptr<dao::Database> db = openShared(file, readOnly);
     if (!db) {
-        reportOpenFailure(path);
+        reportOpenFailure(path, access);
         return failOpen();
     }
 
-    // Checked before anything is written: a file of another program is left
-    // exactly as it was.
+    // Refused before the upgrade writes to it.
     if (!HasDBInfoTable(*db)) {
         dao::Err().Clear();
         ShowMessage(kNotValidDatabaseText, {path});
         db->Close();
         return failOpen();
     }
+    if (readOnly && !DatabaseIsCurrent(*db)) {
+        ShowMessage(QStringLiteral("The database '<%>' was made by an earlier release and must be brought up to date "
+                                   "before it can be used, which needs a file and folder that can be written to.  "
+                                   "Please open it where it can be changed."),
+                    {path});
+        db->Close();
+        return failOpen();
+    }
 
     currentDatabase() = db;
-    CurrentDatabasePath() = path;
-    UpgradeDatabase(*db);
-    EnsureZeroLengthAllowed(*db);
-    CreateStoredQueries(*db);
+    CurrentDatabasePath() = file;
+    setCurrentDatabaseReadOnly(readOnly);
+    if (!readOnly) {
+        UpgradeDatabase(*db);
+        EnsureZeroLengthAllowed(*db);
+        CreateStoredQueries(*db);
+    }
 
     if (dao::Err().pending()) {
         ShowEngineErrors();
         dao::Err().Clear();
         return true;
     }
-    callSetMainCaption(MainCaption(path));
-    WriteIni(QStringLiteral("Files"), QStringLiteral("LastDB"), path);
+    callSetMainCaption(MainCaption(file, readOnly));
+    WriteIni(QStringLiteral("Files"), QStringLiteral("LastDB"), file);
+    if (readOnly)
+        ShowMessage(readOnlyText(access, file, lock));
+    else
+        OfferDatabaseRekey();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/NewDatabase.h"
 #include "data/SchemaTables.h"
+#include "data/StoredQueries.h"
 #include "engine/Dao.h"
 #include "common/Messages.h"
 
@@ -63,6 +64,30 @@ bool UpgradeDatabase(dao::Database& db)
     InternalError(QStringLiteral("Unable to upgrade the TrashID."));
     dao::Err().Clear();
     return false;
+}
+
+bool DatabaseIsCurrent(dao::Database& db)
+{
+    bool current = true;
+    std::shared_ptr<dao::TableDef> locations = db.TableDefs(QStringLiteral("Locations"));
+    if (!locations || !locations->Fields().find(QStringLiteral("ReviewFreqString"))
+        || locations->Fields().find(QStringLiteral("DefaultReviewFreq")))
+        current = false;
+    for (const char* table : {"Items", "Locations", "EmptiedTrash"}) {
+        if (!current)
+            break;
+        std::unique_ptr<dao::Recordset> rs = db.OpenRecordset(
+            QStringLiteral("SELECT Count(*) FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE LocID = -1"),
+            dao::dbOpenSnapshot);
+        current = rs && !rs->EOF_() && rs->Fields(0).Value().toInt() == 0;
+    }
+    for (const schema::StoredQueryText& q : schema::storedQueries()) {
+        if (!current)
+            break;
+        current = db.QueryDefs(QString::fromLatin1(q.name)) != nullptr;
+    }
+    dao::Err().Clear();
+    return current;
 }
 
 } // namespace ov

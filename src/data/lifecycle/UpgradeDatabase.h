@@ -12,4 +12,10 @@ namespace ov {
 // renumbering is reported ("Unable to upgrade the TrashID."); false then.
 bool UpgradeDatabase(dao::Database& db);
 
+// True when the file needs none of the upgrade's steps that the program
+// cannot do without: ReviewFreqString present, DefaultReviewFreq gone, no
+// Trash numbered -1, and every stored query there. Writes nothing: the test
+// for a file that can only be read.
+bool DatabaseIsCurrent(dao::Database& db);
+
 } // namespace ov

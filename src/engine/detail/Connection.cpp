@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <cstdio>
 #ifdef _WIN32
@@ -97,6 +98,16 @@ static int checkReadable(sqlite3* db)
     return rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
+static bool writable(const QString& path)
+{
+#ifdef _WIN32
+    return QFileInfo(path).isWritable();
+#else
+    // The permissions an open would find (not those of the real user).
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+#endif
+}
+
 Connection::~Connection() { closeNow(); }
 
 std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly,
@@ -126,7 +137,17 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         return nullptr;
     }
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    int rc = openSqlite(abs, flags, &c->m_db);
+    // A write-ahead-log file cannot be read where neither its log nor its
+    // index can be made (a folder that cannot be written, read-only media),
+    // and beside a file that cannot be written they would be left behind,
+    // read-only, in the way of its owner: there, with no log beside it, it is
+    // read as it lies.
+    const bool asItLies = readOnly && !QFileInfo::exists(abs + QStringLiteral("-wal"))
+        && (!writable(QFileInfo(abs).absolutePath()) || !writable(abs));
+    const QString uri = QStringLiteral("file:")
+        + QString::fromLatin1(QUrl::fromLocalFile(abs).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority))
+        + QStringLiteral("?immutable=1");
+    int rc = asItLies ? openSqlite(uri, flags | SQLITE_OPEN_URI, &c->m_db) : openSqlite(abs, flags, &c->m_db);
     if (rc == SQLITE_OK)
         rc = applyKey(c->m_db, key);
     if (rc == SQLITE_OK) {

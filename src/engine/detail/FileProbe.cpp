@@ -1,7 +1,10 @@
 #include "engine/detail/FileProbe.h"
 
+#include "engine/detail/Sqlite.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace dao::detail {
 
@@ -58,6 +61,26 @@ FileKind probeFile(const QString& path)
     if (printable > head.size() * 9 / 10)
         return FileKind::NotADatabase;
     return FileKind::MaybeEncrypted;
+}
+
+bool plainFileHasTable(const QString& path, const QString& table)
+{
+    // "immutable": no lock, no log, no index file; the bytes are only read.
+    const QByteArray uri = QByteArrayLiteral("file:") + QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())
+                                                            .toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)
+        + QByteArrayLiteral("?immutable=1");
+    sqlite3* db = nullptr;
+    bool found = false;
+    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+        == SQLITE_OK) {
+        Stmt s(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"));
+        if (s.ok()) {
+            s.bind(1, table);
+            found = s.step() == SQLITE_ROW;
+        }
+    }
+    sqlite3_close(db);
+    return found;
 }
 
 } // namespace dao::detail

@@ -3,10 +3,19 @@
 #include "engine/Constants.h"
 #include "engine/detail/Connection.h"
 #include "engine/detail/ErrorMap.h"
+#include "engine/detail/FileProbe.h"
 #include "engine/detail/Sqlite.h"
+#include "engine/jetsql/JetSql.h"
 
 #include <QFile>
 #include <QStringList>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace dao::detail {
 
@@ -28,6 +37,45 @@ QString intoSalvage(const QString& sql)
             return head + QStringLiteral("salvage.") + sql.mid(head.size());
     }
     return {};
+}
+
+// The target is made new: never an existing file, never through a link
+// planted at its name. Readable by its owner only until it takes the
+// place of the file it rebuilds.
+bool makeTarget(const QString& target)
+{
+#ifdef _WIN32
+    if (QFile::exists(target))
+        return false;
+    QFile empty(target);
+    return empty.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+#else
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+#endif
+}
+
+bool syncTarget(const QString& target)
+{
+#ifdef _WIN32
+    HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(target.utf16()), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    const bool ok = FlushFileBuffers(h);
+    CloseHandle(h);
+    return ok;
+#else
+    const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+#endif
 }
 
 void copyRows(sqlite3* db, const QString& table)
@@ -74,12 +122,9 @@ bool salvageTo(sqlite3* db, const QString& target, const QString& key)
             return false;
         }
     }
-    {
-        QFile empty(target);
-        if (!empty.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            raiseJet(3043);
-            return false;
-        }
+    if (!makeTarget(target)) {
+        raiseJet(3043);
+        return false;
     }
     setDefaultCipherForAttach(db);
     Stmt attach(db, QStringLiteral("ATTACH DATABASE ?1 AS salvage KEY ?2"));
@@ -114,7 +159,57 @@ bool salvageTo(sqlite3* db, const QString& target, const QString& key)
         raiseSqlite(db, rc);
         return false;
     }
+    // The rebuilt file is on the disk before it replaces anything.
+    if (!syncTarget(target)) {
+        raiseJet(3043);
+        return false;
+    }
     return true;
+}
+
+FileHealth checkDatabaseFile(const QString& path, const QString& password, bool full)
+{
+    FileHealth health;
+    const FileKind kind = probeFile(path);
+    if (kind == FileKind::Missing || kind == FileKind::NotADatabase) {
+        health.error = kind == FileKind::Missing ? errFileNotFound : errUnrecognizedFormat;
+        return health;
+    }
+    if (kind == FileKind::MaybeEncrypted && password.isEmpty()) {
+        health.error = errNotValidPassword;
+        return health;
+    }
+    sqlite3* db = nullptr;
+    // Read and write, so that its last close removes the log SQLite keeps
+    // beside a WAL file; nothing here writes.
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK)
+        rc = applyKey(db, kind == FileKind::Plain ? QString() : password);
+    if (rc == SQLITE_OK) {
+        Stmt probe(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        rc = probe.ok() ? (probe.step() == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db)) : probe.prepareCode();
+    }
+    if (rc != SQLITE_OK) {
+        const int primary = rc & 0xff;
+        health.error = primary == SQLITE_NOTADB && kind == FileKind::MaybeEncrypted ? errNotValidPassword
+            : primary == SQLITE_BUSY || primary == SQLITE_LOCKED                    ? errLocked
+                                                                                    : errUnrecognizedFormat;
+        sqlite3_close(db);
+        return health;
+    }
+    // The stored text columns sort with the engine's own collation.
+    jetsql::registerFunctions(db);
+    {
+        Stmt check(db, full ? QStringLiteral("PRAGMA integrity_check(1)") : QStringLiteral("PRAGMA quick_check(1)"));
+        health.healthy = check.ok() && check.step() == SQLITE_ROW && check.column(0).toString() == QLatin1String("ok");
+    }
+    for (auto [sql, out] : {std::pair{"PRAGMA page_count", &health.pages}, std::pair{"PRAGMA freelist_count", &health.freePages}}) {
+        Stmt s(db, QString::fromLatin1(sql));
+        if (s.ok() && s.step() == SQLITE_ROW)
+            *out = s.column(0).toLongLong();
+    }
+    sqlite3_close(db);
+    return health;
 }
 
 } // namespace dao::detail

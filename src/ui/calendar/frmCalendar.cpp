@@ -5,6 +5,8 @@
 #include "ui/WindowRoutines.h"
 #include "ui/ButtonPictures.h"
 #include "ui/QtPrompter.h"
+#include "ui/resources/ImageResources.h"
+#include "common/Messages.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -35,6 +37,8 @@ frmCalendar::frmCalendar(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Select a date"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(LoadImageResource(QStringLiteral("calendr.ico")).icon());
+    setProperty("helpContext", kHelpContext);
     setModal(true);
 
     SSMonth1 = new QCalendarWidget(this);
@@ -129,6 +133,15 @@ void frmCalendar::chooseCancel()
 void frmCalendar::reject()
 {
     chooseCancel();
+}
+
+void frmCalendar::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        ShowHelp(1, kHelpContext);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool frmCalendar::eventFilter(QObject* watched, QEvent* event)

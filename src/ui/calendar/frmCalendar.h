@@ -15,6 +15,9 @@ class QtPrompter;
 class frmCalendar : public QDialog {
     Q_OBJECT
 public:
+    // The picker's help topic (F1).
+    static constexpr int kHelpContext = 56;
+
     explicit frmCalendar(QWidget* parent = nullptr);
     ~frmCalendar() override;
 
@@ -41,6 +44,7 @@ public slots:
 
 protected:
     void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

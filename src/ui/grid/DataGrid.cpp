@@ -63,6 +63,7 @@ DataGrid::DataGrid(QWidget* parent) : QFrame(parent)
     heads->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     heads->viewport()->installEventFilter(this);
     heads->viewport()->setMouseTracking(true);
+    m_headingsArea = heads->viewport();
     connect(heads, &QHeaderView::sectionClicked, this, [this](int section) { emit headClick(section); });
     connect(heads, &QHeaderView::sectionResized, this, &DataGrid::headerResized);
 
@@ -240,7 +241,11 @@ double DataGrid::columnWidthTwips(int index) const
 
 void DataGrid::headerResized(int section, int oldSize, int newSize)
 {
-    if (m_applyingLayout || newSize == 0 || oldSize == 0)
+    // Only the user's own drag (or double-click) on a heading's edge is a
+    // resize: the header also moves sections when columns come and go (the
+    // stretched last column gives its width back as another is added), and
+    // remembering those would overwrite the widths the user chose.
+    if (m_applyingLayout || !m_userSizing || newSize == 0 || oldSize == 0)
         return;
     // The last column's width follows the window.
     QHeaderView* heads = m_view->horizontalHeader();
@@ -827,6 +832,19 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && watched == m_view->verticalHeader()->viewport())
         m_pressModifiers = static_cast<QMouseEvent*>(event)->modifiers();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (watched == m_headingsArea)
+            m_userSizing = true;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == m_headingsArea)
+            m_userSizing = false;
+        break;
+    default:
+        break;
+    }
     // Pointer moves over the headings reach the grid's mouse events too.
     if (event->type() == QEvent::MouseMove) {
         auto* widget = qobject_cast<QWidget*>(watched);

@@ -176,6 +176,8 @@ signals:
     // Before the grid acts on a key; *discard drops the key.
     void keyDown(QKeyEvent* event, bool* discard);
     void keyUp(QKeyEvent* event);
+    // The user dragged (or double-clicked) the edge of a heading; columns
+    // moved or sized by the program or by the header itself raise nothing.
     void colResize(int column, bool* cancel);
     void rowResize(bool* cancel);
     void lostFocus();
@@ -211,6 +213,8 @@ private:
     bool m_inUpdateEvent = false;
     int m_pendingCol = -1;
     bool m_applyingLayout = false;
+    bool m_userSizing = false;   // a mouse button is down on the headings
+    const QObject* m_headingsArea = nullptr;   // compared only, never called
     Qt::KeyboardModifiers m_pressModifiers;   // of the last press on a row header
     int m_lastRow = -1;
     int m_lastCol = -1;

@@ -81,6 +81,12 @@ void GridColumn::setWrapText(bool wrap)
     changed();
 }
 
+void GridColumn::setKeptTail(int characters)
+{
+    m_keptTail = characters < 0 ? 0 : characters;
+    changed();
+}
+
 void GridColumn::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;

@@ -40,6 +40,12 @@ public:
     void setHeadFont(const QFont& font);
     bool wrapText() const { return m_wrapText; }
     void setWrapText(bool wrap);
+    // The last characters of each cell's text (a field the text ends in,
+    // such as a right-aligned number) stay whole at the cell's right edge;
+    // when the cell is too narrow, the text before them is elided instead.
+    // 0: the whole text is drawn and elided as usual.
+    int keptTail() const { return m_keptTail; }
+    void setKeptTail(int characters);
     Qt::Alignment alignment() const { return m_alignment; }
     void setAlignment(Qt::Alignment alignment);
     // "Short Date", "General Date", "Long Date", "Fixed", "Standard",
@@ -69,6 +75,7 @@ private:
     bool m_button = false;
     std::optional<QFont> m_headFont;
     bool m_wrapText = false;
+    int m_keptTail = 0;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QString m_numberFormat;
     ValueItems m_valueItems;

@@ -30,6 +30,51 @@ QRect GridDelegate::buttonRect(const QRect& cell)
     return QRect(cell.right() - w + 1, cell.top(), w, cell.height());
 }
 
+GridDelegate::TailLayout GridDelegate::layOutTail(const QFontMetrics& fm, const QRect& area, const QString& text,
+                                                  int tail)
+{
+    TailLayout out;
+    if (text.size() <= tail) {
+        out.tail = text.trimmed();
+    } else {
+        out.head = text.left(text.size() - tail);
+        while (!out.head.isEmpty() && out.head.back().isSpace())
+            out.head.chop(1);
+        out.tail = text.right(tail).trimmed();
+    }
+    const int tailWidth = fm.horizontalAdvance(out.tail);
+    out.tailRect = QRect(area.right() - tailWidth + 1, area.top(), tailWidth, area.height());
+    const int gap = out.tail.isEmpty() || out.head.isEmpty() ? 0 : 2 * fm.horizontalAdvance(QLatin1Char(' '));
+    out.headRect = QRect(area.left(), area.top(), qMax(0, area.width() - tailWidth - gap), area.height());
+    out.head = fm.elidedText(out.head, Qt::ElideRight, out.headRect.width());
+    return out;
+}
+
+void GridDelegate::paintKeepingTail(QPainter* painter, QStyleOptionViewItem opt, const QModelIndex& index,
+                                    int tail) const
+{
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    // The cell without its text, then the two parts of it.
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+    opt.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const TailLayout parts = layOutTail(QFontMetrics(opt.font), textRect.adjusted(margin, 0, -margin, 0), text, tail);
+    const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (opt.state & QStyle::State_Active)  ? QPalette::Active
+                                                                              : QPalette::Inactive;
+    painter->save();
+    painter->setFont(opt.font);
+    painter->setPen(opt.palette.color(group, QPalette::Text));
+    painter->setClipRect(opt.rect);
+    painter->drawText(parts.headRect, Qt::AlignLeft | Qt::AlignVCenter, parts.head);
+    painter->drawText(parts.tailRect, Qt::AlignRight | Qt::AlignVCenter, parts.tail);
+    painter->restore();
+}
+
 bool GridDelegate::hasButton(const QModelIndex& index) const
 {
     return index.column() < m_grid->columnCount() && m_grid->column(index.column()).button();
@@ -130,7 +175,11 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         painter->fillRect(option.rect, option.palette.button());
         opt.palette.setColor(QPalette::Text, option.palette.color(QPalette::ButtonText));
     }
-    QStyledItemDelegate::paint(painter, opt, index);
+    const int tail = index.column() < m_grid->columnCount() ? m_grid->column(index.column()).keptTail() : 0;
+    if (tail > 0)
+        paintKeepingTail(painter, opt, index, tail);
+    else
+        QStyledItemDelegate::paint(painter, opt, index);
 
     if (currentCell) {
         painter->save();

@@ -119,11 +119,9 @@ TEST_F(BackupDatabaseTest, FolderThatCannotBeWrittenReportsTheFailure)
     // cannot be made by anyone.
     ASSERT_TRUE(dir.write(QStringLiteral("plainfile"), "x"));
     const QString backup = dir.filePath(QStringLiteral("plainfile/backups/backup.ovd"));
-    prompts->expectMessage();   // from the schema step: the file cannot be made
-    prompts->expectMessage();   // the backup's own report
+    prompts->expectMessage();
     EXPECT_FALSE(ov::BackupDatabaseTo(backup));
-    ASSERT_EQ(prompts->count(), 2);
-    EXPECT_EQ(prompts->prompts()[0].text, QStringLiteral("Could Not create database"));
+    ASSERT_EQ(prompts->count(), 1);
     EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("The backup database '%1' could not be made.").arg(backup)))
         << qPrintable(prompts->last().text);
     EXPECT_FALSE(QFile::exists(backup));

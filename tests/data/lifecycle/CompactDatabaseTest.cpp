@@ -3,6 +3,7 @@
 #include "engine/Dao.h"
 #include "data/lifecycle/CompactDatabaseFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -23,6 +24,13 @@ protected:
         while (it.hasNext())
             last = it.next();
         return last.captured(1);
+    }
+    // What the test folder holds, the log aside.
+    QStringList entries() const
+    {
+        QStringList out = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        out.removeAll(QStringLiteral("audit.txt"));
+        return out;
     }
     QByteArray bytes(const QString& file) const
     {
@@ -45,6 +53,7 @@ TEST_F(CompactDatabaseTest, FileIsRebuiltSmallerWithItsRowsAndNoTemporaryFilesLe
         db->Close();
     }
     const qint64 before = QFileInfo(file).size();
+    const QStringList entriesBefore = entries();
     EXPECT_EQ(ov::CompactDatabaseFile(file), CompactOutcome::Compacted);
     EXPECT_EQ(prompts->count(), 0);
     EXPECT_LT(QFileInfo(file).size(), before);
@@ -56,9 +65,8 @@ TEST_F(CompactDatabaseTest, FileIsRebuiltSmallerWithItsRowsAndNoTemporaryFilesLe
 
     const QString safe = safeFileFromLog();
     ASSERT_FALSE(safe.isEmpty());
-    EXPECT_FALSE(QFile::exists(safe));
-    EXPECT_FALSE(QFile::exists(ov::LockFileName(safe)));
-    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".ovcompact")));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(safe).absolutePath())) << "the work folder is gone";
+    EXPECT_EQ(entries(), entriesBefore) << "no work file is left beside the file";
 }
 
 TEST_F(CompactDatabaseTest, FileInUseIsSkippedSilently)
@@ -66,13 +74,15 @@ TEST_F(CompactDatabaseTest, FileInUseIsSkippedSilently)
     const QString file = makeFilingFile();
     auto holder = openShared(file);   // another user
     ASSERT_TRUE(holder);
-    const QByteArray before = bytes(file);
+    exec(*holder, QStringLiteral("INSERT INTO Locations (LocID, LocName) VALUES (1, 'Cabinet')"));
+    const QStringList before = entries();
+    const QByteArray log = bytes(file + QStringLiteral("-wal"));
     EXPECT_EQ(ov::CompactDatabaseFile(file), CompactOutcome::SkippedInUse);
     EXPECT_EQ(prompts->count(), 0);
-    EXPECT_EQ(bytes(file), before);
-    const QString safe = safeFileFromLog();
-    EXPECT_FALSE(safe.isEmpty());
-    EXPECT_FALSE(QFile::exists(safe));
+    EXPECT_EQ(bytes(file + QStringLiteral("-wal")), log) << "the holder's log is not touched";
+    EXPECT_EQ(entries(), before) << "nothing is made beside the file";
+    EXPECT_EQ(value(*holder, QStringLiteral("SELECT LocName FROM Locations WHERE LocID = 1")).toString(),
+              QStringLiteral("Cabinet"));
     holder->Close();
 }
 

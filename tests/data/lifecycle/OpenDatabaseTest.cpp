@@ -9,6 +9,7 @@
 #include "common/Settings.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -83,6 +84,7 @@ TEST_F(OpenDatabaseTest, DatabaseWithoutDBInfoIsRefusedAndLeftUntouched)
         expectNothingOpen();
     }
     EXPECT_EQ(prompts->count(), 2);
+    EXPECT_EQ(bytes(file), before) << "the file is only read";
     auto db = openShared(file);
     ASSERT_TRUE(db);
     EXPECT_EQ(value(*db, QStringLiteral("SELECT LocID FROM Locations")).toInt(), -1) << "nothing is renumbered";
@@ -194,10 +196,21 @@ TEST_F(OpenDatabaseTest, SkipOpenRepairLeavesOutRepairAndCompaction)
     for (const Case c : {Case{0, true}, Case{-1, false}, Case{1, true}}) {
         const QString name = QStringLiteral("skip%1.ovd").arg(c.skipOpenRepair + 1);
         const QString file = makeFilingFile(name);
+        {
+            // Mostly free pages: the validation compacts them away.
+            auto db = openExclusive(file);
+            exec(*db, QStringLiteral("INSERT INTO Items (ID, NumItemID, LocID, ItemName, ItemNote) VALUES (1, 1, -50, "
+                                     "'Paper', '%1')")
+                          .arg(QString(200000, QLatin1Char('x'))));
+            exec(*db, QStringLiteral("DELETE FROM Items"));
+            db->Close();
+        }
+        const qint64 before = QFileInfo(file).size();
         QFile::remove(dir.logFile());
         ov::options().SkipOpenRepair = qint16(c.skipOpenRepair);
         ASSERT_TRUE(ov::OpenDatabaseFile(file)) << c.skipOpenRepair;
         EXPECT_EQ(logText().contains(QStringLiteral("Safe file is ")), c.validated) << c.skipOpenRepair;
+        EXPECT_EQ(QFileInfo(file).size() < before, c.validated) << c.skipOpenRepair;
         ov::currentDatabase()->Close();
         ov::currentDatabase().reset();
     }

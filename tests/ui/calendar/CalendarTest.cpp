@@ -4,6 +4,7 @@
 #include "ui/calendar/frmCalendar.h"
 #include "ui/QtPrompter.h"
 #include "base/DateText.h"
+#include "common/Messages.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractItemView>
@@ -129,6 +130,21 @@ TEST_F(CalendarTest, InstalledAsThePrompterDatePicker)
         QTest::keyClick(days(p), Qt::Key_Enter);
     });
     EXPECT_EQ(qt.date(QStringLiteral("1/31/26")).toString(), QStringLiteral("2/1/26"));
+}
+
+TEST_F(CalendarTest, F1OpensThePickersHelpTopic)
+{
+    int topic = 0;
+    ov::setHelpHandlers([&topic](int, int context) { topic = context; }, {});
+    ov::frmCalendar picker;
+    EXPECT_EQ(picker.property("helpContext").toInt(), 56);
+    whenShown([](ov::frmCalendar& p) {
+        QTest::keyClick(days(p), Qt::Key_F1);
+        QTest::keyClick(days(p), Qt::Key_Escape);
+    });
+    picker.ShowForm();
+    EXPECT_EQ(topic, 56);
+    ov::setHelpHandlers({}, {});
 }
 
 TEST_F(CalendarTest, TheButtonsSitUnderTheCalendarAtEverySizeAndFont)

@@ -1,10 +1,14 @@
 // Columns: order, captions, hidden columns, widths, translation and formats.
 
 #include "GridFixture.h"
+#include "support/HeadingDrag.h"
 
 #include "ui/GridMemory.h"
+#include "ui/grid/GridDelegate.h"
 #include "common/ScreenUnits.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
@@ -83,14 +87,27 @@ TEST_F(GridTest, ResizingRaisesTheEventsAndCanBeRefused)
     int rowResizes = 0;
     QObject::connect(grid.get(), &ov::DataGrid::rowResize, [&](bool*) { ++rowResizes; });
     QHeaderView* heads = grid->view()->horizontalHeader();
-    heads->resizeSection(0, 150);
-    EXPECT_EQ(resized, QList<int>{0});
+    ovtest::dragHeadingEdge(heads, 0, 150);
+    EXPECT_EQ(grid->view()->columnWidth(0), 150);
+    ASSERT_FALSE(resized.isEmpty());
+    EXPECT_EQ(resized.last(), 0);
+    resized.clear();
     refuse = true;
-    heads->resizeSection(1, 160);
+    ovtest::dragHeadingEdge(heads, 1, 160);
     EXPECT_NE(grid->view()->columnWidth(1), 160);
-    // Setting a width from the program is no resize by the user.
+    ASSERT_FALSE(resized.isEmpty());
+    EXPECT_EQ(resized.last(), 1);
+    resized.clear();
+    // Widths set by the program, and the header's own moves as columns come
+    // and go (the stretched last column giving its width back), are no
+    // resize by the user.
     grid->column(0).setWidth(1440);
-    EXPECT_EQ(resized.size(), 2);
+    heads->resizeSection(1, 170);
+    grid->addColumn(QStringLiteral("More"), QStringLiteral("Name"));
+    grid->clearColumns();
+    grid->addColumn(QStringLiteral("One"), QStringLiteral("Name"));
+    grid->addColumn(QStringLiteral("Two"), QStringLiteral("Name"));
+    EXPECT_TRUE(resized.isEmpty()) << resized.size();
 
     grid->view()->verticalHeader()->resizeSection(1, 40);
     EXPECT_EQ(rowResizes, 1);
@@ -128,6 +145,33 @@ TEST_F(GridTest, CaptionLineAndGeometry)
     grid->setFirstRow(20);
     EXPECT_EQ(grid->firstRow(), 20);
     EXPECT_EQ(grid->visibleRowBookmark(0), grid->rowBookmarkAt(20));
+}
+
+// A column that keeps the end of its text (the browser's Location: the
+// name, then the container number right-aligned in ten characters) elides
+// the name, never the number, however narrow the cell.
+TEST(GridTailTest, TheKeptEndStaysWholeAndTheRestIsElided)
+{
+    const QFontMetrics fm(QApplication::font());
+    const QString text = QStringLiteral("Cabinet drawer 3") + QStringLiteral("%1").arg(12, 10);
+    const int tailWidth = fm.horizontalAdvance(QStringLiteral("12"));
+    for (const int width : {tailWidth + 4, 60, 100, 600}) {
+        const auto parts = ov::GridDelegate::layOutTail(fm, QRect(5, 0, width, 20), text, 10);
+        EXPECT_EQ(parts.tail, QStringLiteral("12")) << width;
+        EXPECT_EQ(parts.tailRect.right(), 5 + width - 1) << width;
+        EXPECT_EQ(parts.tailRect.width(), tailWidth) << width;
+        EXPECT_FALSE(parts.headRect.intersects(parts.tailRect)) << width;
+        EXPECT_LE(fm.horizontalAdvance(parts.head), parts.headRect.width()) << width;
+        if (width == 600) {
+            EXPECT_EQ(parts.head, QStringLiteral("Cabinet drawer 3"));
+        } else {
+            EXPECT_NE(parts.head, QStringLiteral("Cabinet drawer 3")) << width;
+        }
+    }
+    // A text no longer than the kept end is all end.
+    const auto shortText = ov::GridDelegate::layOutTail(fm, QRect(0, 0, 100, 20), QStringLiteral("       7"), 10);
+    EXPECT_EQ(shortText.tail, QStringLiteral("7"));
+    EXPECT_TRUE(shortText.head.isEmpty());
 }
 
 } // namespace

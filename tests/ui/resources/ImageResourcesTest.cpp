@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QSet>
 #include <QTextDocument>
 
@@ -111,6 +112,54 @@ TEST(ImageResources, PicturesHaveTheirSizesAndGlyphsAreTransparent)
     EXPECT_EQ(qAlpha(next.pixel(8, 8)), 255);
     // Pictures are opaque.
     EXPECT_EQ(qAlpha(about.toImage().pixel(0, 0)), 255);
+}
+
+// The colours a glyph is drawn in, by share of its painted pixels.
+struct Colours {
+    double green = 0, red = 0, blue = 0;
+};
+
+Colours coloursOf(const QImage& picture)
+{
+    const QImage img = picture.convertToFormat(QImage::Format_ARGB32);
+    int painted = 0, green = 0, red = 0, blue = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = img.pixel(x, y);
+            if (qAlpha(c) < 128)
+                continue;
+            ++painted;
+            const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+            green += g > r + 40 && g > b + 20;
+            red += r > g + 60 && r > b + 60;
+            blue += b > r + 40 && b > g + 10;
+        }
+    if (painted == 0)
+        return {};
+    return {double(green) / painted, double(red) / painted, double(blue) / painted};
+}
+
+// A button picture says what its name says: OK the green tick, Cancel the
+// red cross, Help the blue question; a swap shows the user the opposite.
+TEST(ImageResources, ButtonPicturesMeanTheirNames)
+{
+    const struct {
+        const char* name;
+        double minGreen, maxGreen, minRed, maxRed, minBlue;
+    } table[] = {
+        {"ok.bmp", 0.5, 1, 0, 0.02, 0},      {"cancel.bmp", 0, 0.02, 0.5, 1, 0},
+        {"help.bmp", 0, 0.02, 0, 0.02, 0.4}, {"helpsm.bmp", 0, 0.02, 0, 0.02, 0.4},
+        {"next.bmp", 0, 0.02, 0, 0.02, 0.4}, {"back.bmp", 0, 0.02, 0, 0.02, 0.4},
+        {"add.bmp", 0.5, 1, 0, 0.02, 0},     {"close.bmp", 0, 0.02, 0.05, 0.6, 0.1},
+    };
+    for (const auto& row : table) {
+        const Colours c = coloursOf(ov::LoadImageResource(QString::fromLatin1(row.name)).pixmap().toImage());
+        EXPECT_GE(c.green, row.minGreen) << row.name;
+        EXPECT_LE(c.green, row.maxGreen) << row.name;
+        EXPECT_GE(c.red, row.minRed) << row.name;
+        EXPECT_LE(c.red, row.maxRed) << row.name;
+        EXPECT_GE(c.blue, row.minBlue) << row.name;
+    }
 }
 
 TEST(ImageResources, BadEndingGivesDebugMessageThenTriesABitmap)

@@ -1,0 +1,119 @@
+#pragma once
+// What the location list, the category list and the transfers window share:
+// an MDI child with a command bar of picture buttons above a data-bound grid,
+// its own delayed tool tips, its place remembered in the section named by its
+// caption, its top menu in the main window while it is the active child, and
+// exactly one selected row, the current one.
+
+#include "ui/MainWindowHooks.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+class QHBoxLayout;
+class QPushButton;
+
+namespace ov {
+
+class DataGrid;
+class DataSource;
+
+class ListWindow : public QWidget {
+    Q_OBJECT
+public:
+    ListWindow(const QString& caption, const QString& iconName, int helpContext, ListMenu menu,
+               QWidget* parent = nullptr);
+    ~ListWindow() override;
+
+    // Puts the window into the main window's MDI area (a window of its own
+    // when there is none), restores its place the first time, shows it and
+    // makes it the active child. The caller has just filled the rows, so
+    // this activation does not read them again.
+    void showWindow();
+    // Unloads the window.
+    void closeFromCode();
+    // The MDI sub-window holding the window, or the window itself.
+    QWidget* frame();
+
+    // The command bar's buttons by index, and running one as its click does.
+    QPushButton* button(int index) const { return m_buttons.value(index); }
+    int buttonCount() const { return int(m_buttons.size()); }
+    void runCommand(int index);
+
+    // The selected row (the current one), -1 when the list is empty, and a
+    // field of it.
+    int selectedRow() const;
+    QVariant selectedValue(const QString& field) const;
+
+    DataGrid* listGrid() const { return m_grid; }
+    DataSource* Data1 = nullptr;
+    QWidget* picCommandBar = nullptr;
+
+protected:
+    // A button of the command bar: its picture, its delayed tool tip and
+    // the handler of its click.
+    QPushButton* addButton(const QString& caption, const QString& picture, const QString& tip,
+                           std::function<void()> handler);
+    // A gap in the command bar, in twips.
+    void addButtonGap(double twips);
+    // The Print button: it calls the main window's hook of that report and
+    // is disabled, its tip saying why, while no report printer fills it.
+    using PrintHook = std::function<void()> MainWindowHooks::*;
+    QPushButton* addPrintButton(const QString& tip, PrintHook hook);
+    // The window's grid memory: [columnsSection] widths and visibility,
+    // [rowSection] RowHeight, [GridFont].
+    void restoreGridLayout(const QString& columnsSection, const QString& rowSection);
+    // The key field's value of the selected row (invalid when none). Taken
+    // before the columns are rebuilt, which moves the current row.
+    QVariant selectedKey() const;
+    // Binds the grid to the statement on the open database, and re-reads
+    // it; both put the current row back on the record of that key when it is
+    // still listed.
+    void bindStatement(const QString& statement, const QVariant& key);
+    void refreshRows(const QVariant& key);
+    void refreshRows() { refreshRows(selectedKey()); }
+    void setKeyField(const QString& field) { m_keyField = field; }
+
+    // The window became the active child (its menu is shown by then).
+    virtual void activated() {}
+    // A double-click or Enter on a row.
+    virtual void rowChosen() {}
+
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    DataGrid* m_grid = nullptr;
+
+private:
+    void selectRow(int row);
+    void subWindowActivated(QWidget* active);
+    void updateMinimumSize();
+    void updatePrintButton();
+
+    QString m_caption;
+    ListMenu m_menu;
+    QHBoxLayout* m_bar = nullptr;
+    QList<QPushButton*> m_buttons;
+    QList<std::function<void()>> m_handlers;
+    QPushButton* m_print = nullptr;
+    PrintHook m_printHook = nullptr;
+    QString m_printTip;
+    QString m_keyField;
+    QString m_columnsSection;
+    QString m_rowSection;
+    bool m_placed = false;
+    bool m_active = false;
+    bool m_closing = false;
+    bool m_rowsFresh = false;
+};
+
+// The main window's MDI area, or null (a window of its own then).
+QMdiArea* listWindowArea();
+
+} // namespace ov

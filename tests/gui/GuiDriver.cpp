@@ -1,0 +1,289 @@
+#include "GuiDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace guitest {
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs, std::source_location where)
+{
+    if (QTest::qWaitFor(condition, timeoutMs))
+        return true;
+    std::fprintf(stderr, "gui run: waited %d ms in vain at %s:%u\n", timeoutMs, where.file_name(), where.line());
+    return false;
+}
+
+
+namespace {
+
+bool runXdotool(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+QPoint globalPoint(QWidget* widget, QPoint at)
+{
+    if (at.x() < 0 || at.y() < 0)
+        at = widget->rect().center();
+    return widget->mapToGlobal(at);
+}
+
+// Puts the pointer there and waits until the X server has it there
+// (xdotool's own --sync waits some fifteen seconds when the pointer is
+// already there).
+void pointerTo(const QPoint& p)
+{
+    runXdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+    waitFor([p] { return QCursor::pos() == p; }, 3000);
+}
+
+void noteFallback()
+{
+    static bool noted = false;
+    if (!noted) {
+        noted = true;
+        std::fprintf(stderr, "gui run: xdotool is missing; input goes through Qt's own events\n");
+    }
+}
+
+} // namespace
+
+bool RealInput::available()
+{
+    static const bool there = !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+    return there;
+}
+
+void RealInput::moveTo(QWidget* widget, QPoint at)
+{
+    if (!available()) {
+        noteFallback();
+        QTest::mouseMove(widget, at.x() < 0 ? widget->rect().center() : at);
+        return;
+    }
+    pointerTo(globalPoint(widget, at));
+}
+
+void RealInput::click(QWidget* widget, QPoint at)
+{
+    if (!available()) {
+        noteFallback();
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at.x() < 0 ? widget->rect().center() : at);
+        return;
+    }
+    pointerTo(globalPoint(widget, at));
+    runXdotool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void RealInput::doubleClick(QWidget* widget, QPoint at)
+{
+    if (!available()) {
+        noteFallback();
+        QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at.x() < 0 ? widget->rect().center() : at);
+        return;
+    }
+    pointerTo(globalPoint(widget, at));
+    runXdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+                QStringLiteral("80"), QStringLiteral("1")});
+}
+
+void RealInput::keys(const QString& keys)
+{
+    if (!available()) {
+        noteFallback();
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            return;
+        // Only the few keys the run uses.
+        if (keys == QLatin1String("Return"))
+            QTest::keyClick(target, Qt::Key_Return);
+        else if (keys == QLatin1String("Escape"))
+            QTest::keyClick(target, Qt::Key_Escape);
+        else if (keys == QLatin1String("ctrl+f"))
+            QTest::keyClick(target, Qt::Key_F, Qt::ControlModifier);
+        else if (keys == QLatin1String("F1"))
+            QTest::keyClick(target, Qt::Key_F1);
+        else if (keys == QLatin1String("alt+F4"))
+            target->window()->close();
+        return;
+    }
+    runXdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+}
+
+void RealInput::type(const QString& text)
+{
+    if (!available()) {
+        noteFallback();
+        if (QWidget* target = QApplication::focusWidget())
+            QTest::keyClicks(target, text);
+        return;
+    }
+    runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), text});
+}
+
+void screenshot(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("OV_GUI_SHOTS");
+    if (dir.isEmpty())
+        return;
+    // What was just painted reaches the X server a moment later. Only a run
+    // that keeps screenshots waits for it.
+    QTest::qWait(250);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+// --- Modal windows -----------------------------------------------------------------
+
+ModalWatch::ModalWatch() : m_timer(new QTimer(this))
+{
+    m_timer->setInterval(20);
+    connect(m_timer, &QTimer::timeout, this, &ModalWatch::tick);
+    m_timer->start();
+}
+
+ModalWatch::~ModalWatch() = default;
+
+void ModalWatch::expect(const QString& what, Match match, Action action)
+{
+    m_rules.push_back(Rule{what, std::move(match), std::move(action), true});
+}
+
+void ModalWatch::allow(const QString& what, Match match, Action action)
+{
+    m_rules.push_back(Rule{what, std::move(match), std::move(action), false});
+}
+
+QStringList ModalWatch::unmet() const
+{
+    QStringList names;
+    for (const Rule& r : m_rules) {
+        if (r.once && !r.used)
+            names << r.what;
+    }
+    return names;
+}
+
+bool ModalWatch::waitUntilMet(int timeoutMs)
+{
+    return waitFor([this] { return unmet().isEmpty() && !m_busy; }, timeoutMs);
+}
+
+void ModalWatch::tick()
+{
+    if (m_busy)
+        return;
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window || !window->isVisible() || window == m_handled)
+        return;
+    m_busy = true;
+    m_handled = window;
+    QPointer<QWidget> guard(window);
+    Rule* rule = nullptr;
+    for (Rule& r : m_rules) {
+        if (r.once && r.used)
+            continue;
+        if (r.match(window)) {
+            rule = &r;
+            break;
+        }
+    }
+    // Let the window settle under the window manager before it is used.
+    waitFor(
+        [guard] {
+            return !guard
+                   || (guard->isActiveWindow() && guard->windowHandle() && guard->windowHandle()->isExposed());
+        },
+        3000);
+    if (!guard) {
+        m_busy = false;
+        return;
+    }
+    if (rule) {
+        rule->used = true;
+        const Action action = rule->action;
+        action(window);
+    } else {
+        m_unexpected << describe(window);
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        else
+            window->close();
+    }
+    if (guard && guard->isVisible() && guard == QApplication::activeModalWidget()) {
+        waitFor([guard] { return !guard || !guard->isVisible(); }, kWaitMs);
+        if (guard && guard->isVisible()) {
+            m_unexpected << QStringLiteral("still open after its steps: ") + describe(guard);
+            guard->hide();
+        }
+    }
+    m_busy = false;
+}
+
+QString describe(QWidget* window)
+{
+    if (!window)
+        return QStringLiteral("(gone)");
+    QString text;
+    if (auto* box = qobject_cast<QMessageBox*>(window))
+        text = box->text();
+    else if (auto* label = window->findChild<QLabel*>())
+        text = label->text();
+    return QStringLiteral("%1 \"%2\": %3").arg(QString::fromLatin1(window->metaObject()->className()),
+                                              window->windowTitle(), text.left(160));
+}
+
+ModalWatch::Match messageSaying(const QString& part)
+{
+    return [part](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        return box && box->text().contains(part);
+    };
+}
+
+ModalWatch::Match warnOnceSaying(const QString& part)
+{
+    return [part](QWidget* w) {
+        if (!w->inherits("ov::WarnOnceDialog"))
+            return false;
+        for (QLabel* label : w->findChildren<QLabel*>()) {
+            if (label->text().contains(part))
+                return true;
+        }
+        return false;
+    };
+}
+
+ModalWatch::Match windowOfClass(const char* className)
+{
+    return [className](QWidget* w) { return w->inherits(className); };
+}
+
+ModalWatch::Action clickButton(const QString& text)
+{
+    return [text](QWidget* w) {
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            if (b->isVisible() && b->text().remove(QLatin1Char('&')).compare(text, Qt::CaseInsensitive) == 0) {
+                RealInput::click(b);
+                return;
+            }
+        }
+        std::fprintf(stderr, "gui run: no button \"%s\" on %s\n", qPrintable(text), qPrintable(describe(w)));
+    };
+}
+
+} // namespace guitest
