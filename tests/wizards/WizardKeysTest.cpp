@@ -4,6 +4,7 @@
 
 #include "WizardDbTest.h"
 
+#include "data/access/Lookups.h"
 #include "wizards/WizardFramework.h"
 #include "wizards/dlgItemWiz.h"
 #include "wizards/dlgLocationWiz.h"
@@ -12,6 +13,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -73,6 +75,7 @@ protected:
         WizardDbTest::SetUp();
         locID = makeLocation(QStringLiteral("Cabinet"), 3);
         containerID = scalar(QStringLiteral("SELECT ID FROM Items WHERE LocID=%1 AND NumItemID=1").arg(locID)).toInt();
+        ASSERT_GT(ov::AddCategory(QStringLiteral("Home"), QString(), true), 0);   // a list to open
     }
 
     // The wizard as its opener sets it up, shown and active.
@@ -279,6 +282,51 @@ TEST_F(WizardKeysTest, ALabelsLetterGoesToItsField)
         EXPECT_EQ(focus ? focus->objectName().toStdString() : std::string(), c.field);
         EXPECT_TRUE(w->isVisible());
         w->WizData.bIsDirty = false;
+    }
+    EXPECT_EQ(prompts->count(), 0);
+}
+
+// Esc in a list that is open closes the list only; the next Esc cancels.
+TEST_F(WizardKeysTest, EscInAnOpenListClosesTheListFirst)
+{
+    struct Case {
+        Wizard wizard;
+        int page;
+        const char* list;
+    } cases[] = {
+        {Wizard::Item, 3, "cboCategory1"},
+        {Wizard::Location, 2, "cboReviewFreq1"},
+        {Wizard::Location, 0, "cboReviewFreq0"},
+        {Wizard::Transfer, 2, "cboLocations1"},
+        {Wizard::Transfer, 3, "cboActionDate1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(wizardName(c.wizard)) + " " + c.list);
+        auto w = open(c.wizard);
+        goTo(*w, c.page);
+        w->WizData.bIsDirty = false;
+        auto* box = qobject_cast<QComboBox*>(control(*w, QString::fromLatin1(c.list)));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(w->windowHandle(), Qt::Key_Down, Qt::AltModifier);
+        QApplication::processEvents();
+        ASSERT_TRUE(box->view()->isVisible()) << "Alt+Down did not open the list";
+
+        // The open list holds the keyboard, so the window system gives the
+        // key to the list's own window.
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(box->view()->isVisible());
+        EXPECT_TRUE(w->isVisible()) << "Esc in the open list closed the wizard";
+        EXPECT_EQ(QApplication::focusWidget(), box);
+
+        QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(w->outcome().toStdString(), "CANCEL");
     }
     EXPECT_EQ(prompts->count(), 0);
 }
