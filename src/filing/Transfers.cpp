@@ -255,11 +255,7 @@ bool CheckTransferSelection(const QList<int>& itemRecIDs)
         ShowMessage(10005);
         return false;
     }
-    QList<ContainerInfo> rows;
-    for (int id : itemRecIDs) {
-        if (const auto info = readContainer(id))
-            rows.append(*info);
-    }
+    const QList<ContainerInfo> rows = readContainers(itemRecIDs);
     for (const ContainerInfo& row : rows) {
         if (row.status != kStatusOpen && row.status != kStatusInUse) {
             ShowMessage(10019);
@@ -297,8 +293,9 @@ int TransferWizardAddNewRecord(const TransferWizardValues& values, const QList<i
     int count = 0;
     QString from;
     int lastNumber = 0;
+    QHash<int, QString> locNames;
     for (int id : itemRecIDs) {
-        const auto info = readContainer(id);
+        const auto info = readContainer(id, &locNames);
         if (!info)
             continue;
         WriteLog(QStringLiteral("Transfering ") + info->itemName + QStringLiteral(" from location ") + info->locName
