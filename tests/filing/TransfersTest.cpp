@@ -87,14 +87,16 @@ TEST_F(TransfersTest, TheLifeOfATransfer)
         {"move cancelled", true, false, End::Cancelled},
         {"move confirmed at once", true, true, End::Confirmed},
         {"duplicate confirmed", false, false, End::Confirmed},
+        {"duplicate confirmed at once", false, true, End::Confirmed},
         {"duplicate cancelled", false, false, End::Cancelled},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Start each case from the item filed in Cabinet 2 and an empty box.
+        // Start each case from the item filed in Cabinet 2 and an empty box
+        // whose containers are tagged: a confirmation untags the new one.
         exec(QStringLiteral("DELETE FROM Transfers"));
         exec(QStringLiteral("UPDATE Items SET Status=0, ItemName='(open)', Keywords=Null, CatID=Null, ItemNote=Null, "
-                            "ActionDate=Null WHERE LocID=%1").arg(away));
+                            "ActionDate=Null, IsTagged=-1 WHERE LocID=%1").arg(away));
         exec(QStringLiteral("UPDATE Items SET Status=1, ItemName='Car insurance 2026', Keywords='insurance, car', "
                             "CatID=7, ItemNote='blue folder', ActionDate=#5/15/2026# WHERE ID=%1").arg(itemID));
 
