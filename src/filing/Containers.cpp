@@ -40,16 +40,16 @@ QString firstOpenSql(int locID)
     return QStringLiteral("SELECT TOP 1 * FROM Items WHERE LocID=%1 AND Status=0 ORDER BY NumItemID").arg(locID);
 }
 
-// The new container's set, standing on the row just added.
-std::unique_ptr<dao::Recordset> appendContainer(int locID, int* number)
+// The number after the highest of the location's containers, 1 for none.
+int numberAfterLast(dao::Recordset& rs)
 {
-    int n = 1;
-    {
-        std::unique_ptr<dao::Recordset> last = OpenSnapshot(
-            QStringLiteral("SELECT Max(NumItemID)+1 as NewItemID FROM Items WHERE LocID=%1").arg(locID));
-        if (last && !last->EOF_() && !last->value(QStringLiteral("NewItemID")).isNull())
-            n = last->value(QStringLiteral("NewItemID")).toInt();
-    }
+    const QVariant next = rs.EOF_() ? QVariant() : rs.value(QStringLiteral("NewItemID"));
+    return next.isNull() ? 1 : next.toInt();
+}
+
+// Adds container n of the location; its set, standing on the new row.
+std::unique_ptr<dao::Recordset> appendContainer(int locID, int n)
+{
     std::unique_ptr<dao::Recordset> rs = OpenDynaset(QStringLiteral("SELECT * FROM Items"), dao::dbAppendOnly);
     if (!rs)
         return nullptr;
@@ -67,7 +67,17 @@ std::unique_ptr<dao::Recordset> appendContainer(int locID, int* number)
         rs->CancelUpdate();
         return nullptr;
     }
-    *number = n;
+    if (!rs->setBookmark(rs->LastModified()))
+        return nullptr;
+    return rs;
+}
+
+std::unique_ptr<dao::Recordset> openFirstOpen(const QString& sql, int* number)
+{
+    std::unique_ptr<dao::Recordset> rs = OpenDynaset(sql);
+    if (!rs || rs->EOF_())
+        return nullptr;
+    *number = intOf(rs->value(QStringLiteral("NumItemID")));
     return rs;
 }
 
@@ -86,24 +96,35 @@ int FindFirstOpenContainer(int locID)
 
 int CreateNewContainer(int locID)
 {
-    int number = -1;
-    return appendContainer(locID, &number) ? number : -1;
+    int n = 1;
+    if (std::unique_ptr<dao::Recordset> last = OpenSnapshot(
+            QStringLiteral("SELECT Max(NumItemID)+1 as NewItemID FROM Items WHERE LocID=%1").arg(locID)))
+        n = numberAfterLast(*last);
+    return appendContainer(locID, n) ? n : -1;
 }
 
 std::unique_ptr<dao::Recordset> OpenFirstOpenContainer(int locID, int* number)
 {
-    if (capacityOf(locID) == 0) {
-        if (locID != kTrashLocID)
-            return nullptr;
-        std::unique_ptr<dao::Recordset> rs = appendContainer(kTrashLocID, number);
-        if (!rs || !rs->setBookmark(rs->LastModified()))
-            return nullptr;
-        return rs;
+    if (locID != kTrashLocID) {
+        // A location without capacity has no container to fill; the test
+        // rides along with the search.
+        return openFirstOpen(QStringLiteral("SELECT TOP 1 * FROM Items WHERE LocID=%1 AND Status=0 AND (SELECT "
+                                            "MaxCapacity FROM Locations WHERE LocID=%1)<>0 ORDER BY NumItemID")
+                                 .arg(locID),
+                             number);
     }
-    std::unique_ptr<dao::Recordset> rs = OpenDynaset(firstOpenSql(locID));
-    if (!rs || rs->EOF_())
-        return nullptr;
-    *number = intOf(rs->value(QStringLiteral("NumItemID")));
+    // The Trash's capacity (it has none) and its next number in one look.
+    std::unique_ptr<dao::Recordset> trash =
+        OpenSnapshot(QStringLiteral("SELECT Max(NumItemID)+1 as NewItemID, (SELECT MaxCapacity FROM Locations WHERE "
+                                    "LocID=%1) as Capacity FROM Items WHERE LocID=%1")
+                         .arg(kTrashLocID));
+    if (trash && !trash->EOF_() && intOf(trash->value(QStringLiteral("Capacity"))) != 0)
+        return openFirstOpen(firstOpenSql(kTrashLocID), number);
+    const int n = trash ? numberAfterLast(*trash) : 1;
+    trash.reset();
+    std::unique_ptr<dao::Recordset> rs = appendContainer(kTrashLocID, n);
+    if (rs)
+        *number = n;
     return rs;
 }
 
