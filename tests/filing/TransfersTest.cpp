@@ -199,11 +199,14 @@ TEST_F(TransfersTest, RefusalsLeaveEverythingAsItWas)
         EXPECT_EQ(ov::TransferItem(id, home, true, true), -1);
         EXPECT_EQ(prompts->last().text, QStringLiteral("This item already has a transfer pending."));
     }
-    // 10012: a full location, and one without capacity.
+    // 10012: a full location, one without capacity, and one whose capacity
+    // was cleared while its empty containers stayed.
     const int other = fileItem(home, 1, QStringLiteral("Lease"));
     fileItem(away, 2, QStringLiteral("Deed"));
     const int none = ov::SaveLocation(0, QStringLiteral("Import only"), QString(), 0, true, QString());
-    for (int target : {away, none}) {
+    const int cleared = makeLocation(QStringLiteral("Old shelf"), 2);
+    exec(QStringLiteral("UPDATE Locations SET MaxCapacity=0 WHERE LocID=%1").arg(cleared));
+    for (int target : {away, none, cleared}) {
         prompts->expectMessage();
         EXPECT_EQ(ov::TransferItem(other, target, true, true), -1);
         EXPECT_EQ(prompts->last().text, QStringLiteral("No open containers to transfer into!"));
