@@ -3,7 +3,8 @@
 // ratios (rules / raw). Measured: a location of 10,000 containers, 1,000
 // transfers confirmed at once, 1,000 tosses, and emptying a Trash of 1,000
 // items. "--smoke" runs a few dozen rows once (a check that it still works,
-// measures nothing).
+// measures nothing); "--moves=N" and "--passes=N" set the number of items
+// and of passes (a short run under a profiler).
 
 #include "RawFiling.h"
 
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -146,12 +148,14 @@ void run(benchmark::State& state, Work work, bool rules, const std::string& name
                 return;
             }
             if (work == Work::EmptyTrash
-                && (ov::TossSelectedRecords(filled(f.db(), a)) != g_moves || f.raw->tossAll(rawA) != g_moves)) {
+                && (ov::TossSelectedRecords(filled(f.db(), a)) != g_moves
+                    || f.raw->tossAll(f.raw->filledIDs(rawA)) != g_moves)) {
                 state.SkipWithError("set-up failed");
                 return;
             }
         }
-        const QList<int> ids = rules && a > 0 ? filled(f.db(), a) : QList<int>();
+        // Both sides are handed the filed containers before the clock starts.
+        const QList<int> ids = a < 0 ? QList<int>() : rules ? filled(f.db(), a) : f.raw->filledIDs(rawA);
         QElapsedTimer timer;
         state.ResumeTiming();
         timer.start();
@@ -168,11 +172,11 @@ void run(benchmark::State& state, Work work, bool rules, const std::string& name
                     done += ov::TransferItem(id, b, true, true) > 0 ? 1 : 0;
                 ok = done == g_moves;
             } else {
-                ok = f.raw->transferAll(rawA, rawB) == g_moves;
+                ok = f.raw->transferAll(ids, rawB) == g_moves;
             }
             break;
         case Work::Tosses:
-            ok = rules ? ov::TossSelectedRecords(ids) == g_moves : f.raw->tossAll(rawA) == g_moves;
+            ok = rules ? ov::TossSelectedRecords(ids) == g_moves : f.raw->tossAll(ids) == g_moves;
             break;
         case Work::EmptyTrash:
             ok = rules ? ov::EmptyTrash() == g_moves : f.raw->emptyTrash() == g_moves;
@@ -235,6 +239,10 @@ int main(int argc, char** argv)
             g_containers = 200;
             g_moves = 20;
             g_iterations = 1;
+        } else if (std::strncmp(argv[i], "--moves=", 8) == 0) {
+            g_moves = std::atoi(argv[i] + 8);
+        } else if (std::strncmp(argv[i], "--passes=", 9) == 0) {
+            g_iterations = std::atoi(argv[i] + 9);
         } else {
             args.push_back(argv[i]);
         }

@@ -22,17 +22,15 @@ QByteArray stamp()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
 }
 
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
-    Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-    ~Stmt() { sqlite3_finalize(s); }
-    bool run()
-    {
-        const int rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        return rc == SQLITE_DONE || rc == SQLITE_ROW;
-    }
-};
+// Runs a cached statement to its end and resets it.
+bool run(sqlite3_stmt* s)
+{
+    if (!s)
+        return false;
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
 
 } // namespace
 
@@ -40,6 +38,10 @@ RawFiling::RawFiling(const QString& path, const QString& password)
 {
     m_db = ovbench::openRawSqlCipher(path, password, m_error);
     if (!m_db)
+        return;
+    // The engine's connection settings: statement journals in memory, a page
+    // cache of 64 MiB.
+    if (!exec("PRAGMA temp_store = MEMORY; PRAGMA cache_size = -65536;"))
         return;
     const QByteArray items = QByteArray("CREATE TABLE Items ") + kItemColumns + ";";
     const QByteArray trash = QByteArray("CREATE TABLE EmptiedTrash ") + kItemColumns + ";";
@@ -77,7 +79,20 @@ RawFiling::RawFiling(const QString& path, const QString& password)
 
 RawFiling::~RawFiling()
 {
+    for (auto& [sql, s] : m_statements)
+        sqlite3_finalize(s);
     sqlite3_close(m_db);
+}
+
+sqlite3_stmt* RawFiling::stmt(const char* sql)
+{
+    sqlite3_stmt*& s = m_statements[sql];
+    if (!s && sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK) {
+        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return nullptr;
+    }
+    sqlite3_clear_bindings(s);
+    return s;
 }
 
 bool RawFiling::exec(const char* sql)
@@ -93,16 +108,23 @@ bool RawFiling::exec(const char* sql)
 int RawFiling::nextID(const char* table)
 {
     int id = -1;
-    {
-        Stmt read(m_db, "SELECT NextID FROM IDTable WHERE TableName=?");
-        sqlite3_bind_text(read.s, 1, table, -1, SQLITE_STATIC);
-        if (sqlite3_step(read.s) == SQLITE_ROW)
-            id = sqlite3_column_int(read.s, 0);
-    }
-    Stmt write(m_db, "UPDATE IDTable SET NextID=NextID+1 WHERE TableName=?");
-    sqlite3_bind_text(write.s, 1, table, -1, SQLITE_STATIC);
-    write.run();
-    return id;
+    sqlite3_stmt* read = stmt("SELECT NextID FROM IDTable WHERE TableName=?");
+    sqlite3_bind_text(read, 1, table, -1, SQLITE_STATIC);
+    if (sqlite3_step(read) == SQLITE_ROW)
+        id = sqlite3_column_int(read, 0);
+    sqlite3_reset(read);
+    sqlite3_stmt* write = stmt("UPDATE IDTable SET NextID=NextID+1 WHERE TableName=?");
+    sqlite3_bind_text(write, 1, table, -1, SQLITE_STATIC);
+    return run(write) ? id : -1;
+}
+
+int RawFiling::statusOf(int recID)
+{
+    sqlite3_stmt* s = stmt("SELECT Status FROM Items WHERE ID=?");
+    sqlite3_bind_int(s, 1, recID);
+    const int status = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+    sqlite3_reset(s);
+    return status;
 }
 
 int RawFiling::createLocation(int containers)
@@ -110,32 +132,31 @@ int RawFiling::createLocation(int containers)
     if (!exec("BEGIN;"))
         return -1;
     const int loc = nextID("Locations");
-    {
-        Stmt add(m_db, "INSERT INTO Locations (LocID, LocName, MaxCapacity, Viewable, DateCreated, ReviewFreqString) "
-                       "VALUES (?, 'Big cabinet', ?, -1, ?, '1 year')");
-        const QByteArray now = stamp();
-        sqlite3_bind_int(add.s, 1, loc);
-        sqlite3_bind_int(add.s, 2, containers);
-        sqlite3_bind_text(add.s, 3, now.constData(), -1, SQLITE_TRANSIENT);
-        add.run();
-        // One block of record numbers, as the rules take it.
-        const int first = nextID("Items");
-        Stmt reserve(m_db, "UPDATE IDTable SET NextID=? WHERE TableName='Items'");
-        sqlite3_bind_int(reserve.s, 1, first + containers);
-        reserve.run();
-        Stmt item(m_db, "INSERT INTO Items (ID, NumItemID, TextItemID, LocID, Status, ItemName) VALUES (?, ?, ?, ?, 0, "
-                        "'(open)')");
-        for (int n = 1; n <= containers; ++n) {
-            const QByteArray text = QByteArray::number(n);
-            sqlite3_bind_int(item.s, 1, first + n - 1);
-            sqlite3_bind_double(item.s, 2, n);
-            sqlite3_bind_text(item.s, 3, text.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(item.s, 4, loc);
-            if (!item.run()) {
-                exec("ROLLBACK;");
-                return -1;
-            }
-        }
+    sqlite3_stmt* add = stmt("INSERT INTO Locations (LocID, LocName, MaxCapacity, Viewable, DateCreated, "
+                             "ReviewFreqString) VALUES (?, 'Big cabinet', ?, -1, ?, '1 year')");
+    const QByteArray now = stamp();
+    sqlite3_bind_int(add, 1, loc);
+    sqlite3_bind_int(add, 2, containers);
+    sqlite3_bind_text(add, 3, now.constData(), -1, SQLITE_TRANSIENT);
+    bool ok = run(add);
+    // One block of record numbers, as the rules take it.
+    const int first = nextID("Items");
+    sqlite3_stmt* reserve = stmt("UPDATE IDTable SET NextID=? WHERE TableName='Items'");
+    sqlite3_bind_int(reserve, 1, first + containers);
+    ok = ok && run(reserve);
+    sqlite3_stmt* item =
+        stmt("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, Status, ItemName) VALUES (?, ?, ?, ?, 0, '(open)')");
+    for (int n = 1; ok && n <= containers; ++n) {
+        const QByteArray text = QByteArray::number(n);
+        sqlite3_bind_int(item, 1, first + n - 1);
+        sqlite3_bind_double(item, 2, n);
+        sqlite3_bind_text(item, 3, text.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(item, 4, loc);
+        ok = run(item);
+    }
+    if (!ok) {
+        exec("ROLLBACK;");
+        return -1;
     }
     return exec("COMMIT;") ? loc : -1;
 }
@@ -147,87 +168,70 @@ bool RawFiling::fillLocation(int locID)
     return exec(sql.constData());
 }
 
+QList<int> RawFiling::filledIDs(int locID)
+{
+    QList<int> ids;
+    sqlite3_stmt* s = stmt("SELECT ID FROM Items WHERE LocID=? AND Status=1 ORDER BY NumItemID");
+    sqlite3_bind_int(s, 1, locID);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        ids << sqlite3_column_int(s, 0);
+    sqlite3_reset(s);
+    return ids;
+}
+
 bool RawFiling::moveItem(int oldRecID, int newLoc, int newNumber, bool newRow)
 {
     const QByteArray now = stamp();
     if (newRow) {
-        Stmt add(m_db, "INSERT INTO Items (ID, NumItemID, TextItemID, LocID, Status) VALUES (?, ?, ?, ?, 0)");
+        sqlite3_stmt* add = stmt("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, Status) VALUES (?, ?, ?, ?, 0)");
         const QByteArray text = QByteArray::number(newNumber);
-        sqlite3_bind_int(add.s, 1, nextID("Items"));
-        sqlite3_bind_double(add.s, 2, newNumber);
-        sqlite3_bind_text(add.s, 3, text.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(add.s, 4, newLoc);
-        if (!add.run())
+        sqlite3_bind_int(add, 1, nextID("Items"));
+        sqlite3_bind_double(add, 2, newNumber);
+        sqlite3_bind_text(add, 3, text.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(add, 4, newLoc);
+        if (!run(add))
             return false;
     }
-    Stmt fill(m_db, "UPDATE Items SET (Status, ItemName, Keywords, CatID, ItemNote, ActionDate, IsTagged) = (SELECT 1, "
-                    "ItemName, Keywords, CatID, ItemNote, ActionDate, 0 FROM Items WHERE ID=?1) WHERE LocID=?2 AND "
-                    "NumItemID=?3");
-    sqlite3_bind_int(fill.s, 1, oldRecID);
-    sqlite3_bind_int(fill.s, 2, newLoc);
-    sqlite3_bind_double(fill.s, 3, newNumber);
-    Stmt empty(m_db, "UPDATE Items SET Status=0, ItemName='(open)', Keywords=NULL, CatID=NULL, ItemNote=NULL, "
-                     "ActionDate=NULL WHERE ID=?");
-    sqlite3_bind_int(empty.s, 1, oldRecID);
-    Stmt log(m_db, "INSERT INTO Transfers (TransferID, OldLocID, OldItemID, OldItemRecID, NewLocID, NewItemID, "
-                   "NewItemRecID, IsConfirmed, TransferDate, ConfirmDate, IsCancelled, TransferType) SELECT ?, LocID, "
-                   "NumItemID, ID, ?, ?, 0, -1, ?, ?, 0, 'M' FROM Items WHERE ID=?");
-    sqlite3_bind_int(log.s, 1, nextID("Transfers"));
-    sqlite3_bind_int(log.s, 2, newLoc);
-    sqlite3_bind_int(log.s, 3, newNumber);
-    sqlite3_bind_text(log.s, 4, now.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(log.s, 5, now.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(log.s, 6, oldRecID);
-    return fill.run() && log.run() && empty.run();
+    sqlite3_stmt* fill = stmt("UPDATE Items SET (Status, ItemName, Keywords, CatID, ItemNote, ActionDate, IsTagged) = "
+                              "(SELECT 1, ItemName, Keywords, CatID, ItemNote, ActionDate, 0 FROM Items WHERE ID=?1) "
+                              "WHERE LocID=?2 AND NumItemID=?3");
+    sqlite3_bind_int(fill, 1, oldRecID);
+    sqlite3_bind_int(fill, 2, newLoc);
+    sqlite3_bind_double(fill, 3, newNumber);
+    if (!run(fill))
+        return false;
+    const int transferID = nextID("Transfers");
+    sqlite3_stmt* log = stmt("INSERT INTO Transfers (TransferID, OldLocID, OldItemID, OldItemRecID, NewLocID, "
+                             "NewItemID, NewItemRecID, IsConfirmed, TransferDate, ConfirmDate, IsCancelled, "
+                             "TransferType) SELECT ?, LocID, NumItemID, ID, ?, ?, 0, -1, ?, ?, 0, 'M' FROM Items "
+                             "WHERE ID=?");
+    sqlite3_bind_int(log, 1, transferID);
+    sqlite3_bind_int(log, 2, newLoc);
+    sqlite3_bind_int(log, 3, newNumber);
+    sqlite3_bind_text(log, 4, now.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(log, 5, now.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(log, 6, oldRecID);
+    if (!run(log))
+        return false;
+    sqlite3_stmt* empty = stmt("UPDATE Items SET Status=0, ItemName='(open)', Keywords=NULL, CatID=NULL, "
+                               "ItemNote=NULL, ActionDate=NULL WHERE ID=?");
+    sqlite3_bind_int(empty, 1, oldRecID);
+    return run(empty);
 }
 
-namespace {
-
-QList<int> filledIDs(sqlite3* db, int loc)
-{
-    QList<int> ids;
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT ID FROM Items WHERE LocID=? AND Status=1 ORDER BY NumItemID", -1, &s, nullptr);
-    sqlite3_bind_int(s, 1, loc);
-    while (sqlite3_step(s) == SQLITE_ROW)
-        ids << sqlite3_column_int(s, 0);
-    sqlite3_finalize(s);
-    return ids;
-}
-
-int firstOpen(sqlite3* db, int loc, int fallback)
-{
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT NumItemID FROM Items WHERE LocID=? AND Status=0 ORDER BY NumItemID LIMIT 1", -1, &s,
-                       nullptr);
-    sqlite3_bind_int(s, 1, loc);
-    const int n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : fallback;
-    sqlite3_finalize(s);
-    return n;
-}
-
-int maxPlusOne(sqlite3* db, int loc)
-{
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Max(NumItemID)+1 FROM Items WHERE LocID=?", -1, &s, nullptr);
-    sqlite3_bind_int(s, 1, loc);
-    int n = 1;
-    if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
-        n = sqlite3_column_int(s, 0);
-    sqlite3_finalize(s);
-    return n;
-}
-
-} // namespace
-
-int RawFiling::transferAll(int fromLoc, int toLoc)
+int RawFiling::transferAll(const QList<int>& ids, int toLoc)
 {
     int moved = 0;
-    for (int id : filledIDs(m_db, fromLoc)) {
+    for (int id : ids) {
         if (!exec("BEGIN;"))
             return -1;
-        const int n = firstOpen(m_db, toLoc, -1);
-        if (n < 0 || !moveItem(id, toLoc, n, false)) {
+        const int status = statusOf(id);
+        sqlite3_stmt* open =
+            stmt("SELECT NumItemID FROM Items WHERE LocID=? AND Status=0 ORDER BY NumItemID LIMIT 1");
+        sqlite3_bind_int(open, 1, toLoc);
+        const int n = sqlite3_step(open) == SQLITE_ROW ? sqlite3_column_int(open, 0) : -1;
+        sqlite3_reset(open);
+        if (status < 0 || status == 2 || status == 4 || n < 0 || !moveItem(id, toLoc, n, false)) {
             exec("ROLLBACK;");
             return -1;
         }
@@ -238,13 +242,23 @@ int RawFiling::transferAll(int fromLoc, int toLoc)
     return moved;
 }
 
-int RawFiling::tossAll(int fromLoc)
+int RawFiling::tossAll(const QList<int>& ids)
 {
+    for (int id : ids) {
+        const int status = statusOf(id);
+        if (status == 2 || status == 4)
+            return 0;
+    }
     int moved = 0;
-    for (int id : filledIDs(m_db, fromLoc)) {
+    for (int id : ids) {
         if (!exec("BEGIN;"))
             return -1;
-        if (!moveItem(id, -50, maxPlusOne(m_db, -50), true)) {
+        sqlite3_stmt* last = stmt("SELECT Max(NumItemID)+1 FROM Items WHERE LocID=-50");
+        int n = 1;
+        if (sqlite3_step(last) == SQLITE_ROW && sqlite3_column_type(last, 0) != SQLITE_NULL)
+            n = sqlite3_column_int(last, 0);
+        sqlite3_reset(last);
+        if (!moveItem(id, -50, n, true)) {
             exec("ROLLBACK;");
             return -1;
         }

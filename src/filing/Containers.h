@@ -31,8 +31,16 @@ int FindFirstOpenContainer(int locID);
 // item name left empty for the caller). Its number, or -1 when not saved.
 int CreateNewContainer(int locID);
 
+// The container FindFirstOpenContainer chooses (for the Trash: the one it
+// adds), as an updatable set standing on it, so that the caller fills it
+// without looking it up again. Null when there is none; *number gets its
+// number.
+std::unique_ptr<dao::Recordset> OpenFirstOpenContainer(int locID, int* number);
+
 // Empties every container of the set, from the first: "(open)", status 0,
 // no category, keywords, note or action date. False when a save was given up.
 bool EmptyContainer(dao::Recordset& containers);
+// The same values, written into the edit buffer of the current row (not saved).
+void SetEmptyContainerValues(dao::Recordset& container);
 
 } // namespace ov

@@ -116,11 +116,7 @@ void ApplyGridColumnChange(dao::Recordset& row, const QString& locName)
 
 int TossSelectedRecords(const QList<int>& itemRecIDs)
 {
-    QList<ContainerInfo> rows;
-    for (int id : itemRecIDs) {
-        if (const auto info = readContainer(id))
-            rows.append(*info);
-    }
+    const QList<ContainerInfo> rows = readContainers(itemRecIDs);
     for (const ContainerInfo& row : rows) {
         if (row.status != kStatusOpen && row.status != kStatusInUse) {
             ShowMessage(QStringLiteral("A selected item is a pending transfer.  You cannot toss the item until the "

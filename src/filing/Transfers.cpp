@@ -47,9 +47,7 @@ bool save(dao::Recordset& rs, const QString& description)
     return false;
 }
 
-// The confirmation proper, inside the caller's transaction or one of its own.
-// alreadyMarked: the row was written confirmed by TransferItem a moment ago.
-bool confirm(int transferID, bool alreadyMarked)
+bool confirm(int transferID)
 {
     FilingTransaction tx;
     std::unique_ptr<dao::Recordset> tr = openTransfer(transferID);
@@ -63,7 +61,7 @@ bool confirm(int transferID, bool alreadyMarked)
     }
     // A second confirmation would empty the old container again, which may
     // hold another item by now.
-    if (!alreadyMarked && isOn(tr->value(QStringLiteral("IsConfirmed")))) {
+    if (isOn(tr->value(QStringLiteral("IsConfirmed")))) {
         ShowMessage(QStringLiteral("This transfer has already been confirmed."));
         return false;
     }
@@ -130,8 +128,9 @@ int TransferItem(int itemRecID, int targetLocID, bool confirmAtOnce, bool move, 
     const int oldLoc = oldC->value(QStringLiteral("LocID")).toInt();
     const int oldID = oldC->value(QStringLiteral("ID")).toInt();
 
-    const int n = FindFirstOpenContainer(targetLocID);
-    if (n < 0) {
+    int n = -1;
+    std::unique_ptr<dao::Recordset> newC = OpenFirstOpenContainer(targetLocID, &n);
+    if (!newC) {
         // For the Trash this means its new container could not be made;
         // that save has already asked and been given up.
         if (targetLocID != kTrashLocID)
@@ -141,11 +140,10 @@ int TransferItem(int itemRecID, int targetLocID, bool confirmAtOnce, bool move, 
     if (newNumber)
         *newNumber = n;
 
-    std::unique_ptr<dao::Recordset> newC = GetContainer(targetLocID, n);
-    if (!newC)
-        return -1;
+    // Confirmed at once, each container is written once, as the confirmation
+    // leaves it; pending, the two wait with status 4 and 2.
     newC->Edit();
-    newC->setValue(QStringLiteral("Status"), kStatusTransferIn);
+    newC->setValue(QStringLiteral("Status"), confirmAtOnce ? kStatusInUse : kStatusTransferIn);
     for (const char* field : {"ItemName", "Keywords", "CatID", "ItemNote"})
         newC->setValue(QString::fromLatin1(field), oldC->value(QString::fromLatin1(field)));
     const QVariant oldDate = oldC->value(QStringLiteral("ActionDate"));
@@ -153,6 +151,8 @@ int TransferItem(int itemRecID, int targetLocID, bool confirmAtOnce, bool move, 
         newC->setValue(QStringLiteral("ActionDate"), oldDate);
     else
         newC->setValue(QStringLiteral("ActionDate"), actionDateValue(ComputeActionDate(oldDate, actionDateText)));
+    if (confirmAtOnce)
+        newC->setValue(QStringLiteral("IsTagged"), 0);
     // Without its new container the transfer would lose the item on
     // confirmation, so a failed save refuses the transfer.
     if (!save(*newC, QStringLiteral("Updating container for transfer.")))
@@ -160,7 +160,12 @@ int TransferItem(int itemRecID, int targetLocID, bool confirmAtOnce, bool move, 
     newC->Close();
 
     oldC->Edit();
-    oldC->setValue(QStringLiteral("Status"), kStatusTransferOut);
+    if (!confirmAtOnce)
+        oldC->setValue(QStringLiteral("Status"), kStatusTransferOut);
+    else if (move)
+        SetEmptyContainerValues(*oldC);
+    else
+        oldC->setValue(QStringLiteral("Status"), kStatusInUse);
     if (!save(*oldC, QStringLiteral("Could not update departing container.")))
         return -1;
     oldC->Close();
@@ -171,6 +176,7 @@ int TransferItem(int itemRecID, int targetLocID, bool confirmAtOnce, bool move, 
     const int transferID = GetNextID(QStringLiteral("Transfers"), QStringLiteral("TransferID"), 1);
     if (transferID < 0)
         return -1;
+    const QDateTime stamp = now();
     tr->AddNew();
     tr->setValue(QStringLiteral("TransferID"), transferID);
     tr->setValue(QStringLiteral("OldLocID"), oldLoc);
@@ -182,16 +188,14 @@ int TransferItem(int itemRecID, int targetLocID, bool confirmAtOnce, bool move, 
     tr->setValue(QStringLiteral("IsConfirmed"), confirmAtOnce ? -1 : 0);
     // Written, not left Null, so that "pending" is a plain test of two flags.
     tr->setValue(QStringLiteral("IsCancelled"), 0);
-    tr->setValue(QStringLiteral("TransferDate"), now());
+    tr->setValue(QStringLiteral("TransferDate"), stamp);
+    if (confirmAtOnce)
+        tr->setValue(QStringLiteral("ConfirmDate"), stamp);
     tr->setValue(QStringLiteral("TransferType"), QString::fromLatin1(move ? kTransferMove : kTransferDuplicate));
     if (!save(*tr, QStringLiteral("Could not update Transfer")))
         return -1;
     tr->Close();
 
-    // A failed confirmation undoes the whole transfer, so no row is left
-    // marked confirmed over pending containers.
-    if (confirmAtOnce && !confirm(transferID, true))
-        return -1;
     if (!tx.commit())
         return -1;
     return transferID;
@@ -199,7 +203,7 @@ int TransferItem(int itemRecID, int targetLocID, bool confirmAtOnce, bool move, 
 
 bool ConfirmTransfer(int transferID)
 {
-    return confirm(transferID, false);
+    return confirm(transferID);
 }
 
 bool CancelTransfer(int transferID)
@@ -251,11 +255,7 @@ bool CheckTransferSelection(const QList<int>& itemRecIDs)
         ShowMessage(10005);
         return false;
     }
-    QList<ContainerInfo> rows;
-    for (int id : itemRecIDs) {
-        if (const auto info = readContainer(id))
-            rows.append(*info);
-    }
+    const QList<ContainerInfo> rows = readContainers(itemRecIDs);
     for (const ContainerInfo& row : rows) {
         if (row.status != kStatusOpen && row.status != kStatusInUse) {
             ShowMessage(10019);
@@ -293,8 +293,9 @@ int TransferWizardAddNewRecord(const TransferWizardValues& values, const QList<i
     int count = 0;
     QString from;
     int lastNumber = 0;
+    QHash<int, QString> locNames;
     for (int id : itemRecIDs) {
-        const auto info = readContainer(id);
+        const auto info = readContainer(id, &locNames);
         if (!info)
             continue;
         WriteLog(QStringLiteral("Transfering ") + info->itemName + QStringLiteral(" from location ") + info->locName

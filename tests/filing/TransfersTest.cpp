@@ -87,14 +87,16 @@ TEST_F(TransfersTest, TheLifeOfATransfer)
         {"move cancelled", true, false, End::Cancelled},
         {"move confirmed at once", true, true, End::Confirmed},
         {"duplicate confirmed", false, false, End::Confirmed},
+        {"duplicate confirmed at once", false, true, End::Confirmed},
         {"duplicate cancelled", false, false, End::Cancelled},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Start each case from the item filed in Cabinet 2 and an empty box.
+        // Start each case from the item filed in Cabinet 2 and an empty box
+        // whose containers are tagged: a confirmation untags the new one.
         exec(QStringLiteral("DELETE FROM Transfers"));
         exec(QStringLiteral("UPDATE Items SET Status=0, ItemName='(open)', Keywords=Null, CatID=Null, ItemNote=Null, "
-                            "ActionDate=Null WHERE LocID=%1").arg(away));
+                            "ActionDate=Null, IsTagged=-1 WHERE LocID=%1").arg(away));
         exec(QStringLiteral("UPDATE Items SET Status=1, ItemName='Car insurance 2026', Keywords='insurance, car', "
                             "CatID=7, ItemNote='blue folder', ActionDate=#5/15/2026# WHERE ID=%1").arg(itemID));
 
@@ -197,11 +199,14 @@ TEST_F(TransfersTest, RefusalsLeaveEverythingAsItWas)
         EXPECT_EQ(ov::TransferItem(id, home, true, true), -1);
         EXPECT_EQ(prompts->last().text, QStringLiteral("This item already has a transfer pending."));
     }
-    // 10012: a full location, and one without capacity.
+    // 10012: a full location, one without capacity, and one whose capacity
+    // was cleared while its empty containers stayed.
     const int other = fileItem(home, 1, QStringLiteral("Lease"));
     fileItem(away, 2, QStringLiteral("Deed"));
     const int none = ov::SaveLocation(0, QStringLiteral("Import only"), QString(), 0, true, QString());
-    for (int target : {away, none}) {
+    const int cleared = makeLocation(QStringLiteral("Old shelf"), 2);
+    exec(QStringLiteral("UPDATE Locations SET MaxCapacity=0 WHERE LocID=%1").arg(cleared));
+    for (int target : {away, none, cleared}) {
         prompts->expectMessage();
         EXPECT_EQ(ov::TransferItem(other, target, true, true), -1);
         EXPECT_EQ(prompts->last().text, QStringLiteral("No open containers to transfer into!"));
