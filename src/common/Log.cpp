@@ -44,8 +44,9 @@ void WriteLog(const QString& text)
         return;
     }
     // Opened and closed per entry: nothing holds the file between entries.
+    // The log names items and locations: a new one is the user's alone.
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         ErrorMessage(10033, {path, IniFilePath()});
         return;
     }

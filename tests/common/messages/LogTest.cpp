@@ -25,6 +25,9 @@ TEST(Log, EntriesAreAppendedAsDateTimeCommaTextWithCrLf)
     EXPECT_EQ(dir.read(QStringLiteral("audit.txt")),
               QByteArray("12/21/26 2:05:09 PM,Tossing Tax return from location Cabinet, container 3\r\n"
                          "12/21/26 2:05:09 PM,Safe file is /tmp/x.ovd\r\n"));
+    // It names items and locations: no other local user reads a new log.
+    EXPECT_EQ(QFileInfo(dir.logFile()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST(Log, AMissingFolderGives10033ForEveryEntryAndWritesNothing)
