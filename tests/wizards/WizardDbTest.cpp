@@ -1,5 +1,7 @@
 #include "WizardDbTest.h"
 
+#include "support/FilingFixture.h"
+
 #include "data/DatabasePassword.h"
 #include "data/NewDatabase.h"
 #include "data/access/CurrentDatabase.h"
@@ -15,33 +17,10 @@ void WizardDbTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(copyResourceLibrary(dir));
-    ov::installSecretStore(&secrets);
-    ov::setFixedNow(fixedNow);
-    dao::Err().Clear();
-    ASSERT_TRUE(ov::CreateDatabaseSchema(dbPath()) && ov::InitializeNewDatabase(dbPath()))
-        << qPrintable(dao::Err().Description);
-    auto db = dao::Workspaces(0)->OpenDatabase(dbPath(), false, false,
-                                               QStringLiteral(";pwd=") + ov::DatabasePassword());
-    ASSERT_TRUE(db) << qPrintable(dao::Err().Description);
-    ov::currentDatabase() = db;
-    ov::CurrentDatabasePath() = dbPath();
+    ASSERT_TRUE(ovtest::makeFilingDatabase(dbPath())) << qPrintable(dao::Err().Description);
+    ASSERT_TRUE(ovtest::openProgramDatabase(dbPath())) << qPrintable(dao::Err().Description);
     // The stored queries every open makes.
-    ov::CreateStoredQueries(*db);
-}
-
-void WizardDbTest::TearDown()
-{
-    dao::Workspace* ws = dao::Workspaces(0);
-    EXPECT_EQ(ws->transactionLevel(), 0) << "a transaction was left open";
-    while (ws->transactionLevel() > 0)
-        ws->Rollback();
-    if (ov::currentDatabase())
-        ov::currentDatabase()->Close();
-    ov::currentDatabase().reset();
-    ov::CurrentDatabasePath().clear();
-    ws->Close();
-    ov::setFixedNow(QDateTime());
-    ov::installSecretStore(nullptr);
+    ov::CreateStoredQueries(*ov::currentDatabase());
 }
 
 int WizardDbTest::makeLocation(const QString& name, int capacity)

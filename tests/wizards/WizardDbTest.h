@@ -6,6 +6,7 @@
 #include "WizardTestSupport.h"
 
 #include "data/SecretStore.h"
+#include "support/ProgramState.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -22,7 +23,6 @@ namespace wiztest {
 class WizardDbTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     QString dbPath() const { return dir.filePath(QStringLiteral("filing.ovd")); }
     // A location with its containers, made through the rules.
@@ -54,7 +54,9 @@ protected:
     const QDateTime fixedNow{QDate(2026, 12, 21), QTime(9, 30, 15)};
     ovtest::TestProgramDir dir;
     ovtest::ScopedPrompter prompts;
-    ov::MemorySecretStore secrets;
+    // After the folder: the open database is closed before the folder goes.
+    ovtest::ProgramStateGuard state{fixedNow};
+    ov::MemorySecretStore& secrets = state.secrets;
 };
 
 } // namespace wiztest
