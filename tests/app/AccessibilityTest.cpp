@@ -8,8 +8,16 @@
 #include "app/Startup.h"
 #include "app/dlgChangePassword.h"
 #include "app/dlgDBProps.h"
+#include "app/dlgPickDirectory.h"
+#include "app/dlgPreferences.h"
 #include "app/frmMain.h"
 #include "browser/BrowserHooks.h"
+#include "browser/EditCategory.h"
+#include "browser/ListWindows.h"
+#include "browser/dlgEditCategory.h"
+#include "browser/frmCatList.h"
+#include "browser/frmLocList.h"
+#include "browser/frmTransfers.h"
 #include "browser/frmBrowser.h"
 #include "browser/frmFind2.h"
 #include "browser/Search.h"
@@ -65,19 +73,30 @@ namespace {
 const QStringList kAwaitingFixes = {
     // frmMain / Toolbar: the fast-find box's edit line.
     "main window: frmMainClient/picToolbar/cboFastFind/QLineEdit: no name",
-    // frmBrowser or DataGrid: the grid's table view.
+    // DataGrid (or frmBrowser and ListWindow): the grid's table view.
     "browser LOCATIONS: QFrame/ov::DataGrid/ov::GridView: no name",
     "browser CATEGORIES: QFrame/ov::DataGrid/ov::GridView: no name",
     "browser REMINDERS: QFrame/ov::DataGrid/ov::GridView: no name",
     "browser SEARCH RESULTS: QFrame/ov::DataGrid/ov::GridView: no name",
+    "location list: grid/ov::GridView: no name",
+    "category list: grid/ov::GridView: no name",
+    "transfers window: Grid/ov::GridView: no name",
     // frmFind2: the second search text (txtTarget[1]) has no label.
     "Find dialog: QLineEdit: no name",
-    // frmCalendar: the month calendar and its day table.
-    "date picker: SSMonth1: no name",
+    // frmCalendar: the month calendar's day table.
     "date picker: SSMonth1/qt_calendar_calendarview: no name",
     // dlgDBProps: a value label takes the focus from a click and is named by
     // its text, which is empty before the first backup.
     "database properties: lblLastBackup: no name",
+    // dlgPreferences: the picture buttons that play the sounds.
+    "preferences Sounds: SSTab1/qt_tabwidget_stackedwidget/QWidget/btnPlaySound0: no name",
+    "preferences Sounds: SSTab1/qt_tabwidget_stackedwidget/QWidget/btnPlaySound1: no name",
+    "preferences Sounds: SSTab1/qt_tabwidget_stackedwidget/QWidget/btnPlaySound2: no name",
+    "preferences Sounds: SSTab1/qt_tabwidget_stackedwidget/QWidget/btnPlaySound3: no name",
+    "preferences Sounds: SSTab1/qt_tabwidget_stackedwidget/QWidget/btnPlaySound4: no name",
+    "preferences Sounds: SSTab1/qt_tabwidget_stackedwidget/QWidget/btnPlaySound5: no name",
+    // dlgPickDirectory: the folder tree.
+    "folder picker: Dir1: no name",
     // HelpViewer: the page.
     "help viewer: QTextBrowser: no name",
     // WarnOnceDialog: a plain dialog.
@@ -116,7 +135,12 @@ void walk(QAccessibleInterface* iface, const QObject* root, const QString& where
     const QAccessible::State state = iface->state();
     if (state.invisible)
         return;
-    if (state.focusable) {
+    // A control that hands its focus down to a part of it (a tab widget to
+    // its tab bar) is judged by that part. The edit line of a list box hands
+    // it up to its box, but holds the text being typed and is judged itself.
+    const auto* widget = qobject_cast<const QWidget*>(iface->object());
+    const bool handsFocusDown = widget && widget->focusProxy() && widget->isAncestorOf(widget->focusProxy());
+    if (state.focusable && !handsFocusDown) {
         ++focusable;
         QStringList missing;
         if (iface->text(QAccessible::Name).trimmed().isEmpty())
@@ -173,11 +197,19 @@ protected:
         ov::installBrowserWindowHooks();
         ov::installWizardHooks();
         ov::installWizardBrowserHooks();
+        ov::installListWindowHooks();
+        ov::installPreferencesHook();
     }
     void TearDown() override
     {
         if (ov::frmBrowser* b = ov::browserWindow())
             b->closeFromCode();
+        if (ov::frmLocList* w = ov::locationListWindow())
+            w->closeFromCode();
+        if (ov::frmCatList* w = ov::categoryListWindow())
+            w->closeFromCode();
+        if (ov::frmTransfers* w = ov::transfersWindow())
+            w->closeFromCode();
         QApplication::processEvents();
         ov::ResetStartupState();
         QApplication::processEvents();
@@ -345,6 +377,36 @@ TEST_F(AccessibilityTest, EveryFocusableControlOfEveryWindowHasANameAndARole)
     walkModal<ov::dlgChangePassword>(
         QStringLiteral("change password"), offenders, [&] { ov::ShowChangePasswordDialog(main); },
         [](ov::dlgChangePassword& w) { wiztest::click(w.btnCancel); });
+
+    // The list windows and what they open.
+    ov::ShowLocationList();
+    ASSERT_NE(ov::locationListWindow(), nullptr);
+    offenders << offendersOf(ov::locationListWindow(), QStringLiteral("location list"));
+    ov::ShowCategoryList();
+    ASSERT_NE(ov::categoryListWindow(), nullptr);
+    offenders << offendersOf(ov::categoryListWindow(), QStringLiteral("category list"));
+    ov::ShowTransfersForm();
+    ASSERT_NE(ov::transfersWindow(), nullptr);
+    offenders << offendersOf(ov::transfersWindow(), QStringLiteral("transfers window"));
+    walkModal<ov::dlgEditCategory>(
+        QStringLiteral("category dialog"), offenders, [&] { ov::EditCategory(std::nullopt, main); },
+        [](ov::dlgEditCategory& w) { wiztest::click(w.btnCancel); });
+
+    // User Preferences, each of its tabs.
+    {
+        ovtest::ModalDriver<ov::dlgPreferences> driver([&](ov::dlgPreferences& w) {
+            for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
+                w.SSTab1->setCurrentIndex(tab);
+                offenders << offendersOf(&w, QStringLiteral("preferences ") + w.SSTab1->tabText(tab).remove(QLatin1Char('&')));
+            }
+            wiztest::click(w.btnCancel);
+        });
+        ov::ShowPreferences(main);
+        EXPECT_TRUE(driver.done());
+    }
+    walkModal<ov::dlgPickDirectory>(
+        QStringLiteral("folder picker"), offenders, [&] { ov::PickDirectory(data.path(), main); },
+        [](ov::dlgPickDirectory& w) { wiztest::click(w.btnCancel); });
 
     ov::showHelpViewer(1, 33);
     ASSERT_NE(ov::helpViewerWindow(), nullptr);
