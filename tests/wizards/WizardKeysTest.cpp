@@ -22,6 +22,8 @@
 #include <QWindow>
 
 #include <memory>
+#include <ostream>
+#include <string>
 
 using ov::PromptAnswer;
 
@@ -49,6 +51,12 @@ struct PageCase {
     int page;              // a step, or 0 for the summary
     QStringList fields;    // the wizard's own focusable controls on that page
 };
+
+// The page's name in the test output.
+void PrintTo(const PageCase& c, std::ostream* out)
+{
+    *out << wizardName(c.wizard) << (c.page == 0 ? std::string(" summary") : " step " + std::to_string(c.page));
+}
 
 const PageCase kPages[] = {
     {Wizard::Item, 1, {"txtName1"}},
