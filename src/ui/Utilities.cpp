@@ -40,6 +40,9 @@ public:
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->text();
+            // Esc is no typed character: it goes on to cancel the window.
+            if (key->key() == Qt::Key_Escape)
+                return QObject::eventFilter(watched, event);
             if (text.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
                 const int code = text[0].unicode();
                 if (m_filter(code) == 0)

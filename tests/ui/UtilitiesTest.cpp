@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -40,6 +41,23 @@ TEST(Utilities, InstalledFiltersDropTypedCharacters)
     QTest::keyClicks(&digits, QStringLiteral("4-2/x7"));
     EXPECT_EQ(date.text(), QStringLiteral("12/2-1"));
     EXPECT_EQ(digits.text(), QStringLiteral("427"));
+}
+
+// Esc passes the filters, so a dialog's Esc still cancels it from a date
+// or number box (the filters took it for a typed character and dropped it).
+TEST(Utilities, EscapeGoesThroughTheFiltersToItsDialog)
+{
+    for (auto install : {&InstallDateKeyFilter, &InstallDigitKeyFilter}) {
+        QDialog dialog;
+        auto* box = new QLineEdit(&dialog);
+        install(box);
+        dialog.show();
+        box->setFocus();
+        bool rejected = false;
+        QObject::connect(&dialog, &QDialog::rejected, [&] { rejected = true; });
+        QTest::keyClick(box, Qt::Key_Escape);
+        EXPECT_TRUE(rejected);
+    }
 }
 
 TEST(Utilities, CheckDateFieldRewritesGoodDatesAndRefusesOthers)
