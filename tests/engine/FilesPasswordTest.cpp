@@ -285,6 +285,14 @@ TEST_F(FilesPasswordTest, OneKeyDerivationPerFileAndRunAndTheToolNeedsOnlyThePas
               QStringLiteral("3"));
     EXPECT_TRUE(runCli(r, QStringLiteral("PRAGMA key = '%1';\nSELECT count(*) FROM Items;\n").arg(kPwd))
                     .contains(QLatin1String("not a database")));
+
+    // A wrong password's key opens nothing and is not kept.
+    const int beforeWrong = dao::detail::keyDerivations();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(ws->OpenDatabase(q, true, false, QStringLiteral(";pwd=wrong")));
+        EXPECT_EQ(dao::Err().Number, 3031);
+    }
+    EXPECT_EQ(dao::detail::keyDerivations() - beforeWrong, 2);
 }
 
 // The compacted copy is the same database: rows, indexes, the counters of

@@ -225,6 +225,7 @@ int Connection::openKeyed(int flags, const Secret& password, const QString& name
         confirmRawKeys();
         return rc;
     }
+    forgetDerivedKey(m_rawKey);
     m_rawKey.reset();
     if ((rc & 0xff) != SQLITE_NOTADB || rawKeysConfirmed())
         return rc;
@@ -372,6 +373,14 @@ void Connection::refreshIfStale()
     m_schemaVersion = sv;
     m_dataVersion = dv;
     loadSchema();
+    // A statement kept from before may read another set of columns now,
+    // and a text written for them may name other ones.
+    for (const auto& idle : std::as_const(m_idleSelects))
+        for (sqlite3_stmt* s : idle)
+            sqlite3_finalize(s);
+    m_idleSelects.clear();
+    m_idleCount = 0;
+    m_writeTexts.clear();
     // Unique across connections: the translation cache is keyed by it.
     static quint64 counter = 1;
     m_generation = ++counter;
@@ -560,6 +569,18 @@ sqlite3_stmt* Connection::takeSelect(const QString& sql, int& prepareCode)
     return s;
 }
 
+QString Connection::writeText(const QString& selectSql, const QByteArray& columns) const
+{
+    return m_writeTexts.value(selectSql + QChar(0x1f) + QLatin1StringView(columns));
+}
+
+void Connection::keepWriteText(const QString& selectSql, const QByteArray& columns, const QString& sql)
+{
+    if (m_writeTexts.size() >= 256)
+        m_writeTexts.clear();
+    m_writeTexts.insert(selectSql + QChar(0x1f) + QLatin1StringView(columns), sql);
+}
+
 void Connection::giveBackSelect(const QString& sql, sqlite3_stmt* stmt)
 {
     if (!stmt)
@@ -697,6 +718,9 @@ static int copyInto(sqlite3* db, const char* schema)
     };
     run(QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(target));
     run(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(target));
+    // As much of the copy in memory as of the file (VACUUM does the same):
+    // building an index should not write and reread encrypted pages.
+    run(QStringLiteral("PRAGMA %1.cache_size = %2").arg(target).arg(pragmaValue(db, "PRAGMA main.cache_size")));
     struct Object {
         QString type, name, sql;
     };

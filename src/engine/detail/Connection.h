@@ -98,6 +98,10 @@ public:
     // giving back (reset, its bindings cleared) when a set is done with it.
     sqlite3_stmt* takeSelect(const QString& sql, int& prepareCode);
     void giveBackSelect(const QString& sql, sqlite3_stmt* stmt);
+    // The INSERT and UPDATE texts record sets write their rows with, by the
+    // set's SELECT text and the columns written: made once per connection.
+    QString writeText(const QString& selectSql, const QByteArray& columns) const;
+    void keepWriteText(const QString& selectSql, const QByteArray& columns, const QString& sql);
     bool translate(const QString& jetText, bool withRowIds, jetsql::Translation& out);
 
     // Before any write: reads pending cursors to their end and joins the
@@ -145,6 +149,7 @@ private:
     std::vector<std::weak_ptr<RowCache>> m_cursors;
     QHash<QString, sqlite3_stmt*> m_statements;
     QHash<QString, QList<sqlite3_stmt*>> m_idleSelects;
+    QHash<QString, QString> m_writeTexts;
     int m_idleCount = 0;
     sqlite3_stmt* m_versionStmts[2] = {nullptr, nullptr};
 };

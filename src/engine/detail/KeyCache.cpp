@@ -155,6 +155,11 @@ void forgetDerivedKeys()
     std::erase_if(c.entries, [](const Entry& e) { return e.key.expired(); });
 }
 
+void forgetDerivedKey(const std::shared_ptr<const Secret>& key)
+{
+    std::erase(cache().kept, key);
+}
+
 bool rawKeysConfirmed() { return cache().confirmed; }
 void confirmRawKeys() { cache().confirmed = true; }
 

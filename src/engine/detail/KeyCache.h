@@ -34,6 +34,9 @@ std::shared_ptr<const Secret> derivedKeyForNewFile(const Secret& password);
 
 // Lets go of the keys no open connection holds (they are wiped).
 void forgetDerivedKeys();
+// Lets go of one key at once: one that did not open its file (a wrong
+// password's) is not kept.
+void forgetDerivedKey(const std::shared_ptr<const Secret>& key);
 
 // Raw keys are used once the first of them opened a file; should the first
 // fail where the password itself opens the file, this SQLCipher derives

@@ -529,7 +529,7 @@ bool RecordsetCore::insertRow()
         key += dirty[i] && cache->columns[size_t(i)].rowidColumn == instance ? '1' : '0';
     QList<QVariant> values;
     QStringList used;
-    QString& sql = cache->insertSql[key];
+    QString sql = cache->conn->writeText(cache->sql(), key);
     const bool build = sql.isEmpty();
     QString table;
     QStringList cols, marks;
@@ -547,10 +547,12 @@ bool RecordsetCore::insertRow()
             marks << QStringLiteral("?%1").arg(values.size());
         }
     }
-    if (build)
+    if (build) {
         sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(table))
                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                    .arg(quoteIdent(table), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        cache->conn->keepWriteText(cache->sql(), key, sql);
+    }
     if (!cache->conn->execBound(sql, values))
         return false;
     CachedRow row(buffer);
@@ -591,6 +593,13 @@ bool RecordsetCore::updateRow()
         return false;
     };
     for (const auto& [instance, changed] : byInstance) {
+        // The text depends only on which columns changed: made once per set
+        // of them, like the INSERT texts.
+        QByteArray key = "u" + QByteArray::number(instance) + ':';
+        for (int i = 0; i < int(cache->columns.size()); ++i)
+            key += dirty[i] && cache->columns[size_t(i)].rowidColumn == instance ? '1' : '0';
+        QString sql = conn.writeText(cache->sql(), key);
+        const bool build = sql.isEmpty();
         QString table;
         QStringList sets, checks;
         QList<QVariant> values;
@@ -602,10 +611,11 @@ bool RecordsetCore::updateRow()
                 continue;
             seen << c.baseColumn;
             values << buffer.at(i);
-            sets << QStringLiteral("%1 = ?%2").arg(quoteIdent(c.baseColumn)).arg(values.size());
+            if (build)
+                sets << QStringLiteral("%1 = ?%2").arg(quoteIdent(c.baseColumn)).arg(values.size());
         }
         values << row.at(instance);
-        const QString where = QStringLiteral("rowid = ?%1").arg(values.size());
+        const int whereAt = int(values.size());
         QStringList compared;
         for (int i = 0; i < int(cache->columns.size()); ++i) {
             const ColumnInfo& c = cache->columns[size_t(i)];
@@ -613,11 +623,17 @@ bool RecordsetCore::updateRow()
                 continue;
             compared << c.baseColumn;
             values << row.at(i);
-            checks << QStringLiteral("%1 IS ?%2 COLLATE BINARY").arg(quoteIdent(c.baseColumn)).arg(values.size());
+            if (build)
+                checks << QStringLiteral("%1 IS ?%2 COLLATE BINARY").arg(quoteIdent(c.baseColumn)).arg(values.size());
         }
-        QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoteIdent(table), sets.join(QLatin1String(", ")), where);
-        if (!checks.isEmpty())
-            sql += QLatin1String(" AND ") + checks.join(QLatin1String(" AND "));
+        if (build) {
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                      .arg(quoteIdent(table), sets.join(QLatin1String(", ")))
+                      .arg(whereAt);
+            if (!checks.isEmpty())
+                sql += QLatin1String(" AND ") + checks.join(QLatin1String(" AND "));
+            conn.keepWriteText(cache->sql(), key, sql);
+        }
         if (!conn.execBound(sql, values))
             return fail(0);
         if (conn.recordsAffected == 0) {

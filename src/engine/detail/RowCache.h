@@ -63,7 +63,6 @@ public:
     std::vector<CachedRow> rows;
     quint64 version = 0;               // bumped when rows change
     const quint64 id = nextId();       // unique for the life of the program
-    QHash<QByteArray, QString> insertSql;   // by the columns given
 
     static quint64 nextId()
     {
@@ -80,6 +79,8 @@ public:
     void drain();
     void close();
     bool closed() const { return m_closed; }
+    // The SELECT text the rows come from (their columns follow from it).
+    const QString& sql() const { return m_sql; }
 
 private:
     void readCurrent();
