@@ -2,9 +2,17 @@
 // with the same transactions in the same run; the closing lines give the
 // ratios (rules / raw). Measured: a location of 10,000 containers, 1,000
 // transfers confirmed at once, 1,000 tosses, and emptying a Trash of 1,000
-// items. "--smoke" runs a few dozen rows once (a check that it still works,
+// items.
+//
+// Each pass makes its files afresh. The passes of both sides are run in a
+// random interleaving, so that a slow spell of the disk or of a busy machine
+// falls on both alike; the ratios are of the medians, by the clock (what the
+// user waits) and by the CPU time of the thread (the same work without the
+// waits for the disk).
+//
+// "--smoke" runs a few dozen rows once (a check that it still works,
 // measures nothing); "--moves=N" and "--passes=N" set the number of items
-// and of passes (a short run under a profiler).
+// and of passes of each side (a short run under a profiler).
 
 #include "RawFiling.h"
 
@@ -25,9 +33,11 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,15 +47,28 @@ namespace {
 
 int g_containers = 10000;
 int g_moves = 1000;
-int g_iterations = 3;
+int g_passes = 7;
 bool g_failed = false;
-std::map<std::string, double> g_best;
 
-void record(const std::string& name, double seconds)
+struct Samples {
+    std::vector<double> wall, cpu;   // seconds, one per pass
+};
+std::map<std::string, Samples> g_samples;
+
+double threadSeconds()
 {
-    auto it = g_best.find(name);
-    if (it == g_best.end() || seconds < it->second)
-        g_best[name] = seconds;
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // Nothing may be asked during a run: a box is a failure of the run.
@@ -158,6 +181,7 @@ void run(benchmark::State& state, Work work, bool rules, const std::string& name
         const QList<int> ids = a < 0 ? QList<int>() : rules ? filled(f.db(), a) : f.raw->filledIDs(rawA);
         QElapsedTimer timer;
         state.ResumeTiming();
+        const double cpuStart = threadSeconds();
         timer.start();
         bool ok = false;
         switch (work) {
@@ -183,12 +207,14 @@ void run(benchmark::State& state, Work work, bool rules, const std::string& name
             break;
         }
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        const double cpu = threadSeconds() - cpuStart;
         state.PauseTiming();
         if (!ok) {
             g_failed = true;
             state.SkipWithError("the work did not complete");
         }
-        record(name, seconds);
+        g_samples[name].wall.push_back(seconds);
+        g_samples[name].cpu.push_back(cpu);
         state.ResumeTiming();
     }
 }
@@ -209,7 +235,8 @@ void registerAll()
             const std::string name = std::string(rules ? "Rules/" : "Raw/") + e.name;
             benchmark::RegisterBenchmark(name.c_str(),
                                          [work = e.work, rules, name](benchmark::State& s) { run(s, work, rules, name); })
-                ->Iterations(g_iterations)
+                ->Iterations(1)
+                ->Repetitions(g_passes)
                 ->Unit(benchmark::kMillisecond);
         }
     }
@@ -217,14 +244,18 @@ void registerAll()
 
 void printRatios()
 {
-    std::printf("\nBest pass, rules against raw SQLCipher (same rows, same run):\n");
+    std::printf("\nMedians of %d passes, rules against raw SQLCipher (same rows, same run):\n", g_passes);
+    std::printf("  %-20s %10s %10s %6s   %10s %10s %6s\n", "", "rules ms", "raw ms", "ratio", "rules cpu", "raw cpu",
+                "ratio");
     for (const char* what : {"CreateLocation", "TransfersConfirmed", "Tosses", "EmptyTrash"}) {
-        const auto r = g_best.find(std::string("Rules/") + what);
-        const auto w = g_best.find(std::string("Raw/") + what);
-        if (r == g_best.end() || w == g_best.end() || w->second <= 0)
+        const auto r = g_samples.find(std::string("Rules/") + what);
+        const auto w = g_samples.find(std::string("Raw/") + what);
+        if (r == g_samples.end() || w == g_samples.end())
             continue;
-        std::printf("  %-20s rules %9.1f ms   raw %9.1f ms   ratio %5.2f\n", what, r->second * 1e3, w->second * 1e3,
-                    r->second / w->second);
+        const double rw = median(r->second.wall), ww = median(w->second.wall);
+        const double rc = median(r->second.cpu), wc = median(w->second.cpu);
+        std::printf("  %-20s %10.1f %10.1f %6.2f   %10.1f %10.1f %6.2f\n", what, rw * 1e3, ww * 1e3,
+                    ww > 0 ? rw / ww : 0.0, rc * 1e3, wc * 1e3, wc > 0 ? rc / wc : 0.0);
     }
     std::printf("(%d containers; %d transfers, tosses and Trash items)\n", g_containers, g_moves);
 }
@@ -238,15 +269,18 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--smoke") == 0) {
             g_containers = 200;
             g_moves = 20;
-            g_iterations = 1;
+            g_passes = 1;
         } else if (std::strncmp(argv[i], "--moves=", 8) == 0) {
             g_moves = std::atoi(argv[i] + 8);
         } else if (std::strncmp(argv[i], "--passes=", 9) == 0) {
-            g_iterations = std::atoi(argv[i] + 9);
+            g_passes = std::atoi(argv[i] + 9);
         } else {
             args.push_back(argv[i]);
         }
     }
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {interleave, aggregates});
     int benchArgc = int(args.size());
     QCoreApplication app(argc, argv);
     QTemporaryDir scratch;

@@ -12,7 +12,8 @@ namespace ov {
 
 std::optional<ContainerInfo> readContainer(int itemRecID, QHash<int, QString>* locNames)
 {
-    std::unique_ptr<dao::Recordset> rs = OpenSnapshot(QStringLiteral("SELECT * FROM Items WHERE ID=%1").arg(itemRecID));
+    std::unique_ptr<dao::Recordset> rs = OpenSnapshot(
+        QStringLiteral("SELECT LocID, Status, ItemName, TextItemID FROM Items WHERE ID=%1").arg(itemRecID));
     if (!rs || rs->EOF_())
         return std::nullopt;
     ContainerInfo info;
