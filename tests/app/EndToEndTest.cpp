@@ -26,6 +26,7 @@
 #include "wizards/dlgLocationWiz.h"
 #include "wizards/dlgXferWiz.h"
 #include "support/ModalDriver.h"
+#include "support/WholeProgram.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,30 +57,8 @@
 namespace {
 
 using ovtest::ModalDriver;
-
-QAction* menuAction(const QString& objectName)
-{
-    ov::frmMain* main = ov::mainWindow();
-    if (!main)
-        return nullptr;
-    for (QMenu* menu : main->menuBar()->findChildren<QMenu*>())
-        for (QAction* a : menu->actions())
-            if (a->objectName() == objectName)
-                return a;
-    return nullptr;
-}
-
-// Triggers the menu entry as a user would: it must be there and enabled.
-void choose(const QString& objectName, const QString& caption)
-{
-    QAction* a = menuAction(objectName);
-    ASSERT_NE(a, nullptr) << qPrintable(objectName);
-    EXPECT_EQ(a->text(), caption);
-    ASSERT_TRUE(a->isEnabled()) << qPrintable(caption) << " is disabled";
-    ASSERT_TRUE(a->isVisible()) << qPrintable(caption) << " is hidden";
-    a->trigger();
-    QApplication::processEvents();
-}
+using ovtest::choose;
+using ovtest::menuAction;
 
 int findTab(QTabBar* bar, const QString& caption)
 {
@@ -89,46 +68,15 @@ int findTab(QTabBar* bar, const QString& caption)
     return -1;
 }
 
-class EndToEndTest : public ::testing::Test {
+// A settings file of an earlier run that names no database; open containers
+// are shown so that New has a row to file into.
+class EndToEndTest : public ovtest::WholeProgramTest {
 protected:
-    void SetUp() override
+    EndToEndTest()
+        : WholeProgramTest(QByteArray("[StartUp]\r\nFirstTime=2026-01-01 10:00:00\r\n"
+                                      "[Files]\r\nRootPath=/tmp\r\n"
+                                      "[AppOptions]\r\nShowOpenItems=-1\r\n"))
     {
-        ASSERT_TRUE(data.isValid());
-        // A copy of the program's resource library beside the scratch program;
-        // the wizards draw their step pictures from it.
-        ASSERT_TRUE(wiztest::copyResourceLibrary(dir))
-            << "the ovres library is missing in " << OV_TEST_PROGRAM_DIR << " (build the ovres target)";
-        ov::installSecretStore(&secrets);
-        ov::setFixedNow(QDateTime(QDate(2026, 12, 21), QTime(9, 30, 15)));
-        m_oldCwd = QDir::currentPath();
-        // What the program's entry installs before the start sequence.
-        ov::installBrowserWindowHooks();
-        ov::installWizardHooks();
-        ov::installWizardBrowserHooks();
-    }
-    void TearDown() override
-    {
-        if (ov::frmBrowser* b = ov::browserWindow())
-            b->closeFromCode();
-        QApplication::processEvents();
-        ov::ResetStartupState();
-        QApplication::processEvents();
-        if (ov::currentDatabase())
-            ov::currentDatabase()->Close();
-        ov::currentDatabase().reset();
-        ov::CurrentDatabasePath().clear();
-        dao::Workspace* ws = dao::Workspaces(0);
-        while (ws && ws->transactionLevel() > 0)
-            ws->Rollback();
-        ov::mainWindowHooks() = ov::MainWindowHooks();
-        ov::browserHooks() = ov::BrowserHooks();
-        ov::wizardHooks() = ov::WizardHooks();
-        ov::startupHooks() = ov::StartupHooks();
-        ov::lifecycleHooks() = ov::LifecycleHooks();
-        ov::options() = ov::Options();
-        ov::setFixedNow(QDateTime());
-        ov::installSecretStore(nullptr);
-        QDir::setCurrent(m_oldCwd);
     }
 
     void makeLocation(const QString& name, const QString& capacity)
@@ -237,16 +185,6 @@ protected:
     {
         return itemField(QStringLiteral("ItemName"), loc, number).toString();
     }
-
-    QTemporaryDir data;
-    // A settings file of an earlier run that names no database; open
-    // containers are shown so that New has a row to file into.
-    ovtest::TestProgramDir dir{QByteArray("[StartUp]\r\nFirstTime=2026-01-01 10:00:00\r\n"
-                                          "[Files]\r\nRootPath=/tmp\r\n"
-                                          "[AppOptions]\r\nShowOpenItems=-1\r\n")};
-    ovtest::ScopedPrompter prompts;
-    ov::MemorySecretStore secrets;
-    QString m_oldCwd;
 };
 
 TEST_F(EndToEndTest, NewDatabaseToFastFindThroughTheMainWindow)

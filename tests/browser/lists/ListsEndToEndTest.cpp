@@ -7,6 +7,7 @@
 // deleted again.
 
 #include "support/ModalDriver.h"
+#include "support/WholeProgram.h"
 #include "../../wizards/WizardTestSupport.h"
 
 #include "app/Startup.h"
@@ -68,30 +69,8 @@ inline void PrintTo(const QString& text, std::ostream* os)
 namespace {
 
 using ovtest::ModalDriver;
-
-QAction* menuAction(const QString& objectName)
-{
-    ov::frmMain* main = ov::mainWindow();
-    if (!main)
-        return nullptr;
-    for (QMenu* menu : main->menuBar()->findChildren<QMenu*>())
-        for (QAction* a : menu->actions())
-            if (a->objectName() == objectName)
-                return a;
-    return nullptr;
-}
-
-// Triggers the menu entry as a user would: it must be there and enabled.
-void choose(const QString& objectName, const QString& caption)
-{
-    QAction* a = menuAction(objectName);
-    ASSERT_NE(a, nullptr) << qPrintable(objectName);
-    EXPECT_EQ(a->text(), caption);
-    ASSERT_TRUE(a->isEnabled()) << qPrintable(caption) << " is disabled";
-    ASSERT_TRUE(a->isVisible()) << qPrintable(caption) << " is hidden";
-    a->trigger();
-    QApplication::processEvents();
-}
+using ovtest::choose;
+using ovtest::menuAction;
 
 // The top menu of that name is on the menu bar now.
 bool topMenuShown(const QString& objectName)
@@ -134,45 +113,12 @@ QStringList browserTabs()
     return tabs;
 }
 
-class ListsEndToEndTest : public ::testing::Test {
+class ListsEndToEndTest : public ovtest::WholeProgramTest {
 protected:
-    void SetUp() override
+    ListsEndToEndTest()
+        : WholeProgramTest(QByteArray("[StartUp]\r\nFirstTime=2026-01-01 10:00:00\r\n"
+                                      "[AppOptions]\r\nShowOpenItems=-1\r\nSkipOpenRepair=-1\r\n"))
     {
-        ASSERT_TRUE(data.isValid());
-        ASSERT_TRUE(wiztest::copyResourceLibrary(dir))
-            << "the ovres library is missing in " << OV_TEST_PROGRAM_DIR << " (build the ovres target)";
-        ov::installSecretStore(&secrets);
-        ov::setFixedNow(QDateTime(QDate(2026, 12, 21), QTime(9, 30, 15)));
-        // What the program's entry installs before the start sequence.
-        ov::installBrowserWindowHooks();
-        ov::installWizardHooks();
-        ov::installWizardBrowserHooks();
-        ov::installListWindowHooks();
-    }
-    void TearDown() override
-    {
-        QApplication::processEvents();
-        ov::ResetStartupState();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        if (ov::currentDatabase())
-            ov::currentDatabase()->Close();
-        ov::currentDatabase().reset();
-        ov::CurrentDatabasePath().clear();
-        dao::Workspace* ws = dao::Workspaces(0);
-        while (ws && ws->transactionLevel() > 0)
-            ws->Rollback();
-        ov::mainWindowHooks() = ov::MainWindowHooks();
-        ov::browserHooks() = ov::BrowserHooks();
-        ov::wizardHooks() = ov::WizardHooks();
-        ov::filingHooks() = ov::FilingHooks();
-        ov::startupHooks() = ov::StartupHooks();
-        ov::lifecycleHooks() = ov::LifecycleHooks();
-        for (const char* caption : {"Browser", "Location List", "Category List", "Transfers"})
-            ov::unregisterRestorableWindow(QString::fromLatin1(caption));
-        ov::options() = ov::Options();
-        ov::setFixedNow(QDateTime());
-        ov::installSecretStore(nullptr);
     }
 
     // The location wizard's summary page, filled and finished.
@@ -200,12 +146,6 @@ protected:
                           .arg(number))
             .toInt();
     }
-
-    QTemporaryDir data;
-    ovtest::TestProgramDir dir{QByteArray("[StartUp]\r\nFirstTime=2026-01-01 10:00:00\r\n"
-                                          "[AppOptions]\r\nShowOpenItems=-1\r\nSkipOpenRepair=-1\r\n")};
-    ovtest::ScopedPrompter prompts;
-    ov::MemorySecretStore secrets;
 };
 
 TEST_F(ListsEndToEndTest, LocationsTransfersAndTheirListsThroughTheMainWindow)

@@ -1,0 +1,47 @@
+#pragma once
+// Tests of the whole program through its main window: the program-wide state
+// kept by one guard, a scratch program folder with its settings file and the
+// resource library, a scratch data folder, and the hooks the program's entry
+// installs before its start sequence. At the end every window is closed and
+// every hook put back, whatever the test left open.
+
+#include "support/ProgramState.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+class QAction;
+
+namespace ovtest {
+
+// The action of the main window's menus with that object name, or null.
+QAction* menuAction(const QString& objectName);
+
+// Chooses the menu entry as a user would: it must be there with that
+// caption, visible and enabled.
+void choose(const QString& objectName, const QString& caption);
+
+class WholeProgramTest : public ::testing::Test {
+protected:
+    // iniContents is the settings file of the scratch program folder.
+    explicit WholeProgramTest(const QByteArray& iniContents);
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Declared first, so it is put back last, after the windows are gone.
+    ProgramStateGuard state;
+    QTemporaryDir data;
+    TestProgramDir dir;
+    ScopedPrompter prompts;
+
+private:
+    QString m_oldCwd;
+};
+
+} // namespace ovtest
