@@ -102,14 +102,7 @@ double rawQuery(const char* sql, int bindLoc, bool wholeNumbersFirst = false)
     }
     if (bindLoc != 0)
         sqlite3_bind_int(st, 1, bindLoc);
-    int rows = 0;
-    while (rows < g_firstRows && sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    if (rows == 0)
+    if (ovbench::readFirstRows(st, g_firstRows) == 0)
         g_failed = true;
     return t.nsecsElapsed() / 1e9;
 }

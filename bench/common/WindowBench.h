@@ -12,6 +12,7 @@
 #include "data/access/QueryUpkeep.h"
 #include "engine/Dao.h"
 
+#include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
 #include <QByteArray>
@@ -122,6 +123,20 @@ inline bool openRawReader(const QString& path, sqlite3** db)
     sqlite3_exec(*db, key.constData(), nullptr, nullptr, nullptr);
     sqlite3_create_collation(*db, "JETTEXT", SQLITE_UTF8, nullptr, rawJetText);
     return sqlite3_exec(*db, "SELECT count(*) FROM Items", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Reads up to limit rows of the statement, every column as text, as a grid
+// does for its first rows, and finalizes it; the number of rows read.
+inline int readFirstRows(sqlite3_stmt* st, int limit)
+{
+    int rows = 0;
+    while (rows < limit && sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    return rows;
 }
 
 } // namespace ovbench

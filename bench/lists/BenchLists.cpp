@@ -79,14 +79,7 @@ double rawList()
         g_failed = true;
         return 0;
     }
-    int rows = 0;
-    while (rows < g_firstRows && sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    if (rows == 0)
+    if (ovbench::readFirstRows(st, g_firstRows) == 0)
         g_failed = true;
     return t.nsecsElapsed() / 1e9;
 }
