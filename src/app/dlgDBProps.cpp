@@ -57,6 +57,10 @@ QLabel* dlgDBProps::addRow(const QString& caption, const char* name)
     value->setFrameShape(QFrame::Panel);
     value->setFrameShadow(QFrame::Sunken);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Selecting by mouse would give the label the focus from a click; the
+    // value can be selected and copied all the same, and the focus stays on
+    // the one control the dialog has.
+    value->setFocusPolicy(Qt::NoFocus);
     value->setAutoFillBackground(true);
     QPalette palette = value->palette();
     palette.setColor(QPalette::Window, Qt::white);

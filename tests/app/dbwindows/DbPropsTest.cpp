@@ -6,7 +6,9 @@
 #include "app/DatabaseProperties.h"
 #include "app/dlgDBProps.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -49,6 +51,35 @@ TEST_F(DbPropsTest, ShowsTheOpenDatabaseAndOkClosesIt)
     EXPECT_EQ(ov::ReadIni(QStringLiteral("Database Properties"), QStringLiteral("Caption")),
               QStringLiteral("Database Properties"))
         << "the position is remembered under the caption";
+    EXPECT_EQ(prompts->count(), 0);
+}
+
+// The values can be selected with the mouse, but a click on one leaves the
+// focus on OK: a label holding the focus has nothing to tell a keyboard user
+// (and before the first backup, nothing to tell a screen reader).
+TEST_F(DbPropsTest, AClickOnAValueLeavesTheFocusOnOk)
+{
+    ASSERT_TRUE(openAsCurrent(makeFilingFile()));
+    ov::dlgDBProps dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    dialog.btnOK->setFocus();
+    for (QLabel* label : {dialog.lblFullPath, dialog.lblSize, dialog.lblDateCreated, dialog.lblLastBackup}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(6, label->height() / 2));
+        EXPECT_EQ(QApplication::focusWidget(), dialog.btnOK);
+    }
+    // Dragging across the path selects it.
+    QLabel* path = dialog.lblFullPath;
+    const int y = path->height() / 2;
+    QTest::mousePress(path, Qt::LeftButton, Qt::NoModifier, QPoint(2, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(path->width() - 2, y), path->mapToGlobal(QPointF(path->width() - 2, y)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(path, &move);
+    QTest::mouseRelease(path, Qt::LeftButton, Qt::NoModifier, QPoint(path->width() - 2, y));
+    EXPECT_FALSE(path->selectedText().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), dialog.btnOK);
     EXPECT_EQ(prompts->count(), 0);
 }
 
