@@ -139,12 +139,16 @@ TEST(WarnOnce, TheBoxIsAnAlert)
 
 // The alert is announced once, when the box shows. Qt hands such events on
 // only while assistive technology runs, which the offscreen platform never
-// has: this runs under xcb with an AT-SPI bus.
+// has: tests/ui/run-under-atspi.sh runs this under xcb with an AT-SPI bus.
 TEST(WarnOnce, TheAlertIsAnnouncedWhenTheBoxShows)
 {
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")
-        || !QTest::qWaitFor([] { return QAccessible::isActive(); }, 2000))
-        GTEST_SKIP() << "no assistive technology bus here (run under xcb with AT-SPI)";
+    const bool active = QGuiApplication::platformName() != QLatin1String("offscreen")
+                        && QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000);
+    if (!active) {
+        if (qEnvironmentVariableIsSet("OV_REQUIRE_ACCESSIBILITY"))
+            FAIL() << "Qt did not find the assistive technology bus";
+        GTEST_SKIP() << "no assistive technology here (tests/ui/run-under-atspi.sh provides it)";
+    }
     AccessibilityListener listener;
     int alertsBeforeShown = -1, alertsWhenShown = -1;
     {
