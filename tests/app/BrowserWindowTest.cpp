@@ -8,6 +8,7 @@
 
 #include "app/Startup.h"
 #include "app/frmMain.h"
+#include "base/DateText.h"
 #include "browser/BrowserHooks.h"
 #include "browser/ListWindows.h"
 #include "browser/frmBrowser.h"
@@ -29,6 +30,7 @@
 #include "ui/MainWindowHooks.h"
 #include "ui/grid/DataGrid.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -174,8 +176,12 @@ protected:
     static QString focusName()
     {
         QWidget* w = QApplication::focusWidget();
-        return w ? QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName()
-                 : QStringLiteral("nothing");
+        if (!w)
+            return QStringLiteral("nothing");
+        QString name = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            name += QLatin1Char(' ') + button->text();
+        return name;
     }
 
     QTemporaryDir data;
@@ -205,10 +211,12 @@ TEST_F(BrowserWindowTest, AFastFindLeavesTheKeysWithTheRowsFound)
         EXPECT_TRUE(QTest::qWaitFor([] { return browserHasTheKeys(); }, 1000)) << closeBy << ": " << qPrintable(focusName());
         QTest::qWait(50);   // whatever the search left to run afterwards
         EXPECT_TRUE(browserHasTheKeys()) << closeBy << ": " << qPrintable(focusName());
-        if (QLatin1String(closeBy) == QLatin1String("Alt+C"))
+        if (QLatin1String(closeBy) == QLatin1String("Alt+C")) {
             press(Qt::Key_C, Qt::AltModifier);
-        else
+        } else {
+            prompts->expectWarnOnce(true);   // the user's own close says the file stays open
             press(Qt::Key_F4, Qt::ControlModifier);
+        }
         EXPECT_TRUE(QTest::qWaitFor([] { return ov::browserWindow() == nullptr; }, 1000)) << closeBy;
         // No child window is left: typing goes to the fast-find box.
         EXPECT_TRUE(QTest::qWaitFor([] { return inFastFindBox(); }, 1000)) << closeBy << ": " << qPrintable(focusName());
@@ -264,6 +272,8 @@ TEST_F(BrowserWindowTest, AFindLeavesTheKeysWithTheDialogThenWithTheRowsFound)
             QApplication::setActiveWindow(main());
         }
         EXPECT_TRUE(QTest::qWaitFor([] { return browserHasTheKeys(); }, 1000)) << leaveBy << ": " << qPrintable(focusName());
+        if (QLatin1String(leaveBy) == QLatin1String("switch"))
+            prompts->expectWarnOnce(true);   // the user's own close says the file stays open
         press(Qt::Key_F4, Qt::ControlModifier);
         EXPECT_TRUE(QTest::qWaitFor([] { return ov::browserWindow() == nullptr; }, 1000)) << leaveBy;
         if (ov::frmFind2* still = ov::findDialog())
@@ -293,7 +303,7 @@ TEST_F(BrowserWindowTest, TheBrowserComesBackAsItWasLeft)
         EXPECT_TRUE(browserFrame()->isMaximized()) << "the first start";
 
         // The user's doing: maximized, or a normal window at a place.
-        const QRect normalPlace(40, 30, 420, 260);
+        const QRect normalPlace(40, 30, 600, 380);
         browserFrame()->showNormal();
         QApplication::processEvents();
         browserFrame()->setGeometry(normalPlace);
@@ -316,11 +326,20 @@ TEST_F(BrowserWindowTest, TheBrowserComesBackAsItWasLeft)
         QMdiSubWindow* frame = browserFrame();
         ASSERT_NE(frame, nullptr) << "the browser was not reopened";
         QApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([] { return browserHasTheKeys(); }, 1000)) << qPrintable(focusName());
         const QSize now = area()->viewport()->size();
         switch (row.left) {
         case Left::Maximized:
             EXPECT_TRUE(frame->isMaximized());
             EXPECT_EQ(frame->size(), now);
+            // Restored, it has the size it had before it was maximized.
+            frame->showNormal();
+            QApplication::processEvents();
+            EXPECT_EQ(frame->size(), normalPlace.size());
+            EXPECT_TRUE(browserHasTheKeys()) << qPrintable(focusName());
+            frame->showMaximized();
+            QApplication::processEvents();
+            EXPECT_TRUE(browserHasTheKeys()) << qPrintable(focusName());
             break;
         case Left::Normal:
             EXPECT_FALSE(frame->isMaximized());
@@ -335,7 +354,6 @@ TEST_F(BrowserWindowTest, TheBrowserComesBackAsItWasLeft)
             EXPECT_EQ(frame->pos(), QPoint(0, 0));
             break;
         }
-        EXPECT_TRUE(QTest::qWaitFor([] { return browserHasTheKeys(); }, 1000)) << qPrintable(focusName());
         endProgram();
     }
 }
