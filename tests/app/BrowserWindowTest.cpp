@@ -211,6 +211,17 @@ TEST_F(BrowserWindowTest, AFastFindLeavesTheKeysWithTheRowsFound)
         EXPECT_TRUE(QTest::qWaitFor([] { return browserHasTheKeys(); }, 1000)) << closeBy << ": " << qPrintable(focusName());
         QTest::qWait(50);   // whatever the search left to run afterwards
         EXPECT_TRUE(browserHasTheKeys()) << closeBy << ": " << qPrintable(focusName());
+        // Maximizing and restoring hide the frame for a moment; the keys
+        // stay with the rows.
+        for (bool maximize : {false, true}) {
+            if (maximize)
+                browserFrame()->showMaximized();
+            else
+                browserFrame()->showNormal();
+            QApplication::processEvents();
+            EXPECT_TRUE(browserHasTheKeys()) << closeBy << (maximize ? " maximized: " : " restored: ")
+                                             << qPrintable(focusName());
+        }
         if (QLatin1String(closeBy) == QLatin1String("Alt+C")) {
             press(Qt::Key_C, Qt::AltModifier);
         } else {
