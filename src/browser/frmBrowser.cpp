@@ -491,6 +491,13 @@ void ShowBrowserForm(const QString& viewType, const QString& tabCaption)
 
     QWidget* frame = frameOf(browser);
     if (isNew) {
+        // Before any remembered size: the normal size of a browser that was
+        // only ever maximized (the first start) shows a good part of the
+        // rows, not the few that its smallest size has room for.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea()) {
+            const QSize room = sub->mdiArea()->viewport()->size();
+            sub->resize((room * 3 / 4).expandedTo(sub->minimumSizeHint()).boundedTo(room));
+        }
         RestoreWindowPosition(frame, QStringLiteral("Browser"));
         RestoreWindowSize(frame, QStringLiteral("Browser"));
     }

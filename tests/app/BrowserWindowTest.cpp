@@ -312,6 +312,17 @@ TEST_F(BrowserWindowTest, TheBrowserComesBackAsItWasLeft)
         ASSERT_NE(browserFrame(), nullptr);
         QApplication::processEvents();
         EXPECT_TRUE(browserFrame()->isMaximized()) << "the first start";
+        {
+            // Restored, it shows a good part of the workspace, not the few
+            // rows of its smallest size.
+            const QSize room = area()->viewport()->size();
+            browserFrame()->showNormal();
+            QApplication::processEvents();
+            EXPECT_GE(browserFrame()->width(), room.width() * 2 / 3);
+            EXPECT_GE(browserFrame()->height(), room.height() * 2 / 3);
+            browserFrame()->showMaximized();
+            QApplication::processEvents();
+        }
 
         // The user's doing: maximized, or a normal window at a place.
         const QRect normalPlace(40, 30, 600, 380);
