@@ -162,34 +162,12 @@ protected:
     // two of them filed under a category with an action date that has come.
     void startProgram()
     {
-        ASSERT_EQ(ov::MakeEmptyDatabase(data.path()), 0);
-        const QString dbPath = QDir(data.path()).filePath(QStringLiteral("empty.ovd"));
-        {
-            auto db = dao::Workspaces(0)->OpenDatabase(dbPath, false, false,
-                                                       QStringLiteral(";pwd=") + ov::DatabasePassword());
-            ASSERT_TRUE(db) << qPrintable(dao::Err().Description);
-            ov::currentDatabase() = db;
-            ov::CreateStoredQueries(*db);
-            const int catID = ov::AddCategory(QStringLiteral("Home"), QString(), true);
-            ASSERT_GT(catID, 0);
-            locID = ov::SaveLocation(0, QStringLiteral("Cabinet"), QString(), 5, true, QString());
-            ASSERT_GT(locID, 0);
-            ASSERT_TRUE(ov::SetLocationCapacity(locID, 5));
-            for (int n : {1, 2}) {
-                auto rs = ov::GetContainer(locID, n);
-                ASSERT_TRUE(rs);
-                rs->Edit();
-                rs->setValue(QStringLiteral("Status"), 1);
-                rs->setValue(QStringLiteral("ItemName"), n == 1 ? QStringLiteral("Lease") : QStringLiteral("Warranty"));
-                rs->setValue(QStringLiteral("CatID"), catID);
-                rs->setValue(QStringLiteral("ActionDate"), QStringLiteral("2026-12-01 00:00:00"));
-                ASSERT_TRUE(rs->Update());
-                itemIDs << rs->value(QStringLiteral("ID")).toInt();
-            }
-            openID = ov::GetContainer(locID, 3)->value(QStringLiteral("ID")).toInt();
-            db->Close();
-            ov::currentDatabase().reset();
-        }
+        ovtest::CabinetFile file;
+        ASSERT_TRUE(ovtest::makeCabinetDatabase(data.path(), file, QStringLiteral("Home")));
+        const QString dbPath = file.path;
+        locID = file.locID;
+        itemIDs = file.filedIDs;
+        openID = file.openID;
         int rc = -1;
         ov::StartupOptions startOptions;
         startOptions.singleInstance = false;

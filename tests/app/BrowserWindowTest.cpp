@@ -16,17 +16,9 @@
 #include "browser/frmLocList.h"
 #include "common/ScreenUnits.h"
 #include "common/Settings.h"
-#include "data/DatabasePassword.h"
-#include "data/SecretStore.h"
 #include "data/access/CurrentDatabase.h"
-#include "data/access/Lookups.h"
-#include "data/access/QueryUpkeep.h"
-#include "data/lifecycle/LifecycleHooks.h"
 #include "engine/Dao.h"
-#include "filing/Containers.h"
-#include "filing/Locations.h"
-#include "support/ScriptedPrompter.h"
-#include "support/TestEnvironment.h"
+#include "support/WholeProgram.h"
 #include "ui/MainWindowHooks.h"
 #include "ui/grid/DataGrid.h"
 
@@ -45,60 +37,30 @@
 
 namespace {
 
-class BrowserWindowTest : public ::testing::Test {
+class BrowserWindowTest : public ovtest::WholeProgramTest {
 protected:
+    BrowserWindowTest()
+        : WholeProgramTest(QByteArray("[StartUp]\r\nFirstTime=2026-01-01 10:00:00\r\n"
+                                      "[Files]\r\nRootPath=/tmp\r\n"
+                                      "[AppOptions]\r\nShowOpenItems=-1\r\nShowStatusBar=-1\r\n"
+                                      "[Browser]\r\nWindowState=2\r\nCaption=Browser\r\n"))
+    {
+    }
     void SetUp() override
     {
-        ASSERT_TRUE(data.isValid());
-        ov::installSecretStore(&secrets);
-        ov::setFixedNow(QDateTime(QDate(2026, 12, 21), QTime(9, 30, 15)));
+        WholeProgramTest::SetUp();
         // The screen as the first run found it: the remembered places hold.
         const QSize screen = ov::screenSizePixels();
         ov::WriteIni(QStringLiteral("StartUP"), QStringLiteral("ResX"), QString::number(screen.width()));
         ov::WriteIni(QStringLiteral("StartUP"), QStringLiteral("ResY"), QString::number(screen.height()));
-        // What the program's entry installs before the start sequence.
-        ov::installBrowserWindowHooks();
-        ov::installListWindowHooks();
-        makeDatabase();
+        ovtest::CabinetFile file;
+        ASSERT_TRUE(ovtest::makeCabinetDatabase(data.path(), file));
+        dbPath = file.path;
     }
     void TearDown() override
     {
         endProgram();
-        if (ov::currentDatabase())
-            ov::currentDatabase()->Close();
-        ov::currentDatabase().reset();
-        ov::CurrentDatabasePath().clear();
-        ov::mainWindowHooks() = ov::MainWindowHooks();
-        ov::browserHooks() = ov::BrowserHooks();
-        ov::startupHooks() = ov::StartupHooks();
-        ov::lifecycleHooks() = ov::LifecycleHooks();
-        ov::options() = ov::Options();
-        ov::setFixedNow(QDateTime());
-        ov::installSecretStore(nullptr);
-    }
-
-    // A location of five containers, two of them filed.
-    void makeDatabase()
-    {
-        ASSERT_EQ(ov::MakeEmptyDatabase(data.path()), 0);
-        dbPath = QDir(data.path()).filePath(QStringLiteral("empty.ovd"));
-        auto db = dao::Workspaces(0)->OpenDatabase(dbPath, false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
-        ASSERT_TRUE(db) << qPrintable(dao::Err().Description);
-        ov::currentDatabase() = db;
-        ov::CreateStoredQueries(*db);
-        const int locID = ov::SaveLocation(0, QStringLiteral("Cabinet"), QString(), 5, true, QString());
-        ASSERT_GT(locID, 0);
-        ASSERT_TRUE(ov::SetLocationCapacity(locID, 5));
-        for (int n : {1, 2}) {
-            auto rs = ov::GetContainer(locID, n);
-            ASSERT_TRUE(rs);
-            rs->Edit();
-            rs->setValue(QStringLiteral("Status"), 1);
-            rs->setValue(QStringLiteral("ItemName"), n == 1 ? QStringLiteral("Lease") : QStringLiteral("Warranty"));
-            ASSERT_TRUE(rs->Update());
-        }
-        db->Close();
-        ov::currentDatabase().reset();
+        WholeProgramTest::TearDown();
     }
 
     void startProgram()
@@ -184,14 +146,7 @@ protected:
         return name;
     }
 
-    QTemporaryDir data;
     QString dbPath;
-    ovtest::TestProgramDir dir{QByteArray("[StartUp]\r\nFirstTime=2026-01-01 10:00:00\r\n"
-                                          "[Files]\r\nRootPath=/tmp\r\n"
-                                          "[AppOptions]\r\nShowOpenItems=-1\r\nShowStatusBar=-1\r\n"
-                                          "[Browser]\r\nWindowState=2\r\nCaption=Browser\r\n")};
-    ovtest::ScopedPrompter prompts;
-    ov::MemorySecretStore secrets;
     bool m_warnedOnce = false;
 };
 
