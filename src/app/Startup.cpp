@@ -36,14 +36,22 @@
 #include "browser/ListWindows.h"
 #include "app/dlgPickDirectory.h"
 #include "app/dlgPreferences.h"
+#include "app/EndSignals.h"
+#include "app/UnattendedPrompter.h"
+#include "common/Hourglass.h"
 #include "wizards/InstallWizardHooks.h"
+#include "wizards/WizardWindow.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSessionManager>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +93,98 @@ QString& pendingHandOver()
 {
     static QString path;
     return path;
+}
+
+// --- The end asked for by a signal ----------------------------------------
+
+// How long the end waits for the windows the user had open to go and for a
+// command at work to finish before it shuts down over them; a session
+// manager ends a program that takes much longer by force.
+constexpr int kEndWaitMs = 10000;
+constexpr int kEndRetryMs = 20;
+
+struct SignalEnd {
+    bool requested = false;
+    QDeadlineTimer deadline;
+    // Stands in front of the program's prompter from the signal on.
+    std::unique_ptr<UnattendedPrompter> prompter;
+};
+
+SignalEnd& signalEnd()
+{
+    static SignalEnd end;
+    return end;
+}
+
+// From now on nothing waits for an answer: every box is answered at once.
+void answerWithoutUser()
+{
+    SignalEnd& end = signalEnd();
+    if (!end.prompter) {
+        end.prompter = std::make_unique<UnattendedPrompter>(prompter());
+        installPrompter(end.prompter.get());
+    }
+    end.prompter->setUnattended(true);
+}
+
+void stopAnsweringWithoutUser()
+{
+    SignalEnd& end = signalEnd();
+    if (!end.prompter)
+        return;
+    // Put back only while still in front: whoever installed another since
+    // has put back their own.
+    if (hasPrompter() && &prompter() == end.prompter.get())
+        installPrompter(&end.prompter->shown());
+    end.prompter.reset();
+}
+
+// The modal window on top goes as its Cancel or Esc would make it go. A
+// wizard's entries are given up without its question whether to.
+void giveUpModalWindow(QWidget* modal)
+{
+    if (auto* wizard = qobject_cast<WizardWindow*>(modal)) {
+        wizard->WizData.bIsDirty = false;
+        static_cast<QDialog*>(wizard)->reject();
+        return;
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        // Its close answers with the box's Esc button (No, Cancel, OK).
+        if (box->close())
+            return;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+        return;
+    }
+    modal->close();
+}
+
+void continueSignalEnd()
+{
+    if (isShuttingDown())
+        return;
+    const auto again = [] { QTimer::singleShot(kEndRetryMs, qApp, [] { continueSignalEnd(); }); };
+    const bool late = signalEnd().deadline.hasExpired();
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && !late) {
+        giveUpModalWindow(modal);
+        again();
+        return;
+    }
+    // The start sequence and a command at work (its busy pointer up) are let
+    // finish: closing the database under them would leave their work half done.
+    if ((!startSequenceDone() || HourglassStack().depth() > 0) && !late) {
+        again();
+        return;
+    }
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    // The frame's close, as the user's click on its close box: the window's
+    // place and size are kept, then ShutDown.
+    if (frmMain* w = mainWindow(); w && !late)
+        w->close();
+    if (!isShuttingDown())
+        ShutDown();
 }
 
 // The main window to the front, and above it the box or dialog the user has
@@ -272,9 +372,13 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
         return false;
     }
 
-    // 20-21. The database named on the command line, else the last one.
+    // 20-21. The database named on the command line, else the last one. A
+    // program that is to end already opens none.
     QString path = commandLine.isEmpty() ? ReadIni(QStringLiteral("Files"), QStringLiteral("LastDB")) : commandLine;
-    if (FileExists(path)) {
+    if (endSignalReceived()) {
+        HideSplash();
+        callSetMenusNoDatabase();
+    } else if (FileExists(path)) {
         if (OpenDatabaseFile(path)) {
             RepaintSplash();
         } else {
@@ -437,6 +541,22 @@ void SessionEnding()
     ShutDown();
 }
 
+void EndOnSignal(int signalNumber)
+{
+    SignalEnd& end = signalEnd();
+    if (end.requested || isShuttingDown())
+        return;
+    end.requested = true;
+    end.deadline = QDeadlineTimer(kEndWaitMs);
+    // In memory only, as at the end of a session: no backup question.
+    options().PromptForBackup = 0;
+    answerWithoutUser();
+    WriteLog(QStringLiteral("Signal %1: the program ends.").arg(signalNumber));
+    QTimer::singleShot(0, qApp, [] { continueSignalEnd(); });
+}
+
+bool isEndingOnSignal() { return signalEnd().requested; }
+
 QString HandOverPath(const QString& commandLine)
 {
     if (commandLine.isEmpty() || commandLine == QLatin1String(MakeEmptySwitch))
@@ -493,6 +613,8 @@ void ResetStartupState()
     setShutDownHandler({});
     setProgramExitHandler({});
     setStatusTextHook({});
+    stopAnsweringWithoutUser();
+    signalEnd().requested = false;
 }
 
 void ConfigureApplication()
@@ -505,8 +627,11 @@ void ConfigureApplication()
 
 int Main(int argc, char** argv)
 {
+    // Before anything else: a signal from here on ends the program in order.
+    installEndSignals();
     QApplication app(argc, argv);
     ConfigureApplication();
+    deliverEndSignalsTo([](int signalNumber) { EndOnSignal(signalNumber); });
 
     QtPrompter qtPrompter;
     installPrompter(&qtPrompter);
@@ -539,6 +664,7 @@ int Main(int argc, char** argv)
     }
     const int rc = QApplication::exec();
     ResetStartupState();
+    uninstallEndSignals();
     return rc;
 }
 
