@@ -1,11 +1,15 @@
 #include "app/Startup.h"
 
+#include "data/DatabasePassword.h"
 #include "data/NewDatabase.h"
 #include "data/access/CurrentDatabase.h"
 #include "data/access/Lookups.h"
 #include "data/access/ProgramExit.h"
 #include "data/access/Recordsets.h"
 #include "engine/Dao.h"
+#include "engine/detail/FileProbe.h"
+#include "engine/detail/KeyCache.h"
+#include "engine/detail/Secret.h"
 #include "data/lifecycle/CloseDatabase.h"
 #include "data/lifecycle/DatabaseCommands.h"
 #include "data/lifecycle/LifecycleHooks.h"
@@ -56,6 +60,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <future>
 #include <memory>
 #include <utility>
 
@@ -278,6 +283,47 @@ void installProgramWideHooks(frmMain* mainWin)
     setStatusTextHook([mainWin](const QString& text) { mainWin->setStatusText(text); });
 }
 
+// The database to open at start: the one named on the command line, else
+// the last one.
+QString startDatabasePath(const QString& commandLine)
+{
+    return commandLine.isEmpty() ? ReadIni(QStringLiteral("Files"), QStringLiteral("LastDB")) : commandLine;
+}
+
+// An encrypted file costs one key derivation per run (the file format's
+// 64,000 rounds, tens of milliseconds). It runs on a worker thread while the
+// main window is set up and shown, and the open finds the key made. Nothing
+// else uses the engine's key cache until wait() has returned: the start
+// sequence opens no database before its step 20.
+class KeyWarmUp {
+public:
+    KeyWarmUp() = default;
+    KeyWarmUp(const KeyWarmUp&) = delete;
+    KeyWarmUp& operator=(const KeyWarmUp&) = delete;
+    ~KeyWarmUp() { wait(); }
+
+    void start(const QString& path)
+    {
+        if (!FileExists(path))
+            return;
+        const QString file = QFileInfo(path).absoluteFilePath();
+        if (dao::detail::probeFile(file) != dao::detail::FileKind::MaybeEncrypted)
+            return;
+        // The password is read here: the secret store belongs to this thread.
+        m_task = std::async(std::launch::async, [file, password = dao::detail::Secret(DatabasePassword())] {
+            (void)dao::detail::derivedKey(file, password);
+        });
+    }
+    void wait()
+    {
+        if (m_task.valid())
+            m_task.wait();
+    }
+
+private:
+    std::future<void> m_task;
+};
+
 bool runStartSequence(const QString& commandLine, const StartupOptions& startOptions, int& exitCode)
 {
     exitCode = 0;
@@ -322,6 +368,9 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
     }
     // 7-8.
     LoadOptions();
+    KeyWarmUp keyWarmUp;
+    if (commandLine != QLatin1String(MakeEmptySwitch))
+        keyWarmUp.start(startDatabasePath(commandLine));
     WriteIni(QStringLiteral("Defines"), QStringLiteral("MULTI_USER"), QStringLiteral("0"));
     WriteIni(QStringLiteral("Defines"), QStringLiteral("ADMIN"), QStringLiteral("0"));
 
@@ -365,7 +414,8 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
     if (mainWin->isMinimized())
         mainWin->showMaximized();
 
-    // 19.
+    // 19. From here on the engine's keys are used.
+    keyWarmUp.wait();
     if (commandLine == QLatin1String(MakeEmptySwitch)) {
         exitCode = MakeEmptyDatabase(QDir::currentPath());
         HideSplash();
@@ -374,7 +424,7 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
 
     // 20-21. The database named on the command line, else the last one. A
     // program that is to end already opens none.
-    QString path = commandLine.isEmpty() ? ReadIni(QStringLiteral("Files"), QStringLiteral("LastDB")) : commandLine;
+    QString path = startDatabasePath(commandLine);
     if (endSignalReceived()) {
         HideSplash();
         callSetMenusNoDatabase();
