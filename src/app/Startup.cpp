@@ -605,8 +605,6 @@ void EndOnSignal(int signalNumber)
     QTimer::singleShot(0, qApp, [] { continueSignalEnd(); });
 }
 
-bool isEndingOnSignal() { return signalEnd().requested; }
-
 QString HandOverPath(const QString& commandLine)
 {
     if (commandLine.isEmpty() || commandLine == QLatin1String(MakeEmptySwitch))

@@ -78,7 +78,6 @@ void SessionEnding();
 // database cleanly. Windows that will not go are shut down over after a few
 // seconds. Runs from the event loop; a second signal changes nothing.
 void EndOnSignal(int signalNumber);
-bool isEndingOnSignal();
 // Forgets the state of a finished run (tests start several in one process).
 void ResetStartupState();
 
