@@ -5,7 +5,10 @@
 #include "engine/detail/ErrorMap.h"
 #include "engine/detail/Execute.h"
 #include "engine/detail/RecordsetCore.h"
+#include "engine/detail/SchemaTypes.h"
 #include "engine/detail/StoredSql.h"
+
+#include <QFileInfo>
 
 namespace dao {
 
@@ -82,6 +85,20 @@ bool Database::NewPassword(const QString& oldPassword, const QString& newPasswor
         return false;
     }
     return m_conn->rekeyByExport(detail::Secret(newPassword));
+}
+
+bool Database::WriteBackup(const QString& schemaFile, const QString& target, const QStringList& tables)
+{
+    if (!checkOpen(*this))
+        return false;
+    if (m_conn->txLevel > 0) {
+        detail::raiseJet(3219);
+        return false;
+    }
+    m_conn->drainCursors();
+    m_conn->clearStatementCache();
+    return detail::backupTo(m_conn->db(), QFileInfo(schemaFile).absoluteFilePath(),
+                            QFileInfo(target).absoluteFilePath(), m_conn->fileKey(), tables);
 }
 
 bool Database::Close()
