@@ -787,10 +787,19 @@ static int copyInto(sqlite3* db, const char* schema, CopyPlan& plan)
             const bool rows = std::strcmp(kind, "rows") == 0;
             if (o.type != QLatin1String(rows ? "table" : kind))
                 continue;
-            if (rows) {
-                const bool fromMain = !plan.rowsFromMain || plan.rowsFromMain->contains(o.name, Qt::CaseInsensitive);
-                rc = run(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM %3.%2")
-                             .arg(target, quoteIdent(o.name), fromMain ? QStringLiteral("main") : from));
+            if (rows && plan.rowsFromMain && plan.rowsFromMain->contains(o.name, Qt::CaseInsensitive)) {
+                // Into another file's table: by name, as Jet's INSERT INTO ...
+                // IN ... SELECT * goes (a column the copy lacks fails it).
+                QStringList columns;
+                Stmt info(db, QStringLiteral("PRAGMA main.table_info(%1)").arg(quoteIdent(o.name)));
+                while (info.ok() && info.step() == SQLITE_ROW)
+                    columns << quoteIdent(info.column(1).toString());
+                const QString list = columns.join(QLatin1String(", "));
+                rc = columns.isEmpty() ? SQLITE_ERROR
+                                       : run(QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %3 FROM main.%2")
+                                                 .arg(target, quoteIdent(o.name), list));
+            } else if (rows) {
+                rc = run(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM %3.%2").arg(target, quoteIdent(o.name), from));
             } else {
                 const QString sql = inTarget(o.sql);
                 rc = sql.isEmpty() ? SQLITE_CORRUPT : run(sql);
@@ -923,10 +932,42 @@ bool backupTo(sqlite3* db, const QString& schemaFile, const QString& target, con
     return true;
 }
 
+// Whether another process has the database of this shared-memory file open:
+// every connection to a WAL file holds a read lock on the byte SQLite calls
+// DMS (offset 128) of the -shm file while it is open.
+static bool openElsewhere(const QString& shm)
+{
+#ifdef _WIN32
+    Q_UNUSED(shm);
+    return false;
+#else
+    const int fd = ::open(QFile::encodeName(shm).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 128;
+    lock.l_len = 1;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+#endif
+}
+
 bool replaceFile(const QString& from, const QString& to)
 {
-    QFile::remove(to + QStringLiteral("-wal"));
-    QFile::remove(to + QStringLiteral("-shm"));
+    // Our connection is closed: the log and shared memory beside the file
+    // are what a killed run left, unless another process has the file open.
+    // That one's log is not ours to remove, and the file not ours to replace.
+    const QString wal = to + QStringLiteral("-wal");
+    const QString shm = to + QStringLiteral("-shm");
+    if (QFileInfo::exists(shm) && openElsewhere(shm)) {
+        raiseJet(errFileInUse);
+        return false;
+    }
+    QFile::remove(wal);
+    QFile::remove(shm);
 #ifdef _WIN32
     const bool moved = MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(from).utf16()),
                                    reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(to).utf16()),
