@@ -177,6 +177,12 @@ TEST_F(FilesPasswordTest, FilesThatAreNoDatabase)
 // file or through a link, and a named table the schema lacks fails it.
 TEST_F(FilesPasswordTest, BackupIsKeyedLikeItsFileAndWrittenOnlyAsANewFile)
 {
+    auto makeTable = [](dao::Database& d, const QStringList& columns) {
+        auto t = d.CreateTableDef(QStringLiteral("Extra"));
+        for (const QString& c : columns)
+            t->Fields().Append(t->CreateField(c, dao::dbLong));
+        return d.TableDefs().Append(t);
+    };
     const QString p = makeProtected();
     const QString schema = makeFile(QStringLiteral("schema.ovd"));
     {
@@ -184,13 +190,13 @@ TEST_F(FilesPasswordTest, BackupIsKeyedLikeItsFileAndWrittenOnlyAsANewFile)
         ASSERT_TRUE(s->Execute(QStringLiteral("INSERT INTO Locs (LocID, LocName) VALUES (7, 'from the schema')")));
         ASSERT_TRUE(s->Execute(QStringLiteral("INSERT INTO Items (ID, Name) VALUES (9, 'not copied')")));
         // The rows go into the schema's columns by name.
-        ASSERT_TRUE(s->Execute(QStringLiteral("CREATE TABLE Extra (B LONG, A LONG)"))) << errText();
+        ASSERT_TRUE(makeTable(*s, {QStringLiteral("B"), QStringLiteral("A")})) << errText();
         s->Close();
     }
     auto db = open(p, false, kConnect);
     ASSERT_TRUE(db);
     ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Locs (LocID, LocName) VALUES (1, 'not copied')")));
-    ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE Extra (A LONG, B LONG)"))) << errText();
+    ASSERT_TRUE(makeTable(*db, {QStringLiteral("A"), QStringLiteral("B")})) << errText();
     ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Extra (A, B) VALUES (1, 2)"))) << errText();
     const int before = dao::detail::keyDerivations();
     const QString b = path(QStringLiteral("b.ovd"));
@@ -203,9 +209,9 @@ TEST_F(FilesPasswordTest, BackupIsKeyedLikeItsFileAndWrittenOnlyAsANewFile)
     EXPECT_EQ(salt(b), salt(p));
     EXPECT_EQ(QFile::permissions(b) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_EQ(runCli(b, QStringLiteral("PRAGMA key = '%1';\nSELECT group_concat(Name) FROM (SELECT Name FROM Items ORDER "
-                                       "BY ID);\nSELECT LocName FROM Locs;\nSELECT A, B FROM Extra;\n").arg(kPwd)).trimmed(),
-              QStringLiteral("one,two,three\nfrom the schema\n1|2"));
+    EXPECT_EQ(runCli(b, QStringLiteral("PRAGMA key = '%1';\nSELECT Name FROM Items ORDER BY ID;\nSELECT LocName FROM "
+                                       "Locs;\nSELECT A, B FROM Extra;\n").arg(kPwd)).trimmed().toStdString(),
+              "one\ntwo\nthree\nfrom the schema\n1|2");
 
     struct Case {
         const char* what;
