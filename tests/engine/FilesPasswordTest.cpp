@@ -200,7 +200,7 @@ TEST_F(FilesPasswordTest, BackupIsKeyedLikeItsFileAndWrittenOnlyAsANewFile)
     ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Extra (A, B) VALUES (1, 2)"))) << errText();
     const int before = dao::detail::keyDerivations();
     const QString b = path(QStringLiteral("b.ovd"));
-    ASSERT_TRUE(db->WriteBackup(schema, b, {QStringLiteral("items"), QStringLiteral("Extra")})) << errText();
+    ASSERT_TRUE(db->WriteBackup(schema, b, {QStringLiteral("items"), QStringLiteral("Extra")}, kPwd)) << errText();
     EXPECT_EQ(dao::detail::keyDerivations(), before);
     auto salt = [](const QString& file) {
         QFile f(file);
@@ -232,7 +232,7 @@ TEST_F(FilesPasswordTest, BackupIsKeyedLikeItsFileAndWrittenOnlyAsANewFile)
     }();
     for (const Case& c : cases) {
         dao::Err().Clear();
-        EXPECT_FALSE(db->WriteBackup(schema, c.target, c.tables)) << c.what;
+        EXPECT_FALSE(db->WriteBackup(schema, c.target, c.tables, kPwd)) << c.what;
         EXPECT_EQ(dao::Err().Number, c.error) << c.what;
     }
     QFile again(b);
@@ -243,6 +243,15 @@ TEST_F(FilesPasswordTest, BackupIsKeyedLikeItsFileAndWrittenOnlyAsANewFile)
     // The open file goes on as before.
     EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Count(*) FROM Items")), QVariant(3));
     ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (ID, Name) VALUES (4, 'four')"))) << errText();
+
+    // A plain file's backup takes the password it is given.
+    auto plain = open(makeFile(QStringLiteral("plain.ovd")));
+    ASSERT_TRUE(plain->Execute(QStringLiteral("INSERT INTO Items (ID, Name) VALUES (1, 'one')")));
+    const QString d = path(QStringLiteral("d.ovd"));
+    ASSERT_TRUE(plain->WriteBackup(schema, d, {QStringLiteral("Items")}, kPwd)) << errText();
+    EXPECT_EQ(runCli(d, QStringLiteral("PRAGMA key = '%1';\nSELECT count(*) FROM Items;\n").arg(kPwd)).trimmed(),
+              QStringLiteral("1"));
+    EXPECT_TRUE(runCli(d, QStringLiteral("SELECT count(*) FROM Items;\n")).contains(QLatin1String("not a database")));
 }
 
 // The log and shared memory of a connection in another process are not ours

@@ -135,7 +135,8 @@ bool BackupDatabaseTo(const QString& path)
         const QString schema = work.filePath(QStringLiteral("schema.ovd"));
         const QString copy = work.filePath(QStringLiteral("backup.ovd"));
         QStringList tables;
-        made = makeSchemaFile(schema) && backedUpTables(*db, tables) && db->WriteBackup(schema, copy, tables);
+        made = makeSchemaFile(schema) && backedUpTables(*db, tables)
+            && db->WriteBackup(schema, copy, tables, CurrentDatabasePassword());
         if (made) {
             dao::Err().Clear();
             made = MakePrivate(copy) && SyncFile(copy) && PutFileInPlace(copy, target) == PlaceResult::Placed;
