@@ -878,18 +878,23 @@ bool exportTo(sqlite3* db, const QString& target, const Secret& key)
         raiseJet(3043);
         return false;
     }
-    if (!attachAs(db, target, "ovexport", key))
+    // Ours from here on: removed again unless it is made whole.
+    auto fail = [&] {
+        QFile::remove(target);
         return false;
+    };
+    if (!attachAs(db, target, "ovexport", key))
+        return fail();
     CopyPlan plan;
     const int rc = copyInto(db, "ovexport", plan);
     if (rc != SQLITE_OK && !plan.raised)
         raiseSqlite(db, rc);
     detach(db, "ovexport");
     if (rc != SQLITE_OK)
-        return false;
+        return fail();
     if (!syncFile(target)) {
         raiseJet(3043);
-        return false;
+        return fail();
     }
     return true;
 }
@@ -993,10 +998,8 @@ bool Connection::rekeyByExport(const Secret& newPassword)
     // Once raw keys are known to open files, the new file gets one with a
     // fresh salt, and the open below derives nothing more.
     const std::shared_ptr<const Secret> newRaw = rawKeysConfirmed() ? derivedKeyForNewFile(newPassword) : nullptr;
-    if (!exportTo(m_db, tmp, newRaw ? *newRaw : newPassword)) {
-        QFile::remove(tmp);
+    if (!exportTo(m_db, tmp, newRaw ? *newRaw : newPassword))
         return false;
-    }
     // Closing checkpoints the WAL into the old file; then the new one takes
     // its place in one rename.
     sqlite3_close_v2(m_db);
