@@ -6,6 +6,7 @@
 
 #include "ui/grid/GridView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -157,6 +158,35 @@ TEST_F(GridKeysTest, TheSelectionEventCanRefuseTheKeys)
     EXPECT_EQ(events, 4);
     EXPECT_EQ(selectedIds(), QList<int>{2});
     EXPECT_EQ(grid->row(), 2);   // the move itself is the grid's
+}
+
+// Ctrl+A in the grid selects its rows before a window's entry on the same
+// keys; in an editor it selects the editor's text; elsewhere the entry runs.
+TEST_F(GridKeysTest, CtrlAInTheGridComesBeforeTheWindowsShortcut)
+{
+    int triggered = 0;
+    QAction entry(QStringLiteral("Entry"), &window);
+    entry.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    window.addAction(&entry);
+    QObject::connect(&entry, &QAction::triggered, [&] { ++triggered; });
+    start(0, 0);
+    press({{Qt::Key_A, Ctrl}});
+    EXPECT_EQ(grid->selCount(), 6);
+    EXPECT_EQ(triggered, 0);
+
+    grid->setAllowUpdates(true);
+    start(0, 0);
+    QTest::keyClick(grid->view(), Qt::Key_F2);
+    ASSERT_TRUE(editor());
+    press({{Qt::Key_A, Ctrl}});
+    EXPECT_EQ(static_cast<QLineEdit*>(editor())->selectedText(), QStringLiteral("Thing 1"));
+    EXPECT_EQ(grid->selCount(), 0);
+    EXPECT_EQ(triggered, 0);
+    QTest::keyClick(editor(), Qt::Key_Escape);
+
+    window.setFocus();
+    QTest::keyClick(&window, Qt::Key_A, Ctrl);
+    EXPECT_EQ(triggered, 1);
 }
 
 // Space and Shift+Space on a cell being typed into began an edit that
