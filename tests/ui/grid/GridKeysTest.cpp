@@ -189,6 +189,27 @@ TEST_F(GridKeysTest, CtrlAInTheGridComesBeforeTheWindowsShortcut)
     EXPECT_EQ(triggered, 1);
 }
 
+// The current cell's marquee shows on a row selected by the keys as well:
+// a keyboard user has no other mark of where the cell is.
+TEST_F(GridKeysTest, TheCurrentCellStaysMarkedOnASelectedRow)
+{
+    for (const int style : {1, 2, 6}) {
+        SCOPED_TRACE(style);
+        grid->setMarqueeStyle(style);
+        start(2, 1);
+        press({{Qt::Key_Space, Shift}});
+        ASSERT_TRUE(grid->isRowSelected(2));
+        const QImage shot = grid->view()->viewport()->grab().toImage();
+        const QRect cell = grid->view()->visualRect(grid->view()->model()->index(2, 1));
+        const QColor background = grid->palette().color(QPalette::Active, QPalette::Highlight);
+        int marked = 0;
+        for (int y = cell.top() + 3; y < cell.bottom() - 3; ++y)
+            for (int x : {cell.left(), cell.left() + 1})
+                marked += QColor(shot.pixel(x, y)) != background ? 1 : 0;
+        EXPECT_GT(marked, (cell.height() - 6) / 4);
+    }
+}
+
 // Space and Shift+Space on a cell being typed into began an edit that
 // replaced the cell's text with a blank, stored on the next move.
 TEST_F(GridKeysTest, SpaceNeverReplacesACellsText)
