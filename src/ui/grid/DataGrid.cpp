@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace ov {
@@ -49,6 +50,16 @@ DataGrid::DataGrid(QWidget* parent) : QFrame(parent), m_listName(QStringLiteral(
     layout->addWidget(m_view);
     setFocusProxy(m_view);
     updateAccessibleName();
+    // Ctrl+Tab and Ctrl+Shift+Tab are shortcuts of the grid rather than
+    // keys of the view: as keys they would first reach a multiple-document
+    // area, which takes them for switching its windows.
+    for (const bool forward : {true, false}) {
+        auto* leave = new QShortcut(forward ? QKeySequence(Qt::CTRL | Qt::Key_Tab)
+                                            : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                    this);
+        leave->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(leave, &QShortcut::activated, this, [this, forward] { leaveGrid(forward); });
+    }
 
     QHeaderView* heads = m_view->horizontalHeader();
     QHeaderView* selectors = m_view->verticalHeader();
@@ -868,6 +879,8 @@ bool DataGrid::tabKey(QKeyEvent* event)
     if ((key != Qt::Key_Tab && key != Qt::Key_Backtab) || (mods & (Qt::AltModifier | Qt::MetaModifier)))
         return false;
     const bool forward = key == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+    // Ctrl+Tab comes as the grid's shortcut; a key press that gets here all
+    // the same leaves too, rather than moving the cell.
     if (mods & Qt::ControlModifier) {
         leaveGrid(forward);
         return true;
@@ -998,17 +1011,10 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
             emit mouseMove(mouse->buttons(), mouse->modifiers(), widget->mapTo(this, mouse->position().toPoint()));
     } else if (event->type() == QEvent::KeyPress && qobject_cast<QWidget*>(watched)
                && m_view->activeEditor() == watched) {
-        auto* key = static_cast<QKeyEvent*>(event);
         bool discard = false;
-        emit keyDown(key, &discard);
+        emit keyDown(static_cast<QKeyEvent*>(event), &discard);
         if (discard)
             return true;
-        // Ctrl+Tab leaves from an editor too, with its text stored.
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier)
-            && !(key->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
-            leaveGrid(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-            return true;
-        }
     }
     return QFrame::eventFilter(watched, event);
 }

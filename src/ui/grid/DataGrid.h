@@ -11,8 +11,9 @@
 // removes it, Shift+Up/Down move and select from the first selected row (or
 // the row left) to the new one, Ctrl+A selects every row; each is a
 // selection change its event may refuse, as a row-header click is. Space
-// never opens an editor; typing, F2 and the drop-down keys do, where edits
-// are allowed. Ctrl+Tab and Ctrl+Shift+Tab go to the next or previous
+// never opens an editor; typing and F2 do, where edits
+// are allowed. Ctrl+Tab and Ctrl+Shift+Tab (shortcuts of the grid, so that
+// no window switching takes them first) go to the next or previous
 // control of the window. With edits allowed, Tab and Shift+Tab move from
 // cell to cell across the rows and leave the grid past its last or first
 // cell; without, they leave it at once. From an editor, Tab opens the next

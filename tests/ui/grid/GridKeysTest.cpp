@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -283,6 +285,46 @@ TEST_F(GridKeysTest, TabLeavesTheGridWithoutEditsPastItsEndsWithEditsAndCtrlTabA
     press({{Qt::Key_Tab}});
     EXPECT_EQ(focusName(), QStringLiteral("grid"));
     EXPECT_EQ(grid->col(), 0);
+}
+
+// In a window of a multiple-document area, whose own Ctrl+Tab switches
+// windows, Ctrl+Tab from the grid still goes to the next control of the
+// grid's window, from the view and from an editor alike.
+TEST_F(GridKeysTest, CtrlTabLeavesTheGridInsideAMultipleDocumentArea)
+{
+    QMdiArea area;
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* first = new QLineEdit(page);
+    layout->addWidget(first);
+    grid->setParent(page);
+    layout->addWidget(grid.get());
+    auto* last = new QLineEdit(page);
+    layout->addWidget(last);
+    QMdiSubWindow* sub = area.addSubWindow(page);
+    area.addSubWindow(new QLineEdit)->show();
+    sub->show();
+    area.resize(700, 500);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    area.setActiveSubWindow(sub);
+    grid->setAllowUpdates(true);
+
+    start(1, 0);
+    press({{Qt::Key_Tab, Ctrl}});
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    start(1, 0);
+    press({{Qt::Key_Backtab, Ctrl | Shift}});
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    start(1, 0);
+    QTest::keyClick(grid->view(), Qt::Key_F2);
+    ASSERT_TRUE(editor());
+    press({{Qt::Key_Tab, Ctrl}});
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(area.activeSubWindow(), sub);
+
+    grid->setParent(&window);   // the fixture deletes the grid
 }
 
 // From an open editor Tab stores the text and moves on; the next cell opens
