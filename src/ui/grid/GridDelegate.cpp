@@ -195,7 +195,12 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
             break;
         case 2:
         case 6:
-            painter->setPen(QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Highlight), 2));
+            // A thin grey border while the focus is elsewhere, so the strong
+            // one tells where the keys go.
+            if (focused)
+                painter->setPen(QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Highlight), 2));
+            else
+                painter->setPen(QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Dark), 1));
             painter->drawRect(r.adjusted(1, 1, 0, 0));
             break;
         case 5:

@@ -212,6 +212,29 @@ TEST_F(GridKeysTest, TheCurrentCellStaysMarkedOnASelectedRow)
     }
 }
 
+// The strong marquee marks the cell the keys go to: with the focus on
+// another control it thins out.
+TEST_F(GridKeysTest, TheMarqueeThinsWhenTheFocusLeavesTheGrid)
+{
+    start(2, 1);
+    const QColor highlight = grid->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto strongPixels = [&] {
+        grid->view()->viewport()->repaint();
+        const QImage shot = grid->view()->viewport()->grab().toImage();
+        const QRect cell = grid->view()->visualRect(grid->view()->model()->index(2, 1));
+        int count = 0;
+        for (int y = cell.top() + 3; y < cell.bottom() - 3; ++y)
+            for (int x = cell.left(); x <= cell.left() + 2; ++x)
+                count += QColor(shot.pixel(x, y)) == highlight ? 1 : 0;
+        return count;
+    };
+    const int focused = strongPixels();
+    EXPECT_GT(focused, 0);
+    after->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_LT(strongPixels(), focused / 2);
+}
+
 // Space and Shift+Space on a cell being typed into began an edit that
 // replaced the cell's text with a blank, stored on the next move.
 TEST_F(GridKeysTest, SpaceNeverReplacesACellsText)
