@@ -12,12 +12,15 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ov {
 
@@ -166,6 +169,7 @@ void DataGrid::resetColumns()
     const auto layout = captureLayout();
     m_model->columnsReset();
     restoreLayout(layout);
+    mirrorSelection();
     if (m_model->rowCount() > 0 && columnCount() > 0)
         m_view->setCurrentIndex(m_model->index(qMax(0, currentRow), qBound(0, currentCol, columnCount() - 1)));
 }
@@ -336,7 +340,33 @@ void DataGrid::applySelection(const QList<QByteArray>& selection)
     m_selection = selection;
     m_selected = QSet<QByteArray>(selection.begin(), selection.end());
     m_model->allRowsChanged();
+    mirrorSelection();
     m_view->viewport()->update();
+}
+
+void DataGrid::mirrorSelection()
+{
+    // The view's own selection (it takes none from the user) follows the
+    // bookmarks, so that assistive technology reports the selected rows.
+    // Runs of neighbouring rows make one range each: Ctrl+A is one range.
+    QItemSelectionModel* model = m_view->selectionModel();
+    if (!model)
+        return;
+    QList<int> rows;
+    for (const QByteArray& bm : m_selection)
+        if (const int r = m_model->rowOf(bm); r >= 0)
+            rows.append(r);
+    std::sort(rows.begin(), rows.end());
+    QItemSelection ranges;
+    const int lastColumn = m_model->columnCount() - 1;
+    for (qsizetype i = 0; i < rows.size() && lastColumn >= 0;) {
+        qsizetype j = i;
+        while (j + 1 < rows.size() && rows.at(j + 1) == rows.at(j) + 1)
+            ++j;
+        ranges.select(m_model->index(rows.at(i), 0), m_model->index(rows.at(j), lastColumn));
+        i = j + 1;
+    }
+    model->select(ranges, QItemSelectionModel::ClearAndSelect);
 }
 
 void DataGrid::addSelBookmark(const QByteArray& bookmark)

@@ -209,6 +209,7 @@ private:
     void sourceRefreshed();
     void rowHeaderPressed(int row);
     void applySelection(const QList<QByteArray>& selection);
+    void mirrorSelection();
     // Raises the selection event and applies the selection unless refused.
     void changeSelection(const QList<QByteArray>& selection);
     // Bookmarks of the rows from one row to another, both included, walked

@@ -46,6 +46,10 @@ bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 {
     if (state() == EditingState)
         return QTableView::edit(index, trigger, event);
+    // The view's selection mirrors the selected rows for assistive
+    // technology; a click on a selected row opens no editor for it.
+    if (trigger == QAbstractItemView::SelectedClicked)
+        return false;
     if (trigger == QAbstractItemView::AllEditTriggers || (trigger & editTriggers())) {
         if (!index.isValid() || !(model()->flags(index) & Qt::ItemIsEditable))
             return false;

@@ -6,6 +6,7 @@
 
 #include "ui/grid/GridView.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -144,6 +145,43 @@ TEST_F(GridKeysTest, SelectionKeys)
         }
     }
     EXPECT_FALSE(grid->dataChanged());
+}
+
+// A screen reader learns which rows the keys selected: the table reports
+// them, and their cells say they are selected.
+TEST_F(GridKeysTest, AssistiveTechnologyReportsTheRowsSelectedByKeys)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(grid->view());
+    ASSERT_TRUE(iface);
+    QAccessibleTableInterface* table = iface->tableInterface();
+    ASSERT_TRUE(table);
+    start(1, 0);
+    press({{Qt::Key_Space, Shift}, {Qt::Key_Down, Shift}, {Qt::Key_Down}, {Qt::Key_Down}, {Qt::Key_Space, Ctrl}});
+    ASSERT_EQ(selectedIds(), (QList<int>{2, 3, 5}));
+    EXPECT_EQ(table->selectedRows(), (QList<int>{1, 2, 4}));
+    QAccessibleInterface* cell = table->cellAt(2, 1);
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->state().selected);
+    QAccessibleInterface* other = table->cellAt(3, 1);
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->state().selected);
+
+    press({{Qt::Key_A, Ctrl}});
+    EXPECT_EQ(table->selectedRowCount(), 6);
+    grid->clearSelection();
+    EXPECT_EQ(table->selectedRowCount(), 0);
+    // A new set of columns keeps the selection reported.
+    press({{Qt::Key_Space, Shift}});
+    grid->addColumn(QStringLiteral("ID"), QStringLiteral("ID"));
+    EXPECT_EQ(table->selectedRows(), QList<int>{4});
+    // Clicks on a selected row stay clicks: they open no editor.
+    grid->setAllowUpdates(true);
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, Qt::NoModifier, cellCenter(4, 0));
+        QTest::qWait(QApplication::doubleClickInterval() + 50);   // the view edits after a pause
+    }
+    EXPECT_EQ(grid->row(), 4);
+    EXPECT_FALSE(grid->isEditing());
 }
 
 // The keys change the selection as a row-header click does: through the
