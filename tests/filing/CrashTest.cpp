@@ -1,7 +1,8 @@
 // A process killed in the middle of a transfer, a toss, an empty-trash, a
-// capacity change, a backup or a compaction leaves a consistent file: every
-// item in exactly one place, no container half-moved, every location holding
-// exactly its containers; and a backup at its name is a whole one.
+// capacity change, a backup, a compaction or the check and compaction of an
+// open leaves a consistent file: every item in exactly one place, no
+// container half-moved, every location holding exactly its containers; and
+// a backup at its name is a whole one.
 //
 // The child is this test program run again with a filter that picks the
 // disabled test below; OV_FILING_CRASH_CHILD tells it what to do and where.
@@ -11,6 +12,7 @@
 #include "data/access/CurrentDatabase.h"
 #include "data/lifecycle/BackupDatabase.h"
 #include "data/lifecycle/CompactDatabaseFile.h"
+#include "data/lifecycle/OpenDatabaseFile.h"
 #include "engine/Dao.h"
 #include "filing/Containers.h"
 #include "filing/Items.h"
@@ -94,6 +96,17 @@ void runChild(const QString& mode, const QString& dbPath)
             ovtest::closeProgramDatabase();
             dao::Workspaces(0)->Close();
             ov::CompactDatabaseFile(dbPath);
+            if (!ovtest::openProgramDatabase(dbPath))
+                return;
+        } else if (mode == QLatin1String("open")) {
+            // Long notes written and cleared leave most of the file free,
+            // so the open's check is followed by its compaction.
+            moveAll(db, round % 2 == 0 ? home : away, round % 2 == 0 ? away : home);
+            db.Execute(QStringLiteral("UPDATE Items SET ItemNote='%1' WHERE Status=1").arg(QString(4000, QLatin1Char('n'))));
+            db.Execute(QStringLiteral("UPDATE Items SET ItemNote=Null WHERE Status=1"));
+            ovtest::closeProgramDatabase();
+            dao::Workspaces(0)->Close();
+            ov::ValidateDatabaseFile(dbPath);
             if (!ovtest::openProgramDatabase(dbPath))
                 return;
         } else if (mode == QLatin1String("transfer")) {
@@ -247,7 +260,7 @@ TEST(CrashChild, DISABLED_Work)
 TEST_F(CrashTest, AKilledProcessLeavesAConsistentFile)
 {
     prepare();
-    for (const char* mode : {"transfer", "toss", "emptytrash", "capacity", "backup", "compact"}) {
+    for (const char* mode : {"transfer", "toss", "emptytrash", "capacity", "backup", "compact", "open"}) {
         for (int kill = 0; kill < 3; ++kill) {
             killChildDuring(QString::fromLatin1(mode), 20 + QRandomGenerator::global()->bounded(400));
             ASSERT_TRUE(openAsCurrent(dbPath())) << qPrintable(dao::Err().Description);
