@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The GUI run: an X server of its own (Xvfb, 1280x1024), openbox on it, then
-# gui_smoke with the xcb platform and the sanitizers. Fails on a failed step
-# or any sanitizer report; exits 77 (skipped) only when the X server or the
-# window manager cannot be started here.
-#   run-gui-smoke.sh <gui_smoke> <lsan.supp> [gtest arguments]
+# a GUI test program (gui_smoke, gui_keyboard) with the xcb platform and the
+# sanitizers. Fails on a failed step or any sanitizer report; exits 77
+# (skipped) only when the X server or the window manager cannot be started
+# here.
+#   run-gui-smoke.sh <program> <lsan.supp> [gtest arguments]
 # OV_GUI_SCREEN=WxH picks another screen size, OV_GUI_SHOTS=<folder> keeps
-# screenshots of the windows.
+# screenshots of the windows, OV_GUI_DISPLAY=N takes display :N instead of
+# the first free one from 200 up (it must be free). Screenshots of failed
+# steps go to $OV_GUI_FAILURES, else to gui-failures/ in the working folder.
 set -u
 smoke=$1
 suppressions=$2
@@ -47,7 +50,7 @@ wait_until() {
 # A display of our own: Xvfb takes a display by creating its lock file, so
 # the one whose lock names our Xvfb is ours, whatever else runs beside us.
 screen=${OV_GUI_SCREEN:-1280x1024}
-ours() { [ "$(tr -d ' \n' <"/tmp/.X$1-lock" 2>/dev/null)" = "$xvfb_pid" ] && xdpyinfo -display ":$1" >/dev/null 2>&1; }
+ours() { [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$1-lock")" = "$xvfb_pid" ] && xdpyinfo -display ":$1" >/dev/null 2>&1; }
 # Starts Xvfb on display $1; true once it serves it, false when it gave up
 # (the display was taken meanwhile) or did not come within ten seconds.
 start_xvfb() {
@@ -65,14 +68,21 @@ start_xvfb() {
     return 1
 }
 display=""
-start=$((200 + $$ % 500))
-for ((n = start; n < start + 40; n++)); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    if start_xvfb "$n"; then
-        display=$n
-        break
-    fi
-done
+if [ -n "${OV_GUI_DISPLAY:-}" ]; then
+    start_xvfb "${OV_GUI_DISPLAY#:}" && display=${OV_GUI_DISPLAY#:}
+else
+    # Numbers from 200 up, away from the low ones people pick by hand; the
+    # start depends on our process number, so runs side by side rarely try
+    # the same one first.
+    start=$((200 + $$ % 500))
+    for ((n = start; n < start + 40; n++)); do
+        [ -e "/tmp/.X$n-lock" ] && continue
+        if start_xvfb "$n"; then
+            display=$n
+            break
+        fi
+    done
+fi
 [ -n "$display" ] || { cat "$work/xvfb.log"; skip "Xvfb did not start"; }
 export DISPLAY=":$display"
 
@@ -102,5 +112,5 @@ if grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: (Ad
     echo "FAILED: a sanitizer reported an error (above)"
     exit 1
 fi
-[ "$status" -eq 0 ] || echo "FAILED: gui_smoke ended with $status"
+[ "$status" -eq 0 ] || echo "FAILED: $(basename "$smoke") ended with $status"
 exit "$status"
