@@ -345,15 +345,16 @@ protected:
         return soon([] { return !QApplication::activePopupWidget(); }, QStringLiteral("Enter chooses '%1'").arg(entry));
     }
 
-    // Ctrl+K, the text, Enter: the search results with the focus in them.
-    static void fastFind(const QString& text, int id)
+    // Ctrl+K or F6, the text, Enter: the search results with the focus in
+    // them.
+    static void fastFind(const QString& key, const QString& text, int id)
     {
         QComboBox* box = mainWin()->cboFastFind();
-        press(QStringLiteral("ctrl+k"));
-        ASSERT_TRUE(focusOn(box, QStringLiteral("the fast-find box after Ctrl+K")));
+        press(key);
+        ASSERT_TRUE(focusOn(box, QStringLiteral("the fast-find box after %1").arg(key)));
         ASSERT_TRUE(typeInto(box, text, [box] { return box->currentText(); }));
-        ASSERT_TRUE(holds(box->currentText() == text, QStringLiteral("Ctrl+K left '%1' in the box to type over")
-                                                          .arg(box->currentText().chopped(text.size()))));
+        ASSERT_TRUE(holds(box->currentText() == text, QStringLiteral("%1 left '%2' in the box to type over")
+                                                          .arg(key, box->currentText().chopped(text.size()))));
         press(QStringLiteral("Return"));
         ASSERT_TRUE(soon([id] { return showsOnly(id); },
                          QStringLiteral("the search results show the one container %1 for '%2'").arg(id).arg(text)));
@@ -456,7 +457,7 @@ TEST_F(KeyboardRun, FindsItByFastFind)
 {
     step(QStringLiteral("fast find"));
     ASSERT_TRUE(holds(s_filedID > 0, QStringLiteral("a paper was filed")));
-    fastFind(kFastFindWord, s_filedID);
+    fastFind(QStringLiteral("ctrl+k"), kFastFindWord, s_filedID);
 }
 
 TEST_F(KeyboardRun, FindsItByTheFindDialog)
@@ -551,7 +552,7 @@ TEST_F(KeyboardRun, MovesAnotherPaperAndConfirmsTheMoveInTheTransfersWindow)
     const int target = locationID(kTarget);
     ASSERT_TRUE(holds(target != 0 && target != paper.locID && item(QStringLiteral("LocID=%1 AND Status=0").arg(target)).found,
                       QStringLiteral("'%1' is another location with an empty container").arg(kTarget)));
-    fastFind(kMovedName, paper.id);
+    fastFind(QStringLiteral("F6"), kMovedName, paper.id);
     ASSERT_FALSE(HasFatalFailure());
 
     step(QStringLiteral("move the paper"));
