@@ -5,18 +5,16 @@
 // same file in the same run. The closing lines give the ratios, and what
 // bare SQLCipher takes when it sorts the location by its Location text.
 
+#include "common/WindowBench.h"
+
 #include "browser/BrowserQuery.h"
 #include "browser/Search.h"
 #include "browser/frmBrowser.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridModel.h"
-#include "data/DatabasePassword.h"
-#include "data/NewDatabase.h"
 #include "data/access/CurrentDatabase.h"
-#include "data/access/QueryUpkeep.h"
 #include "engine/Dao.h"
 #include "filing/Locations.h"
-#include "common/Prompter.h"
 #include "common/Settings.h"
 
 #include <benchmark/benchmark.h>
@@ -31,7 +29,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 
 namespace {
@@ -39,42 +36,16 @@ namespace {
 int g_containers = 100000;
 // What the grid reads before its first paint.
 int g_firstRows = ov::GridModel::kFirstBatch;
-std::map<std::string, double> g_best;
 bool g_failed = false;
+ovbench::BestTimes g_best;
 QString g_path;
 int g_locID = -1;
 
-class QuietPrompter : public ov::Prompter {
-public:
-    ov::PromptAnswer message(const ov::MessagePrompt& p) override
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", p.text.toLocal8Bit().constData());
-        g_failed = true;
-        return ov::PromptAnswer::Ok;
-    }
-    QString fileName(const ov::FilePrompt&) override { return QString(); }
-    QString directory(const QString&, const QString&) override { return QString(); }
-    bool warnOnce(const ov::WarnOncePrompt&) override { return true; }
-    QVariant date(const QVariant&) override { return QVariant(); }
-};
-
-void record(const std::string& name, double seconds)
-{
-    auto it = g_best.find(name);
-    if (it == g_best.end() || seconds < it->second)
-        g_best[name] = seconds;
-}
-
 bool makeDatabase(const QString& path)
 {
-    if (!ov::CreateDatabaseSchema(path) || !ov::InitializeNewDatabase(path))
-        return false;
-    auto db = dao::Workspaces(0)->OpenDatabase(path, false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
+    dao::Database* db = ovbench::makeCurrentDatabase(path);
     if (!db)
         return false;
-    ov::currentDatabase() = db;
-    ov::CurrentDatabasePath() = path;
-    ov::CreateStoredQueries(*db);
     g_locID = ov::SaveLocation(0, QStringLiteral("Archive"), QString(), g_containers, true, QString());
     if (g_locID < 0 || !ov::SetLocationCapacity(g_locID, g_containers))
         return false;
@@ -83,34 +54,7 @@ bool makeDatabase(const QString& path)
                            .arg(g_locID));
 }
 
-// The bare query on the same file: the statement the browser binds, in
-// SQLite's own words, reading the rows the grid shows first.
-// The text comparison the file's columns name, as plain SQLite would do it
-// for this ASCII data: the library's own case-insensitive byte compare.
-int jetText(void*, int n1, const void* s1, int n2, const void* s2)
-{
-    const int c = sqlite3_strnicmp(static_cast<const char*>(s1), static_cast<const char*>(s2), n1 < n2 ? n1 : n2);
-    return c != 0 ? c : n1 - n2;
-}
-
 sqlite3* g_raw = nullptr;
-
-// Opened once, as the program keeps its database open, with the page cache
-// and locking the engine uses, so the ratio shows what the engine adds.
-bool openRaw()
-{
-    if (g_raw)
-        sqlite3_close(g_raw);
-    g_raw = nullptr;
-    if (sqlite3_open_v2(g_path.toUtf8().constData(), &g_raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
-        != SQLITE_OK)
-        return false;
-    const QByteArray key = "PRAGMA key='" + ov::DatabasePassword().replace(QLatin1Char('\''), QStringLiteral("''")).toUtf8()
-                           + "'; PRAGMA cipher_page_size=1024; PRAGMA kdf_iter=64000; PRAGMA cache_size=-65536;";
-    sqlite3_exec(g_raw, key.constData(), nullptr, nullptr, nullptr);
-    sqlite3_create_collation(g_raw, "JETTEXT", SQLITE_UTF8, nullptr, jetText);
-    return sqlite3_exec(g_raw, "SELECT count(*) FROM Items", nullptr, nullptr, nullptr) == SQLITE_OK;
-}
 
 // The browser's select and from parts, in SQLite's words.
 #define OV_RAW_SELECT_FROM                                                                                     \
@@ -158,14 +102,7 @@ double rawQuery(const char* sql, int bindLoc, bool wholeNumbersFirst = false)
     }
     if (bindLoc != 0)
         sqlite3_bind_int(st, 1, bindLoc);
-    int rows = 0;
-    while (rows < g_firstRows && sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    if (rows == 0)
+    if (ovbench::readFirstRows(st, g_firstRows) == 0)
         g_failed = true;
     return t.nsecsElapsed() / 1e9;
 }
@@ -204,15 +141,12 @@ void BM_BrowserAfterOpen(benchmark::State& state)
             b->closeFromCode();
             delete b;
         }
-        ov::currentDatabase()->Close();
-        ov::currentDatabase() = dao::Workspaces(0)->OpenDatabase(g_path, false, false,
-                                                                 QStringLiteral(";pwd=") + ov::DatabasePassword());
-        if (!ov::currentDatabase())
+        if (!ovbench::reopenCurrentDatabase(g_path))
             g_failed = true;
         state.ResumeTiming();
         const double s = browserShown(false);
         state.SetIterationTime(s);
-        record("location after open", s);
+        g_best.record("location after open", s);
     }
 }
 
@@ -220,12 +154,12 @@ void BM_RawAfterOpen(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        if (!openRaw())
+        if (!ovbench::openRawReader(g_path, &g_raw))
             g_failed = true;
         state.ResumeTiming();
         const double s = rawQuery(kRawLocation, g_locID, true);
         state.SetIterationTime(s);
-        record("raw location after open", s);
+        g_best.record("raw location after open", s);
     }
 }
 
@@ -234,7 +168,7 @@ void BM_Browser(benchmark::State& state, bool fastFind)
     for (auto _ : state) {
         const double s = browserShown(fastFind);
         state.SetIterationTime(s);
-        record(fastFind ? "fast find" : "location", s);
+        g_best.record(fastFind ? "fast find" : "location", s);
     }
 }
 
@@ -243,7 +177,7 @@ void BM_RawByText(benchmark::State& state)
     for (auto _ : state) {
         const double s = rawQuery(kRawLocationByText, g_locID);
         state.SetIterationTime(s);
-        record("raw location sorted by its text", s);
+        g_best.record("raw location sorted by its text", s);
     }
 }
 
@@ -252,7 +186,7 @@ void BM_Raw(benchmark::State& state, bool fastFind)
     for (auto _ : state) {
         const double s = rawQuery(fastFind ? kRawFind : kRawLocation, fastFind ? 0 : g_locID, !fastFind);
         state.SetIterationTime(s);
-        record(fastFind ? "raw fast find" : "raw location", s);
+        g_best.record(fastFind ? "raw fast find" : "raw location", s);
     }
 }
 
@@ -260,16 +194,7 @@ void BM_Raw(benchmark::State& state, bool fastFind)
 
 int main(int argc, char** argv)
 {
-    bool smoke = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--smoke") == 0) {
-            smoke = true;
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            break;
-        }
-    }
+    const bool smoke = ovbench::takeFlag(argc, argv, "--smoke");
     if (smoke)
         g_containers = 300;
     // "--containers=N" sizes the location (for profiling runs).
@@ -288,7 +213,7 @@ int main(int argc, char** argv)
     ov::setIniFilePath(QDir(dir.path()).filePath(QStringLiteral("orvdesk.ini")));
     ov::WriteIni(QStringLiteral("AppOptions"), QStringLiteral("ShowOpenItems"), QStringLiteral("0"));
     ov::LoadOptions();
-    QuietPrompter prompter;
+    ovbench::QuietPrompter prompter(g_failed);
     ov::installPrompter(&prompter);
     g_path = QDir(dir.path()).filePath(QStringLiteral("bench.ovd"));
     std::fprintf(stderr, "making a location of %d containers...\n", g_containers);
@@ -296,7 +221,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "set-up failed: %s\n", dao::Err().Description.toLocal8Bit().constData());
         return 1;
     }
-    if (!openRaw()) {
+    if (!ovbench::openRawReader(g_path, &g_raw)) {
         std::fprintf(stderr, "raw open failed\n");
         return 1;
     }
@@ -316,14 +241,14 @@ int main(int argc, char** argv)
         delete b;
     }
     for (const char* what : {"location", "location after open", "fast find"}) {
-        if (g_best.count(what) == 0)
+        if (!g_best.has(what))
             continue;
         const double mine = g_best[what];
         const double raw = g_best[std::string("raw ") + what];
         std::printf("%-19s first rows painted: %7.1f ms, bare SQLCipher %7.1f ms, ratio %.2f\n", what, mine * 1e3,
                     raw * 1e3, raw > 0 ? mine / raw : 0.0);
     }
-    if (g_best.count("raw location sorted by its text"))
+    if (g_best.has("raw location sorted by its text"))
         std::printf("(bare SQLCipher sorting the location by the Location text instead: %.1f ms)\n",
                     g_best["raw location sorted by its text"] * 1e3);
     sqlite3_close(g_raw);

@@ -5,14 +5,12 @@
 // common table expressions) and reading the rows the grid shows first, on
 // the same file in the same run. The closing lines give the ratios.
 
+#include "common/WindowBench.h"
+
 #include "browser/ListRules.h"
 #include "browser/frmLocList.h"
-#include "common/Prompter.h"
 #include "common/Settings.h"
-#include "data/DatabasePassword.h"
-#include "data/NewDatabase.h"
 #include "data/access/CurrentDatabase.h"
-#include "data/access/QueryUpkeep.h"
 #include "engine/Dao.h"
 #include "filing/Locations.h"
 #include "filing/Transaction.h"
@@ -29,7 +27,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 
 namespace {
@@ -37,42 +34,16 @@ namespace {
 int g_locations = 1000;
 int g_perLocation = 100;
 const int g_firstRows = ov::GridModel::kFirstBatch;
-std::map<std::string, double> g_best;
 bool g_failed = false;
+ovbench::BestTimes g_best;
 QString g_path;
 sqlite3* g_raw = nullptr;
 
-class QuietPrompter : public ov::Prompter {
-public:
-    ov::PromptAnswer message(const ov::MessagePrompt& p) override
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", p.text.toLocal8Bit().constData());
-        g_failed = true;
-        return ov::PromptAnswer::Ok;
-    }
-    QString fileName(const ov::FilePrompt&) override { return QString(); }
-    QString directory(const QString&, const QString&) override { return QString(); }
-    bool warnOnce(const ov::WarnOncePrompt&) override { return true; }
-    QVariant date(const QVariant&) override { return QVariant(); }
-};
-
-void record(const std::string& name, double seconds)
-{
-    auto it = g_best.find(name);
-    if (it == g_best.end() || seconds < it->second)
-        g_best[name] = seconds;
-}
-
 bool makeDatabase(const QString& path)
 {
-    if (!ov::CreateDatabaseSchema(path) || !ov::InitializeNewDatabase(path))
-        return false;
-    auto db = dao::Workspaces(0)->OpenDatabase(path, false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
+    dao::Database* db = ovbench::makeCurrentDatabase(path);
     if (!db)
         return false;
-    ov::currentDatabase() = db;
-    ov::CurrentDatabasePath() = path;
-    ov::CreateStoredQueries(*db);
     ov::FilingTransaction tx;
     for (int i = 0; i < g_locations; ++i) {
         const int id = ov::SaveLocation(0, QStringLiteral("Location %1").arg(i, 4, 10, QLatin1Char('0')), QString(),
@@ -87,31 +58,6 @@ bool makeDatabase(const QString& path)
                                        "LocName LIKE '*0')")))
         return false;
     return tx.commit();
-}
-
-// The text comparison the file's text columns name, as plain SQLite would
-// do it for this ASCII data.
-int jetText(void*, int n1, const void* s1, int n2, const void* s2)
-{
-    const int c = sqlite3_strnicmp(static_cast<const char*>(s1), static_cast<const char*>(s2), n1 < n2 ? n1 : n2);
-    return c != 0 ? c : n1 - n2;
-}
-
-// Opened as the program keeps its database open, with the engine's page
-// cache, so the ratio shows what the engine and the grid add.
-bool openRaw()
-{
-    if (g_raw)
-        sqlite3_close(g_raw);
-    g_raw = nullptr;
-    if (sqlite3_open_v2(g_path.toUtf8().constData(), &g_raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
-        != SQLITE_OK)
-        return false;
-    const QByteArray key = "PRAGMA key='" + ov::DatabasePassword().replace(QLatin1Char('\''), QStringLiteral("''")).toUtf8()
-                           + "'; PRAGMA cipher_page_size=1024; PRAGMA kdf_iter=64000; PRAGMA cache_size=-65536;";
-    sqlite3_exec(g_raw, key.constData(), nullptr, nullptr, nullptr);
-    sqlite3_create_collation(g_raw, "JETTEXT", SQLITE_UTF8, nullptr, jetText);
-    return sqlite3_exec(g_raw, "SELECT count(*) FROM Items", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 // The location list's statement in SQLite's words: the three stored queries
@@ -133,14 +79,7 @@ double rawList()
         g_failed = true;
         return 0;
     }
-    int rows = 0;
-    while (rows < g_firstRows && sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    if (rows == 0)
+    if (ovbench::readFirstRows(st, g_firstRows) == 0)
         g_failed = true;
     return t.nsecsElapsed() / 1e9;
 }
@@ -184,16 +123,13 @@ void BM_List(benchmark::State& state, bool afterOpen)
         if (afterOpen) {
             state.PauseTiming();
             closeList();
-            ov::currentDatabase()->Close();
-            ov::currentDatabase() = dao::Workspaces(0)->OpenDatabase(g_path, false, false,
-                                                                     QStringLiteral(";pwd=") + ov::DatabasePassword());
-            if (!ov::currentDatabase())
+            if (!ovbench::reopenCurrentDatabase(g_path))
                 g_failed = true;
             state.ResumeTiming();
         }
         const double s = listShown();
         state.SetIterationTime(s);
-        record(afterOpen ? "list after open" : "list", s);
+        g_best.record(afterOpen ? "list after open" : "list", s);
     }
 }
 
@@ -202,34 +138,21 @@ void BM_Raw(benchmark::State& state, bool afterOpen)
     for (auto _ : state) {
         if (afterOpen) {
             state.PauseTiming();
-            if (!openRaw())
+            if (!ovbench::openRawReader(g_path, &g_raw))
                 g_failed = true;
             state.ResumeTiming();
         }
         const double s = rawList();
         state.SetIterationTime(s);
-        record(afterOpen ? "raw list after open" : "raw list", s);
+        g_best.record(afterOpen ? "raw list after open" : "raw list", s);
     }
-}
-
-bool takeFlag(int& argc, char** argv, const char* flag)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], flag) == 0) {
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool smoke = takeFlag(argc, argv, "--smoke");
+    const bool smoke = ovbench::takeFlag(argc, argv, "--smoke");
     if (smoke) {
         g_locations = 30;
         g_perLocation = 10;
@@ -239,7 +162,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     ov::setIniFilePath(QDir(dir.path()).filePath(QStringLiteral("orvdesk.ini")));
     ov::LoadOptions();
-    QuietPrompter prompter;
+    ovbench::QuietPrompter prompter(g_failed);
     ov::installPrompter(&prompter);
     g_path = QDir(dir.path()).filePath(QStringLiteral("bench.ovd"));
     std::fprintf(stderr, "making %d locations of %d containers...\n", g_locations, g_perLocation);
@@ -250,7 +173,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::fprintf(stderr, "made in %.1f s\n", made.nsecsElapsed() / 1e9);
-    if (!openRaw()) {
+    if (!ovbench::openRawReader(g_path, &g_raw)) {
         std::fprintf(stderr, "raw open failed\n");
         return 1;
     }
@@ -264,7 +187,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     closeList();
     for (const char* what : {"list", "list after open"}) {
-        if (g_best.count(what) == 0)
+        if (!g_best.has(what))
             continue;
         const double mine = g_best[what];
         const double raw = g_best[std::string("raw ") + what];

@@ -82,13 +82,7 @@ protected:
     void makeLocation(const QString& name, const QString& capacity)
     {
         ModalDriver<ov::dlgLocationWiz> driver([name, capacity](ov::dlgLocationWiz& w) {
-            wiztest::type(w.txtName[1], name);
-            wiztest::click(w.btnForward);
-            wiztest::click(w.btnForward);
-            wiztest::type(w.txtCapacity[1], capacity);
-            wiztest::click(w.btnForward);
-            wiztest::click(w.btnForward);
-            wiztest::click(w.btnForward);   // Finish
+            wiztest::makeLocationStepByStep(w, name, capacity);
         });
         choose(QStringLiteral("mnuNewLocation"), QStringLiteral("Create New &Location ..."));
         EXPECT_TRUE(driver.done()) << "the location wizard did not open for " << qPrintable(name);
@@ -96,11 +90,7 @@ protected:
 
     void fileFromBrowser(ov::frmBrowser* b, const QString& name)
     {
-        ModalDriver<ov::dlgItemWiz> driver([name](ov::dlgItemWiz& w) {
-            wiztest::type(w.txtName[1], name);
-            wiztest::clickTab(w.SSTab1, 1);   // the summary
-            wiztest::click(w.btnForward);     // Finish
-        });
+        ModalDriver<ov::dlgItemWiz> driver([name](ov::dlgItemWiz& w) { wiztest::fileNamed(w, name); });
         wiztest::click(b->btnAdd);
         EXPECT_TRUE(driver.done()) << "the item wizard did not open for " << qPrintable(name);
     }

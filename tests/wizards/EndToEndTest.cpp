@@ -55,23 +55,13 @@ protected:
     static void makeLocationInWizard(const QString& name, const QString& capacity)
     {
         whenModal<ov::dlgLocationWiz>([name, capacity](ov::dlgLocationWiz& w) {
-            wiztest::type(w.txtName[1], name);
-            wiztest::click(w.btnForward);
-            wiztest::click(w.btnForward);
-            wiztest::type(w.txtCapacity[1], capacity);
-            wiztest::click(w.btnForward);
-            wiztest::click(w.btnForward);
-            wiztest::click(w.btnForward);   // Finish
+            wiztest::makeLocationStepByStep(w, name, capacity);
         });
         ov::mainWindowHooks().newLocation();
     }
     void fileFromBrowser(ov::frmBrowser* b, const QString& name)
     {
-        whenModal<ov::dlgItemWiz>([name](ov::dlgItemWiz& w) {
-            wiztest::type(w.txtName[1], name);
-            wiztest::clickTab(w.SSTab1, 1);
-            wiztest::click(w.btnForward);
-        });
+        whenModal<ov::dlgItemWiz>([name](ov::dlgItemWiz& w) { wiztest::fileNamed(w, name); });
         wiztest::click(b->btnAdd);
     }
     void selectRowOf(ov::frmBrowser* b, const QString& itemName)

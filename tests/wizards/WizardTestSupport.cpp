@@ -1,9 +1,14 @@
 #include "WizardTestSupport.h"
 
+#include "wizards/dlgItemWiz.h"
+#include "wizards/dlgLocationWiz.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -55,6 +60,24 @@ void tabAway(QWidget* widget)
     QApplication::processEvents();
     QTest::keyClick(widget, Qt::Key_Tab);
     QApplication::processEvents();
+}
+
+void makeLocationStepByStep(ov::dlgLocationWiz& w, const QString& name, const QString& capacity)
+{
+    type(w.txtName[1], name);
+    click(w.btnForward);
+    click(w.btnForward);
+    type(w.txtCapacity[1], capacity);
+    click(w.btnForward);
+    click(w.btnForward);
+    click(w.btnForward);   // Finish
+}
+
+void fileNamed(ov::dlgItemWiz& w, const QString& name)
+{
+    type(w.txtName[1], name);
+    clickTab(w.SSTab1, 1);   // the summary
+    click(w.btnForward);     // Finish
 }
 
 } // namespace wiztest

@@ -12,6 +12,11 @@ class QAbstractButton;
 class QTabWidget;
 class QWidget;
 
+namespace ov {
+class dlgItemWiz;
+class dlgLocationWiz;
+}
+
 namespace wiztest {
 
 // Copies the built resource library into the folder; false when it is missing.
@@ -26,5 +31,11 @@ void clickTab(QTabWidget* tabs, int index);
 void type(QWidget* widget, const QString& text);
 // Moves the focus away from the widget with Tab (its focus-out runs).
 void tabAway(QWidget* widget);
+
+// The location wizard walked step by step as a new user does: the name,
+// two steps on, the capacity, then on to Finish.
+void makeLocationStepByStep(ov::dlgLocationWiz& w, const QString& name, const QString& capacity);
+// The item wizard given a name and finished from its summary.
+void fileNamed(ov::dlgItemWiz& w, const QString& name);
 
 } // namespace wiztest
