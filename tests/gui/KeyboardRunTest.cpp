@@ -14,6 +14,7 @@
 
 #include "app/Startup.h"
 #include "app/frmMain.h"
+#include "browser/BrowserGrid.h"
 #include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
 #include "browser/frmFind2.h"
@@ -301,10 +302,16 @@ protected:
     // edited on the way. When the key selects nothing the row is selected
     // from code (the step has failed by then), so that the later keys of the
     // run are still tried.
-    static void selectCurrentRow(int id, const QString& name)
+    static void selectCurrentRow(int id, const QString& name, int column)
     {
         ov::frmBrowser* b = browser();
         ASSERT_TRUE(holds(currentID() == id, QStringLiteral("the current row is container %1").arg(id)));
+        for (int i = 0; i < 8 && b->Grid1->col() != column; ++i) {
+            press(b->Grid1->col() < column ? QStringLiteral("Right") : QStringLiteral("Left"));
+            (void)QTest::qWaitFor([b, column] { return b->Grid1->col() == column; }, 300);
+        }
+        ASSERT_TRUE(holds(b->Grid1->col() == column && currentID() == id,
+                          QStringLiteral("the arrow keys make column %1 of the row current").arg(column)));
         press(QStringLiteral("shift+space"));
         const bool selected = b->selectedItemIDs() == QList<int>{id}
                               || QTest::qWaitFor([b, id] { return b->selectedItemIDs() == QList<int>{id}; }, 3000);
@@ -388,7 +395,7 @@ TEST_F(KeyboardRun, StartsAndOpensTheBrowserWithCtrlB)
     press(QStringLiteral("ctrl+b"));
     ASSERT_TRUE(soon([] { return browser() && browser()->isVisible() && browser()->Grid1->rowCount() > 0; },
                      QStringLiteral("Ctrl+B opens the browser with rows")));
-    ASSERT_TRUE(soon([] { return focusInside(browser()); }, QStringLiteral("the browser has the focus")));
+    ASSERT_TRUE(soon([] { return browser()->Grid1->view()->hasFocus(); }, QStringLiteral("the browser's rows have the focus")));
     screenshot(QStringLiteral("kb-01-browser"));
 }
 
@@ -423,7 +430,8 @@ TEST_F(KeyboardRun, FilesAPaperWithTheItemWizard)
     }
     const ItemRow open = item(QStringLiteral("LocID=%1 AND Status=0 ORDER BY NumItemID").arg(locationID(location)));
     ASSERT_TRUE(holds(open.found, QStringLiteral("the location '%1' has an empty container").arg(location)));
-    ASSERT_TRUE(soon([] { return focusInside(browser()); }, QStringLiteral("the browser has the focus after the menu")));
+    ASSERT_TRUE(soon([] { return browser()->Grid1->view()->hasFocus(); },
+                     QStringLiteral("the browser's rows have the focus after the menu")));
 
     step(QStringLiteral("file a paper"));
     modals->expect(QStringLiteral("the item wizard"), windowOfClass("ov::dlgItemWiz"), [](QWidget* w) {
@@ -449,8 +457,8 @@ TEST_F(KeyboardRun, FilesAPaperWithTheItemWizard)
                                QString::number(filed.id), QString::number(filed.status), filed.keywords,
                                QString::number(filed.catID))
                           .arg(filed.actionDate)));
-    EXPECT_TRUE(soon([] { return focusInside(browser()); },
-                     QStringLiteral("the focus goes back to the browser when the wizard closes")));
+    EXPECT_TRUE(soon([] { return browser()->Grid1->view()->hasFocus(); },
+                     QStringLiteral("the focus goes back to the browser's rows when the wizard closes")));
 }
 
 TEST_F(KeyboardRun, FindsItByFastFind)
@@ -522,7 +530,8 @@ TEST_F(KeyboardRun, TossesItWithShiftSpaceAndTheTossLetter)
     step(QStringLiteral("toss the paper"));
     ASSERT_TRUE(holds(s_filedID > 0, QStringLiteral("a paper was filed")));
     const ItemRow before = item(QStringLiteral("ID=%1").arg(s_filedID));
-    selectCurrentRow(s_filedID, before.name);
+    // On the item's name, where a space would start typing.
+    selectCurrentRow(s_filedID, before.name, ov::ColItemName);
     ASSERT_FALSE(HasFatalFailure());
     modals->expect(QStringLiteral("the question whether the toss waits for a confirmation"),
                    messageSaying(QStringLiteral("Trash Location for the item you have selected to Toss")), [](QWidget*) {
@@ -541,7 +550,8 @@ TEST_F(KeyboardRun, TossesItWithShiftSpaceAndTheTossLetter)
                       QStringLiteral("the Trash holds the paper, status 1 (found: %1, status %2)")
                           .arg(trash.found ? QStringLiteral("yes") : QStringLiteral("no"))
                           .arg(trash.status)));
-    EXPECT_TRUE(soon([] { return focusInside(browser()); }, QStringLiteral("the browser keeps the focus after the toss")));
+    EXPECT_TRUE(soon([] { return browser()->Grid1->view()->hasFocus(); },
+                     QStringLiteral("the browser's rows keep the focus after the toss")));
 }
 
 TEST_F(KeyboardRun, MovesAnotherPaperAndConfirmsTheMoveInTheTransfersWindow)
@@ -556,7 +566,7 @@ TEST_F(KeyboardRun, MovesAnotherPaperAndConfirmsTheMoveInTheTransfersWindow)
     ASSERT_FALSE(HasFatalFailure());
 
     step(QStringLiteral("move the paper"));
-    selectCurrentRow(paper.id, paper.name);
+    selectCurrentRow(paper.id, paper.name, ov::ColLocation);
     ASSERT_FALSE(HasFatalFailure());
     modals->expect(QStringLiteral("the transfer wizard"), windowOfClass("ov::dlgXferWiz"), [](QWidget* w) {
         auto* wizard = static_cast<ov::dlgXferWiz*>(w);
@@ -613,8 +623,8 @@ TEST_F(KeyboardRun, MovesAnotherPaperAndConfirmsTheMoveInTheTransfersWindow)
     ASSERT_TRUE(soon([] { return ov::transfersWindow() && ov::transfersWindow()->isVisible(); },
                      QStringLiteral("Ctrl+T opens the transfers window")));
     ov::frmTransfers* transfers = ov::transfersWindow();
-    ASSERT_TRUE(soon([transfers] { return focusInside(transfers) && transfers->listGrid()->rowCount() > 0; },
-                     QStringLiteral("the transfers window has the focus and lists the pending transfers")));
+    ASSERT_TRUE(soon([transfers] { return transfers->listGrid()->view()->hasFocus() && transfers->listGrid()->rowCount() > 0; },
+                     QStringLiteral("the transfers window lists the pending transfers, its rows with the focus")));
     screenshot(QStringLiteral("kb-09-transfers"));
     // Down, row by row, to the move just made, as a user reading the list.
     ov::DataGrid* grid = transfers->listGrid();
@@ -633,8 +643,49 @@ TEST_F(KeyboardRun, MovesAnotherPaperAndConfirmsTheMoveInTheTransfersWindow)
     EXPECT_TRUE(holds(scalar(QStringLiteral("SELECT Count(*) FROM Transfers WHERE IsConfirmed=False AND IsCancelled=False"))
                               .toInt() == 1,
                       QStringLiteral("the sample's own pending transfer is still pending")));
-    EXPECT_TRUE(soon([transfers] { return focusInside(transfers); },
-                     QStringLiteral("the transfers window keeps the focus after the confirmation")));
+    EXPECT_TRUE(soon([transfers] { return transfers->listGrid()->view()->hasFocus(); },
+                     QStringLiteral("the transfers window's rows have the focus after the confirmation")));
+}
+
+TEST_F(KeyboardRun, ClosesTheWindowsWithCtrlF4AndTypingGoesToTheFastFindBox)
+{
+    // Ctrl+F4 closes the active child window; the Close letter does when it
+    // does not (the step has failed by then), so that the last check is
+    // still made.
+    const auto closeChild = [](QWidget* window, const QString& name) {
+        QPointer<QWidget> guard(window);
+        press(QStringLiteral("ctrl+F4"));
+        const bool closed = QTest::qWaitFor([guard] { return !guard || !guard->isVisible(); }, 3000);
+        EXPECT_TRUE(holds(closed, QStringLiteral("Ctrl+F4 closes the %1").arg(name)));
+        if (!closed && guard) {
+            press(QStringLiteral("alt+c"));   // &Close
+            ASSERT_TRUE(soon([guard] { return !guard || !guard->isVisible(); },
+                             QStringLiteral("Alt+C (&Close) closes the %1").arg(name)));
+        }
+    };
+    step(QStringLiteral("close the transfers window"));
+    ov::frmTransfers* transfers = ov::transfersWindow();
+    ASSERT_TRUE(holds(transfers && transfers->isVisible() && focusInside(transfers),
+                      QStringLiteral("the transfers window is open with the focus")));
+    closeChild(transfers, QStringLiteral("transfers window"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(soon([] { return browser() && browser()->Grid1->view()->hasFocus(); },
+                     QStringLiteral("the browser's rows have the focus when the transfers window closed"), 3000));
+    ASSERT_TRUE(holds(browser() && browser()->isActiveWindow(), QStringLiteral("the browser is the active window")));
+
+    step(QStringLiteral("close the browser"));
+    // The user's close of the browser tells once that searching goes on.
+    modals->allow(QStringLiteral("the note that the browser closes"),
+                  warnOnceSaying(QStringLiteral("even though the browser will be closed")), pressKeys(QStringLiteral("Return")));
+    closeChild(browser(), QStringLiteral("browser"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(soon([] { return !browser() && !QApplication::activeModalWidget(); }, QStringLiteral("the browser is gone")));
+
+    step(QStringLiteral("type with no child window left"));
+    QComboBox* box = mainWin()->cboFastFind();
+    ASSERT_TRUE(soon([box] { return QApplication::focusWidget() == box; },
+                     QStringLiteral("the fast-find box has the focus when the last child window closed")));
+    ASSERT_TRUE(typeInto(box, QStringLiteral("tax"), [box] { return box->currentText(); }));
 }
 
 } // namespace
