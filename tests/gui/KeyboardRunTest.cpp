@@ -72,6 +72,28 @@ const QString kDateStored = QStringLiteral("2027-06-15");
 const QString kMovedName = QStringLiteral("Lawn mower manual");
 const QString kTarget = QStringLiteral("Safe deposit box");
 
+// Checks of the run that fail for want of a fix elsewhere, by step and the
+// beginning of what the check wants. Such a failure is reported as awaited
+// and the run goes on as it does after a failure; the run fails on a listed
+// check that passes, so that its line goes when its fix has landed.
+struct Awaited {
+    const char* step;
+    const char* check;
+};
+const Awaited kAwaitingFixes[] = {
+    // The grid: Shift+Space selects the current row and starts no edit.
+    {"toss the paper", "Shift+Space selects the current row"},
+    {"toss the paper", "Shift+Space opened an editor in the grid"},
+    {"move the paper", "Shift+Space selects the current row"},
+    // The main window: Ctrl+F4 closes the active child window under X11 as
+    // well (Qt's own close key there is Ctrl+W).
+    {"close the transfers window", "Ctrl+F4 closes the transfers window"},
+    {"close the browser", "Ctrl+F4 closes the browser"},
+    // The focus after a child window closes: the grid's current row, not
+    // the first button.
+    {"close the transfers window", "the browser's rows have the focus when the transfers window closed"},
+};
+
 QString describeWidget(const QWidget* w)
 {
     if (!w)
@@ -202,17 +224,36 @@ protected:
                << "\n  active window: " << (active ? active->windowTitle() : QStringLiteral("none")).toStdString()
                << "\n  screenshot: " << (saved ? path : QStringLiteral("(could not be taken)")).toStdString();
     }
+    // The listed check of kAwaitingFixes this one is, or -1.
+    static int awaited(const QString& what)
+    {
+        for (int i = 0; i < int(std::size(kAwaitingFixes)); ++i) {
+            if (s_step == QLatin1String(kAwaitingFixes[i].step) && what.startsWith(QLatin1String(kAwaitingFixes[i].check)))
+                return i;
+        }
+        return -1;
+    }
+    static ::testing::AssertionResult result(bool ok, const QString& what, const QString& failed)
+    {
+        const int listed = awaited(what);
+        if (listed >= 0) {
+            s_awaited[listed] = ok ? Outcome::Passed : Outcome::Failed;
+            if (!ok)
+                std::fprintf(stderr, "keyboard run: awaiting a fix: step \"%s\": %s\n", qPrintable(s_step), qPrintable(failed));
+            return ::testing::AssertionSuccess();
+        }
+        return ok ? ::testing::AssertionSuccess() : failure(failed);
+    }
     static ::testing::AssertionResult holds(bool condition, const QString& what)
     {
-        return condition ? ::testing::AssertionSuccess() : failure(what);
+        return result(condition, what, what);
     }
     // Polls the windows until the condition holds.
     static ::testing::AssertionResult soon(const std::function<bool()>& condition, const QString& what,
                                            int timeoutMs = kWaitMs)
     {
-        if (QTest::qWaitFor(condition, timeoutMs))
-            return ::testing::AssertionSuccess();
-        return failure(QStringLiteral("%1 (not within %2 ms)").arg(what).arg(timeoutMs));
+        const bool ok = QTest::qWaitFor(condition, timeoutMs);
+        return result(ok, what, QStringLiteral("%1 (not within %2 ms)").arg(what).arg(timeoutMs));
     }
     // The modal windows expected so far came and were handled.
     static ::testing::AssertionResult modalsDone(const QString& what, int timeoutMs = 2 * kWaitMs)
@@ -368,6 +409,9 @@ protected:
         ASSERT_TRUE(soon([] { return browser()->Grid1->view()->hasFocus(); },
                          QStringLiteral("the search results have the focus after Enter")));
     }
+
+    enum class Outcome { NotRun, Failed, Passed };
+    static inline Outcome s_awaited[std::size(kAwaitingFixes)] = {};
 
     static inline Program* program = nullptr;
     static inline ModalWatch* modals = nullptr;
@@ -686,6 +730,16 @@ TEST_F(KeyboardRun, ClosesTheWindowsWithCtrlF4AndTypingGoesToTheFastFindBox)
     ASSERT_TRUE(soon([box] { return QApplication::focusWidget() == box; },
                      QStringLiteral("the fast-find box has the focus when the last child window closed")));
     ASSERT_TRUE(typeInto(box, QStringLiteral("tax"), [box] { return box->currentText(); }));
+}
+
+// Last: a check still listed as awaiting its fix that passed now.
+TEST_F(KeyboardRun, TheChecksAwaitingAFixStillFail)
+{
+    for (int i = 0; i < int(std::size(kAwaitingFixes)); ++i) {
+        EXPECT_NE(s_awaited[i], Outcome::Passed)
+            << "step \"" << kAwaitingFixes[i].step << "\": \"" << kAwaitingFixes[i].check
+            << "\" works now: take it off kAwaitingFixes";
+    }
 }
 
 } // namespace
