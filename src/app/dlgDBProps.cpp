@@ -4,10 +4,14 @@
 #include "app/DatabaseProperties.h"
 #include "ui/DialogPictures.h"
 
+#include <QClipboard>
+#include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace ov {
@@ -37,6 +41,8 @@ dlgDBProps::dlgDBProps(QWidget* parent)
     buttons->addWidget(btnOK);
     outer->addLayout(buttons);
     outer->setSizeConstraint(QLayout::SetFixedSize);
+    // The values take no focus, so the dialog copies their selection.
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &dlgDBProps::copySelection);
 
     const DatabasePropertiesText text = ReadDatabaseProperties();
     lblFullPath->setText(text.fullPath);
@@ -57,6 +63,11 @@ QLabel* dlgDBProps::addRow(const QString& caption, const char* name)
     value->setFrameShape(QFrame::Panel);
     value->setFrameShadow(QFrame::Sunken);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Selecting by mouse would give the label the focus from a click: the
+    // focus stays on OK, and the dialog copies the selection.
+    value->setFocusPolicy(Qt::NoFocus);
+    value->installEventFilter(this);
+    m_values.append(value);
     value->setAutoFillBackground(true);
     QPalette palette = value->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -64,6 +75,26 @@ QLabel* dlgDBProps::addRow(const QString& caption, const char* name)
     value->setPalette(palette);
     m_grid->addWidget(value, row, 1);
     return value;
+}
+
+bool dlgDBProps::eventFilter(QObject* watched, QEvent* event)
+{
+    // One selection at a time, as when the values took the focus: a press
+    // on one value clears the others'.
+    if (event->type() == QEvent::MouseButtonPress)
+        for (QLabel* value : std::as_const(m_values))
+            if (value != watched && value->hasSelectedText())
+                value->setSelection(0, 0);
+    return QDialog::eventFilter(watched, event);
+}
+
+void dlgDBProps::copySelection()
+{
+    for (QLabel* value : std::as_const(m_values))
+        if (value->hasSelectedText()) {
+            QGuiApplication::clipboard()->setText(value->selectedText());
+            return;
+        }
 }
 
 void dlgDBProps::done(int result)

@@ -1,8 +1,10 @@
 #pragma once
 // The Database Properties dialog: path, size, creation and last backup of
-// the open database. Modal; OK closes it.
+// the open database. Modal; OK closes it. The values can be selected with
+// the mouse and copied with Ctrl+C.
 
 #include <QDialog>
+#include <QList>
 
 class QGridLayout;
 class QLabel;
@@ -23,8 +25,14 @@ public:
 
     void done(int result) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QLabel* addRow(const QString& caption, const char* name);
+    void copySelection();
+
+    QList<QLabel*> m_values;
 
     QGridLayout* m_grid = nullptr;
     int m_rows = 0;

@@ -59,6 +59,8 @@ dlgPickDirectory::dlgPickDirectory(QWidget* parent)
     for (int c = 1; c < m_model->columnCount(); ++c)
         Dir1->hideColumn(c);
     Dir1->setMinimumSize(320, 300);
+    // Neither list has a caption on the window: a screen reader names them.
+    Dir1->setAccessibleName(QStringLiteral("Folders"));
     // The model reads folders in the background: the chosen one comes into
     // sight once its parents are read, unless the user has moved on.
     connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
@@ -72,6 +74,7 @@ dlgPickDirectory::dlgPickDirectory(QWidget* parent)
 
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
+    Drive1->setAccessibleName(QStringLiteral("Drives"));
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         if (!volume.isValid() || !volume.isReady())
             continue;

@@ -37,10 +37,13 @@ QPushButton* pictureButton(const QString& caption, const QString& picture, const
     return b;
 }
 
-QPushButton* browseButton(const char* name, QWidget* parent)
+// The "..." button beside a box; a screen reader names it after what it
+// browses for.
+QPushButton* browseButton(const char* name, const QString& what, QWidget* parent)
 {
     auto* b = new QPushButton(QStringLiteral("..."), parent);
     b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(QStringLiteral("Browse for ") + what);
     b->setAutoDefault(false);
     b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
     return b;
@@ -146,7 +149,7 @@ QWidget* dlgPreferences::startupPage()
     auto* layout = new QVBoxLayout(page);
     auto* label = new QLabel(QStringLiteral("Default database"), page);
     txtDefaultDatabase = pathBox("txtDefaultDatabase", page);
-    btnBrowseDatabase = browseButton("btnBrowseDatabase", page);
+    btnBrowseDatabase = browseButton("btnBrowseDatabase", label->text(), page);
     label->setBuddy(txtDefaultDatabase);
     layout->addWidget(label);
     auto* row = new QHBoxLayout;
@@ -181,7 +184,7 @@ QWidget* dlgPreferences::directoriesPage()
                             const char* buttonName) {
         auto* label = new QLabel(caption, page);
         box = pathBox(boxName, page);
-        button = browseButton(buttonName, page);
+        button = browseButton(buttonName, caption, page);
         label->setBuddy(box);
         layout->addWidget(label);
         auto* row = new QHBoxLayout;
@@ -206,17 +209,20 @@ QWidget* dlgPreferences::soundsPage()
     rows->setColumnStretch(1, 1);
     const QIcon play = style()->standardIcon(QStyle::SP_MediaPlay);
     for (size_t i = 0; i < txtSound.size(); ++i) {
-        auto* label = new QLabel(QString::fromLatin1(kSoundCaptions[i]), page);
+        const QString event = QString::fromLatin1(kSoundCaptions[i]);
+        auto* label = new QLabel(event, page);
         txtSound[i] = new QLineEdit(page);
         txtSound[i]->setObjectName(QStringLiteral("txtSound%1").arg(i));
         txtSound[i]->setMinimumWidth(txtSound[i]->fontMetrics().averageCharWidth() * 36);
         label->setBuddy(txtSound[i]);
-        btnPickSound[i] = browseButton("btnPickSound", page);
+        btnPickSound[i] = browseButton("btnPickSound", event + QStringLiteral(" sound"), page);
         btnPickSound[i]->setObjectName(QStringLiteral("btnPickSound%1").arg(i));
         btnPlaySound[i] = new QToolButton(page);
         btnPlaySound[i]->setObjectName(QStringLiteral("btnPlaySound%1").arg(i));
         btnPlaySound[i]->setIcon(play);
         btnPlaySound[i]->setToolTip(QStringLiteral("Play the sound"));
+        // A picture alone: a screen reader says which sound it plays.
+        btnPlaySound[i]->setAccessibleName(QStringLiteral("Play ") + event);
         btnPlaySound[i]->setFocusPolicy(Qt::StrongFocus);
         const int r = int(i);
         rows->addWidget(label, r, 0);

@@ -60,6 +60,9 @@ ListWindow::ListWindow(const QString& caption, const QString& iconName, int help
     m_grid->setMarqueeStyle(5);
     outer->addWidget(m_grid, 1);
     setFocusProxy(m_grid);
+    // The list has no caption line of its own: a screen reader names it
+    // after the window.
+    m_grid->view()->setAccessibleName(caption);
 
     // One selected row, the current one: the grid's own ways of selecting
     // (row headers with Ctrl or Shift) are refused.

@@ -42,6 +42,8 @@ HelpViewer::HelpViewer(QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(m_browser);
     m_browser->setOpenExternalLinks(true);
+    // A screen reader names the page after its topic.
+    m_browser->setAccessibleName(QStringLiteral("Help"));
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
     connect(contents, &QPushButton::clicked, this, [this] { m_browser->setSource(helpContentsUrl()); });
@@ -52,6 +54,7 @@ HelpViewer::HelpViewer(QWidget* parent)
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
         const QString title = currentTitle();
         setWindowTitle(title.isEmpty() ? QStringLiteral("Orvane Help") : QStringLiteral("Orvane Help - ") + title);
+        m_browser->setAccessibleName(title.isEmpty() ? QStringLiteral("Help") : title);
     });
     resize(600, 520);
 }

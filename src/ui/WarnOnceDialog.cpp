@@ -3,6 +3,8 @@
 #include "common/Messages.h"
 #include "ui/DialogPictures.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -14,9 +16,41 @@
 
 namespace ov {
 
+namespace {
+
+// What a screen reader is told of the box: an alert, as of a message box,
+// named by its caption, the warning its value.
+class AccessibleWarnOnce : public QAccessibleWidget {
+public:
+    explicit AccessibleWarnOnce(WarnOnceDialog* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return static_cast<const WarnOnceDialog*>(object())->label()->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* warnOnceInterface(const QString& key, QObject* object)
+{
+    if (key == QLatin1String(WarnOnceDialog::staticMetaObject.className()))
+        if (auto* box = qobject_cast<WarnOnceDialog*>(object))
+            return new AccessibleWarnOnce(box);
+    return nullptr;
+}
+
+} // namespace
+
 WarnOnceDialog::WarnOnceDialog(const QString& caption, const QString& text, QWidget* parent)
     : QDialog(parent)
 {
+    // Before anything asks for the box's interface, which is kept once made.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&warnOnceInterface);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setWindowTitle(caption);
     QIcon icon = dialogPicture(QStringLiteral("ovicon.ico"));
     setWindowIcon(icon.isNull() ? QApplication::windowIcon() : icon);
@@ -78,6 +112,9 @@ void WarnOnceDialog::showEvent(QShowEvent* event)
         move(frame.topLeft());
     }
     QDialog::showEvent(event);
+    // Announced as a message box is.
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 } // namespace ov

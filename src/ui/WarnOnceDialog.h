@@ -1,6 +1,7 @@
 #pragma once
 // The warn-once dialog: the warning, "&Don't show this message again" and
-// OK. Modal, centred on the screen, above other windows.
+// OK. Modal, centred on the screen, above other windows; assistive
+// technology is told of it as of a message box, an alert.
 
 #include <QDialog>
 

@@ -66,43 +66,6 @@
 
 namespace {
 
-// Offenders in windows of other parts of the program that wait for their
-// fix, one line each as the walk reports it. A line goes when its window is
-// mended; the test fails on an offender not listed and on a listed one that
-// is no longer found.
-const QStringList kAwaitingFixes = {
-    // frmMain / Toolbar: the fast-find box's edit line.
-    "main window: frmMainClient/picToolbar/cboFastFind/QLineEdit: no name",
-    // DataGrid (or frmBrowser and ListWindow): the grid's table view.
-    "browser LOCATIONS: QFrame/ov::DataGrid/ov::GridView: no name",
-    "browser CATEGORIES: QFrame/ov::DataGrid/ov::GridView: no name",
-    "browser REMINDERS: QFrame/ov::DataGrid/ov::GridView: no name",
-    "browser SEARCH RESULTS: QFrame/ov::DataGrid/ov::GridView: no name",
-    "location list: grid/ov::GridView: no name",
-    "category list: grid/ov::GridView: no name",
-    "transfers window: Grid/ov::GridView: no name",
-    // frmFind2: the second search text (txtTarget[1]) has no label.
-    "Find dialog: QLineEdit: no name",
-    // frmCalendar: the month calendar's day table.
-    "date picker: SSMonth1/qt_calendar_calendarview: no name",
-    // dlgDBProps: a value label takes the focus from a click and is named by
-    // its text, which is empty before the first backup.
-    "database properties: lblLastBackup: no name",
-    // dlgPreferences: the picture buttons that play the sounds.
-    "preferences Sounds: SSTab1/qt_tabwidget_stackedwidget/QWidget/btnPlaySound0: no name",
-    "preferences Sounds: SSTab1/qt_tabwidget_stackedwidget/QWidget/btnPlaySound1: no name",
-    "preferences Sounds: SSTab1/qt_tabwidget_stackedwidget/QWidget/btnPlaySound2: no name",
-    "preferences Sounds: SSTab1/qt_tabwidget_stackedwidget/QWidget/btnPlaySound3: no name",
-    "preferences Sounds: SSTab1/qt_tabwidget_stackedwidget/QWidget/btnPlaySound4: no name",
-    "preferences Sounds: SSTab1/qt_tabwidget_stackedwidget/QWidget/btnPlaySound5: no name",
-    // dlgPickDirectory: the folder tree.
-    "folder picker: Dir1: no name",
-    // HelpViewer: the page.
-    "help viewer: QTextBrowser: no name",
-    // WarnOnceDialog: a plain dialog.
-    "warn-once box: not an alert (role Dialog)",
-};
-
 // The control as the object names (class names where there is none) of it
 // and its parents up to the window walked.
 QString describe(QAccessibleInterface* iface, const QObject* root)
@@ -436,15 +399,7 @@ TEST_F(AccessibilityTest, EveryFocusableControlOfEveryWindowHasANameAndARole)
         EXPECT_TRUE(driver.done());
     }
 
-    QStringList unlisted, mended;
-    for (const QString& line : offenders)
-        if (!kAwaitingFixes.contains(line))
-            unlisted << line;
-    for (const QString& line : kAwaitingFixes)
-        if (!offenders.contains(line))
-            mended << line;
-    EXPECT_TRUE(unlisted.isEmpty()) << "controls without a name or a role:" << qPrintable(joined(unlisted));
-    EXPECT_TRUE(mended.isEmpty()) << "mended, take them off kAwaitingFixes:" << qPrintable(joined(mended));
+    EXPECT_TRUE(offenders.isEmpty()) << "controls without a name or a role, boxes that are not alerts:" << qPrintable(joined(offenders));
 }
 
 // What a screen reader tells of the browser grid on each view: as many rows

@@ -61,8 +61,13 @@ frmCalendar::frmCalendar(QWidget* parent) : QDialog(parent)
     // A double-click on a day, or Enter in the calendar.
     connect(SSMonth1, &QCalendarWidget::activated, this, &frmCalendar::chooseOK);
     SSMonth1->installEventFilter(this);
-    if (auto* view = SSMonth1->findChild<QAbstractItemView*>())
+    // The day table takes the focus for the calendar; a screen reader
+    // names both after the window.
+    SSMonth1->setAccessibleName(windowTitle());
+    if (auto* view = SSMonth1->findChild<QAbstractItemView*>()) {
         view->installEventFilter(this);
+        view->setAccessibleName(windowTitle());
+    }
 
     // Big enough for the calendar and the buttons at any font size.
     const QSize calendar = SSMonth1->sizeHint();

@@ -6,7 +6,10 @@
 #include "app/DatabaseProperties.h"
 #include "app/dlgDBProps.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -49,6 +52,47 @@ TEST_F(DbPropsTest, ShowsTheOpenDatabaseAndOkClosesIt)
     EXPECT_EQ(ov::ReadIni(QStringLiteral("Database Properties"), QStringLiteral("Caption")),
               QStringLiteral("Database Properties"))
         << "the position is remembered under the caption";
+    EXPECT_EQ(prompts->count(), 0);
+}
+
+// The values can be selected with the mouse and copied with Ctrl+C, but a
+// click on one leaves the focus on OK: a label holding the focus has nothing
+// to tell a keyboard user (and before the first backup, nothing to tell a
+// screen reader).
+TEST_F(DbPropsTest, ValuesAreSelectedAndCopiedWhileTheFocusStaysOnOk)
+{
+    const QString file = makeFilingFile();
+    ASSERT_TRUE(openAsCurrent(file));
+    ov::dlgDBProps dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    dialog.btnOK->setFocus();
+    for (QLabel* label : {dialog.lblFullPath, dialog.lblSize, dialog.lblDateCreated, dialog.lblLastBackup}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(6, label->height() / 2));
+        EXPECT_EQ(QApplication::focusWidget(), dialog.btnOK);
+    }
+
+    // Dragging across a value selects it; Ctrl+C copies the one selected last.
+    const auto drag = [](QLabel* label) {
+        const int y = label->height() / 2;
+        const QPoint end(label->width() - 2, y);
+        QTest::mousePress(label, Qt::LeftButton, Qt::NoModifier, QPoint(2, y));
+        QMouseEvent move(QEvent::MouseMove, QPointF(end), label->mapToGlobal(QPointF(end)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(label, &move);
+        QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier, end);
+    };
+    drag(dialog.lblFullPath);
+    drag(dialog.lblSize);
+    EXPECT_FALSE(dialog.lblFullPath->hasSelectedText());
+    EXPECT_EQ(dialog.lblSize->selectedText(), dialog.lblSize->text());
+    EXPECT_EQ(QApplication::focusWidget(), dialog.btnOK);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(dialog.btnOK, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::number(QFileInfo(file).size()));
+    EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(prompts->count(), 0);
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -95,11 +96,17 @@ TEST_F(HelpViewerTest, ShowHelpOpensTheTopicOfAKnownNumber)
     EXPECT_EQ(viewer->currentTitle(), "The start-up picture and the About box");
     EXPECT_TRUE(viewer->browser()->toPlainText().contains("About Orvane"));
     EXPECT_TRUE(viewer->windowTitle().contains("About box"));
+    // A screen reader names the page after its topic.
+    QAccessibleInterface* page = QAccessible::queryAccessibleInterface(viewer->browser());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->text(QAccessible::Name), viewer->currentTitle());
 
     // A second request reuses the window.
     ov::ShowHelp(ov::kHelpCommandContext, QVariant(47));
     EXPECT_EQ(ov::helpViewerWindow(), viewer);
     EXPECT_EQ(pageOf(viewer->currentTopic()), "settings.html");
+    EXPECT_FALSE(viewer->currentTitle().isEmpty());
+    EXPECT_EQ(page->text(QAccessible::Name), viewer->currentTitle());
 }
 
 TEST_F(HelpViewerTest, ContentsForCommandThreeAndUnknownNumbers)
