@@ -35,18 +35,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_until() {
-    local tenths=$1
-    shift
-    local i
-    for ((i = 0; i < tenths; i++)); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # A display of our own: Xvfb takes a display by creating its lock file, so
 # the one whose lock names our Xvfb is ours, whatever else runs beside us.
 screen=${OV_GUI_SCREEN:-1280x1024}
@@ -67,9 +55,40 @@ start_xvfb() {
     xvfb_pid=""
     return 1
 }
+# The window manager is there once it has claimed the screen.
+wm_ready() { xprop -display ":$1" -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+# Starts openbox on display $1; true once it runs there, false when it gave
+# up or did not come within ten seconds.
+start_wm() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    local i
+    for ((i = 0; i < 100; i++)); do
+        wm_ready "$1" >/dev/null 2>&1 && return 0
+        kill -0 "$wm_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
+    wm_pid=""
+    return 1
+}
+stop_xvfb() {
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+}
+# Both servers on display $1; a window manager that cannot reach a display
+# just taken (runs started side by side) moves us on to the next one.
+start_servers() {
+    start_xvfb "$1" || return 1
+    DISPLAY=":$1" start_wm "$1" && return 0
+    stop_xvfb
+    return 1
+}
 display=""
 if [ -n "${OV_GUI_DISPLAY:-}" ]; then
-    start_xvfb "${OV_GUI_DISPLAY#:}" && display=${OV_GUI_DISPLAY#:}
+    start_servers "${OV_GUI_DISPLAY#:}" && display=${OV_GUI_DISPLAY#:}
 else
     # Numbers from 200 up, away from the low ones people pick by hand; the
     # start depends on our process number, so runs side by side rarely try
@@ -77,20 +96,14 @@ else
     start=$((200 + $$ % 500))
     for ((n = start; n < start + 40; n++)); do
         [ -e "/tmp/.X$n-lock" ] && continue
-        if start_xvfb "$n"; then
+        if start_servers "$n"; then
             display=$n
             break
         fi
     done
 fi
-[ -n "$display" ] || { cat "$work/xvfb.log"; skip "Xvfb did not start"; }
+[ -n "$display" ] || { cat "$work/xvfb.log" "$work/openbox.log" 2>/dev/null; skip "Xvfb and openbox did not start"; }
 export DISPLAY=":$display"
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-# The window manager is there once it has claimed the screen.
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_until 100 wm_ready || { cat "$work/openbox.log"; skip "openbox did not start on $DISPLAY"; }
 
 export QT_QPA_PLATFORM=xcb
 export OV_SECRET_STORE=none
