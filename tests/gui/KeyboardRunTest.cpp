@@ -17,6 +17,7 @@
 #include "browser/BrowserGrid.h"
 #include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
+#include "browser/frmCatList.h"
 #include "browser/frmFind2.h"
 #include "browser/frmTransfers.h"
 #include "data/access/CurrentDatabase.h"
@@ -89,6 +90,11 @@ const Awaited kAwaitingFixes[] = {
     // well (Qt's own close key there is Ctrl+W).
     {"close the transfers window", "Ctrl+F4 closes the transfers window"},
     {"close the browser", "Ctrl+F4 closes the browser"},
+    // The grid: Ctrl+A selects every row; the menu's Ctrl+A (View >
+    // Categories) gives way while the grid has the focus.
+    {"select every row", "Ctrl+A selects every row"},
+    {"select every row", "Ctrl+A leaves the category list closed"},
+    {"select every row", "the browser's rows have the focus when the category list closed"},
     // The focus after a child window closes: the grid's current row, not
     // the first button.
     {"close the transfers window", "the browser's rows have the focus when the transfers window closed"},
@@ -460,6 +466,29 @@ TEST_F(KeyboardRun, StartsAndOpensTheBrowserWithCtrlB)
                      QStringLiteral("Ctrl+B opens the browser with rows")));
     ASSERT_TRUE(soon([] { return browser()->Grid1->view()->hasFocus(); }, QStringLiteral("the browser's rows have the focus")));
     screenshot(QStringLiteral("kb-01-browser"));
+
+    step(QStringLiteral("select every row"));
+    ov::frmBrowser* b = browser();
+    press(QStringLiteral("ctrl+a"));
+    const auto all = [b] { return b->Grid1->selCount() > 0 && b->Grid1->selCount() == b->Grid1->rowCount(); };
+    const bool selected = QTest::qWaitFor(all, 3000);
+    EXPECT_TRUE(holds(selected, QStringLiteral("Ctrl+A selects every row (%1 of %2 selected)")
+                                    .arg(b->Grid1->selCount())
+                                    .arg(b->Grid1->rowCount())));
+    // View > Categories has Ctrl+A too.
+    const auto categories = [] { return ov::categoryListWindow() && ov::categoryListWindow()->isVisible(); };
+    EXPECT_TRUE(holds(!categories(), QStringLiteral("Ctrl+A leaves the category list closed")));
+    if (categories()) {
+        press(QStringLiteral("alt+c"));   // &Close
+        ASSERT_TRUE(soon([categories] { return !categories(); }, QStringLiteral("Alt+C (&Close) closes the category list")));
+        EXPECT_TRUE(soon([b] { return b->Grid1->view()->hasFocus(); },
+                         QStringLiteral("the browser's rows have the focus when the category list closed"), 3000));
+        // View > Browser brings them back.
+        if (!b->Grid1->view()->hasFocus())
+            press(QStringLiteral("ctrl+b"));
+    }
+    ASSERT_TRUE(soon([b] { return b->isActiveWindow() && b->Grid1->view()->hasFocus(); },
+                     QStringLiteral("the browser's rows have the focus again")));
 }
 
 TEST_F(KeyboardRun, FilesAPaperWithTheItemWizard)
