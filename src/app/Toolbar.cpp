@@ -78,6 +78,9 @@ ToolbarStrip::ToolbarStrip(QWidget* window, QWidget* parent)
     m_fastFindBox->lineEdit()->setPlaceholderText(QStringLiteral("Fast Find"));
     m_fastFindBox->setAccessibleName(QStringLiteral("Fast Find"));
     m_fastFindBox->setAccessibleDescription(fastFindBoxToolTip());
+    // The line edit is what takes the focus and what a screen reader reads.
+    m_fastFindBox->lineEdit()->setAccessibleName(QStringLiteral("Fast Find"));
+    m_fastFindBox->lineEdit()->setAccessibleDescription(fastFindBoxToolTip());
     m_fastFindBox->installEventFilter(this);
     // Its own height, as an edit box has: only its place and width are fixed.
     m_fastFindBox->setFixedWidth(twipsToPixelsX(kFastFindBoxWidth));

@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace ov {
@@ -53,6 +54,27 @@ const QString kFastFindSection = QStringLiteral("FastFind");
 constexpr int kFastFindKeys = 10;
 
 MainWindowHooks& hooks() { return mainWindowHooks(); }
+
+// Ctrl+F4 closes the active child window on every desktop. The key goes to
+// the child's own Close (the entry of its window menu), so that the child
+// knows the user closed it; the key scheme of some desktops gives that entry
+// Ctrl+W alone.
+void addCloseKey(QMdiSubWindow* sub)
+{
+    if (!sub || !sub->systemMenu())
+        return;
+    const QKeySequence key(Qt::CTRL | Qt::Key_F4);
+    const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    const QList<QAction*> entries = sub->systemMenu()->actions();
+    for (QAction* entry : entries) {
+        QList<QKeySequence> keys = entry->shortcuts();
+        const bool isClose = std::any_of(keys.cbegin(), keys.cend(), [&](const QKeySequence& k) { return closeKeys.contains(k); });
+        if (!isClose || keys.contains(key))
+            continue;
+        keys << key;
+        entry->setShortcuts(keys);
+    }
+}
 
 bool browserLoaded()
 {
@@ -133,6 +155,7 @@ frmMain::frmMain(QWidget* parent)
     new QShortcut(QKeySequence(Qt::Key_F6), this, [this] { switchFastFindFocus(); });
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this, [this] { focusFastFind(); });
     new QShortcut(QKeySequence(Qt::Key_F10), this, [this] { enterMenuBar(); });
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) { addCloseKey(sub); });
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (!now)

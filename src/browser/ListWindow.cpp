@@ -342,4 +342,37 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+RecordListWindow::RecordListWindow(const Kind& kind, QWidget* parent)
+    : ListWindow(kind.caption, kind.iconName, kind.helpContext, kind.menu, parent)
+{
+    setKeyField(kind.keyField);
+    setObjectName(kind.objectName);
+    listGrid()->setObjectName(QStringLiteral("grid"));
+    addButton(QStringLiteral("&New"), QStringLiteral("new.bmp"), QStringLiteral("Create a new ") + kind.record,
+              [this] { btnNewClick(); });
+    addButton(QStringLiteral("&Edit"), QStringLiteral("edit.bmp"), QStringLiteral("Edit the selected ") + kind.record,
+              [this] { btnEditClick(); });
+    addButton(QStringLiteral("&Delete"), QStringLiteral("delete.bmp"),
+              QStringLiteral("Delete the selected ") + kind.record, [this] { btnDeleteClick(); });
+    addButton(QStringLiteral("&Browse"), QStringLiteral("browse.bmp"),
+              QStringLiteral("Open the browser to look at the selected ") + kind.record, [this] { btnBrowseClick(); });
+    addPrintButton(QStringLiteral("Print a report listing all the ") + kind.records, kind.printHook);
+    addButton(QStringLiteral("&Close"), QStringLiteral("close.bmp"),
+              QStringLiteral("Close the %1 list window").arg(kind.record), [this] { btnCloseClick(); });
+}
+
+GridColumn& RecordListWindow::addViewableColumn()
+{
+    GridColumn& viewable = listGrid()->addColumn(QStringLiteral("Viewable"), QStringLiteral("Viewable"));
+    viewable.setLocked(true);
+    viewable.setWidth(900);
+    viewable.valueItems().clear();
+    viewable.valueItems().add(-1, QStringLiteral("Yes"));
+    viewable.valueItems().add(1, QStringLiteral("Yes"));
+    viewable.valueItems().add(0, QStringLiteral("No"));
+    viewable.valueItems().translate = true;
+    viewable.valueItemsChanged();
+    return viewable;
+}
+
 } // namespace ov

@@ -20,6 +20,7 @@ class QPushButton;
 namespace ov {
 
 class DataGrid;
+class GridColumn;
 class DataSource;
 
 class ListWindow : public QWidget {
@@ -111,6 +112,42 @@ private:
     bool m_active = false;
     bool m_closing = false;
     bool m_rowsFresh = false;
+};
+
+// The location list and the category list: a list of one kind of record
+// with the same six commands, their tool tips worded for that kind, and its
+// Viewable column shown as Yes or No.
+class RecordListWindow : public ListWindow {
+    Q_OBJECT
+public:
+    // The command bar: btnButton(0) to btnButton(5).
+    enum Command { New, Edit, Delete, Browse, Print, Close };
+    QPushButton* btnButton(int index) const { return button(index); }
+
+    virtual void btnNewClick() = 0;
+    virtual void btnEditClick() = 0;
+    virtual void btnDeleteClick() = 0;
+    virtual void btnBrowseClick() = 0;
+    virtual void btnCloseClick() = 0;
+
+protected:
+    struct Kind {
+        QString caption;       // "Location List"
+        QString objectName;    // "frmLocList"
+        QString iconName;
+        int helpContext = 0;
+        ListMenu menu = ListMenu::Locations;
+        QString keyField;      // "LocID"
+        QString record;        // "location", in the tool tips
+        QString records;       // "locations"
+        PrintHook printHook = nullptr;
+    };
+    RecordListWindow(const Kind& kind, QWidget* parent);
+
+    // The Viewable column, locked: -1 and 1 read Yes, 0 reads No.
+    GridColumn& addViewableColumn();
+
+    void rowChosen() override { btnBrowseClick(); }
 };
 
 // The main window's MDI area, or null (a window of its own then).

@@ -76,6 +76,26 @@ public:
     using QMdiSubWindow::QMdiSubWindow;
 
 protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowStateChange) {
+            QMdiSubWindow::changeEvent(event);
+            return;
+        }
+        // Maximizing and restoring hide the frame while it changes, which
+        // sends the keyboard on to the next control (the New button): it
+        // comes back to the control that had it.
+        QPointer<QWidget> focus = QApplication::focusWidget();
+        if (focus && !isAncestorOf(focus))
+            focus = nullptr;
+        QMdiSubWindow::changeEvent(event);
+        if (focus && focus->isVisible() && focus->isEnabled() && !focus->hasFocus() && window()->isActiveWindow())
+            focus->setFocus(Qt::OtherFocusReason);
+        // The frame changed size while hidden, so the browser's resize
+        // handling did not see it: the new state is remembered here.
+        if (isVisible() && qobject_cast<frmBrowser*>(widget()))
+            SaveWindowSize(this, QStringLiteral("Browser"));
+    }
     void closeEvent(QCloseEvent* event) override
     {
         auto* browser = qobject_cast<frmBrowser*>(widget());
@@ -275,6 +295,9 @@ void frmBrowser::closeEvent(QCloseEvent* event)
     m_userClose = false;
     if (user)
         WarnOnce(10059);
+    // The state as the user left it (maximized or not) and, for a normal
+    // window, its size: the next start shows the browser so.
+    SaveWindowSize(frameOf(this), QStringLiteral("Browser"));
     SaveWindowPosition(frameOf(this), QStringLiteral("Browser"));
     if (browserHooks().showBrowserTools)
         browserHooks().showBrowserTools(false);
@@ -468,18 +491,31 @@ void ShowBrowserForm(const QString& viewType, const QString& tabCaption)
 
     QWidget* frame = frameOf(browser);
     if (isNew) {
+        // Before any remembered size: the normal size of a browser that was
+        // only ever maximized (the first start) shows a good part of the
+        // rows, not the few that its smallest size has room for.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea()) {
+            const QSize room = sub->mdiArea()->viewport()->size();
+            sub->resize((room * 3 / 4).expandedTo(sub->minimumSizeHint()).boundedTo(room));
+        }
         RestoreWindowPosition(frame, QStringLiteral("Browser"));
         RestoreWindowSize(frame, QStringLiteral("Browser"));
     }
     frame->show();
     browser->show();
     frame->raise();
-    frame->activateWindow();
+    // A search from the Find dialog leaves the dialog the active window: it
+    // stays open for the next search and the user's next key is its own.
+    // Otherwise the main window comes to the front with the browser.
+    QWidget* active = QApplication::activeWindow();
+    if (!active || active == frame->window())
+        frame->activateWindow();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
         sub->mdiArea()->setActiveSubWindow(sub);
-    // The rows take the keyboard, as in a window just brought to the front;
-    // otherwise the main window hands the focus back to the fast-find box,
-    // which keeps every window's buttons off while it has it.
+    // The rows take the keyboard, as in a window just brought to the front,
+    // now or when the main window is activated next; otherwise the main
+    // window hands the focus back to the fast-find box, which keeps every
+    // window's buttons off while it has it.
     browser->Grid1->view()->setFocus(Qt::ActiveWindowFocusReason);
     HourglassStack().Pop();
 }

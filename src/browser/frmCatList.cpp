@@ -28,22 +28,11 @@ const QString kSelectFirst = QStringLiteral("Please select a category to edit fi
 } // namespace
 
 frmCatList::frmCatList(QWidget* parent)
-    : ListWindow(QStringLiteral("Category List"), QStringLiteral("categor.ico"), 45, ListMenu::Categories, parent)
+    : RecordListWindow({QStringLiteral("Category List"), QStringLiteral("frmCatList"), QStringLiteral("categor.ico"), 45,
+                        ListMenu::Categories, QStringLiteral("CatID"), QStringLiteral("category"),
+                        QStringLiteral("categories"), &MainWindowHooks::printCategoryReport},
+                       parent)
 {
-    setKeyField(QStringLiteral("CatID"));
-    setObjectName(QStringLiteral("frmCatList"));
-    listGrid()->setObjectName(QStringLiteral("grid"));
-    addButton(QStringLiteral("&New"), QStringLiteral("new.bmp"), QStringLiteral("Create a new category"),
-              [this] { btnNewClick(); });
-    addButton(QStringLiteral("&Edit"), QStringLiteral("edit.bmp"), QStringLiteral("Edit the selected category"),
-              [this] { btnEditClick(); });
-    addButton(QStringLiteral("&Delete"), QStringLiteral("delete.bmp"), QStringLiteral("Delete the selected category"),
-              [this] { btnDeleteClick(); });
-    addButton(QStringLiteral("&Browse"), QStringLiteral("browse.bmp"),
-              QStringLiteral("Open the browser to look at the selected category"), [this] { btnBrowseClick(); });
-    addPrintButton(QStringLiteral("Print a report listing all the categories"), &MainWindowHooks::printCategoryReport);
-    addButton(QStringLiteral("&Close"), QStringLiteral("close.bmp"), QStringLiteral("Close the category list window"),
-              [this] { btnCloseClick(); });
     resize(640, 360);
 }
 
@@ -55,15 +44,7 @@ void frmCatList::PopulateForm()
     GridColumn& name = grid->addColumn(QStringLiteral("Category"), QStringLiteral("CatName"));
     name.setLocked(true);
     name.setWidth(2400);
-    GridColumn& viewable = grid->addColumn(QStringLiteral("Viewable"), QStringLiteral("Viewable"));
-    viewable.setLocked(true);
-    viewable.setWidth(900);
-    viewable.valueItems().clear();
-    viewable.valueItems().add(-1, QStringLiteral("Yes"));
-    viewable.valueItems().add(1, QStringLiteral("Yes"));
-    viewable.valueItems().add(0, QStringLiteral("No"));
-    viewable.valueItems().translate = true;
-    viewable.valueItemsChanged();
+    addViewableColumn();
     GridColumn& note = grid->addColumn(QStringLiteral("Description"), QStringLiteral("CatNote"));
     note.setLocked(true);
     note.setWrapText(true);

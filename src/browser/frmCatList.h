@@ -7,7 +7,7 @@
 
 namespace ov {
 
-class frmCatList : public ListWindow {
+class frmCatList : public RecordListWindow {
     Q_OBJECT
 public:
     explicit frmCatList(QWidget* parent = nullptr);
@@ -16,19 +16,14 @@ public:
     // also by the browser grid and the item wizard after they added one.
     void PopulateForm();
 
-    // The command bar: btnButton(0) to btnButton(5).
-    QPushButton* btnButton(int index) const { return button(index); }
-    enum Command { New, Edit, Delete, Browse, Print, Close };
-
-    void btnNewClick();
-    void btnEditClick();
-    void btnDeleteClick();
-    void btnBrowseClick();
-    void btnCloseClick();
+    void btnNewClick() override;
+    void btnEditClick() override;
+    void btnDeleteClick() override;
+    void btnBrowseClick() override;
+    void btnCloseClick() override;
 
 protected:
     void activated() override;
-    void rowChosen() override { btnBrowseClick(); }
 
 private:
     // After a change: the list, and the browser when it is loaded (its

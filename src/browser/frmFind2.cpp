@@ -80,6 +80,9 @@ frmFind2::frmFind2(QWidget* parent)
     txtTarget[1] = new QLineEdit(this);
     txtTarget[1]->setEnabled(false);
     Label1->setBuddy(txtTarget[0]);
+    // The second box has no label of its own: it is the second text searched
+    // for, combined with the first by the Or and And buttons beside it.
+    txtTarget[1]->setAccessibleName(QStringLiteral("Search For (second text)"));
     form->addWidget(Label1, 0, 0);
     form->addWidget(txtTarget[0], 0, 1, 1, 3);
     optOr = new QRadioButton(QStringLiteral("Or"), this);

@@ -26,22 +26,11 @@ constexpr int kTrashLocID = -50;
 } // namespace
 
 frmLocList::frmLocList(QWidget* parent)
-    : ListWindow(QStringLiteral("Location List"), QStringLiteral("locatn.ico"), 44, ListMenu::Locations, parent)
+    : RecordListWindow({QStringLiteral("Location List"), QStringLiteral("frmLocList"), QStringLiteral("locatn.ico"), 44,
+                        ListMenu::Locations, QStringLiteral("LocID"), QStringLiteral("location"),
+                        QStringLiteral("locations"), &MainWindowHooks::printLocationReport},
+                       parent)
 {
-    setKeyField(QStringLiteral("LocID"));
-    setObjectName(QStringLiteral("frmLocList"));
-    listGrid()->setObjectName(QStringLiteral("grid"));
-    addButton(QStringLiteral("&New"), QStringLiteral("new.bmp"), QStringLiteral("Create a new location"),
-              [this] { btnNewClick(); });
-    addButton(QStringLiteral("&Edit"), QStringLiteral("edit.bmp"), QStringLiteral("Edit the selected location"),
-              [this] { btnEditClick(); });
-    addButton(QStringLiteral("&Delete"), QStringLiteral("delete.bmp"), QStringLiteral("Delete the selected location"),
-              [this] { btnDeleteClick(); });
-    addButton(QStringLiteral("&Browse"), QStringLiteral("browse.bmp"),
-              QStringLiteral("Open the browser to look at the selected location"), [this] { btnBrowseClick(); });
-    addPrintButton(QStringLiteral("Print a report listing all the locations"), &MainWindowHooks::printLocationReport);
-    addButton(QStringLiteral("&Close"), QStringLiteral("close.bmp"), QStringLiteral("Close the location list window"),
-              [this] { btnCloseClick(); });
     resize(760, 380);
 }
 
@@ -56,14 +45,7 @@ void frmLocList::PopulateForm()
         return c;
     };
     add("Location", "LocName").setWidth(2400);
-    GridColumn& viewable = add("Viewable", "Viewable");
-    viewable.setWidth(900);
-    viewable.valueItems().clear();
-    viewable.valueItems().add(-1, QStringLiteral("Yes"));
-    viewable.valueItems().add(1, QStringLiteral("Yes"));
-    viewable.valueItems().add(0, QStringLiteral("No"));
-    viewable.valueItems().translate = true;
-    viewable.valueItemsChanged();
+    addViewableColumn();
     for (const char* numeric : {"Capacity", "# Open"}) {
         GridColumn& c = add(numeric, numeric[0] == 'C' ? "MaxCapacity" : "Count");
         c.setNumberFormat(QStringLiteral("General Number"));

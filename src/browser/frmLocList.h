@@ -7,7 +7,7 @@
 
 namespace ov {
 
-class frmLocList : public ListWindow {
+class frmLocList : public RecordListWindow {
     Q_OBJECT
 public:
     explicit frmLocList(QWidget* parent = nullptr);
@@ -15,19 +15,14 @@ public:
     // Builds the grid and binds the statement; called after every change.
     void PopulateForm();
 
-    // The command bar: btnButton(0) to btnButton(5).
-    QPushButton* btnButton(int index) const { return button(index); }
-    enum Command { New, Edit, Delete, Browse, Print, Close };
-
-    void btnNewClick();
-    void btnEditClick();
-    void btnDeleteClick();
-    void btnBrowseClick();
-    void btnCloseClick();
+    void btnNewClick() override;
+    void btnEditClick() override;
+    void btnDeleteClick() override;
+    void btnBrowseClick() override;
+    void btnCloseClick() override;
 
 protected:
     void activated() override;
-    void rowChosen() override { btnBrowseClick(); }
 
 private:
     // The browser, when it is loaded, rebuilds its tabs and rows.

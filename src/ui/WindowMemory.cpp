@@ -96,6 +96,44 @@ void applyStoredState(QWidget* frame, const QString& section)
         frame->setWindowState(st);
 }
 
+// WindowState from the file, -1 when it is not numeric.
+long storedState(const QString& section)
+{
+    double v = 0;
+    return readNumber(section, kWindowState, &v) ? std::lround(v) : -1;
+}
+
+// Top and Left from the file, each when numeric.
+void applyStoredPosition(QWidget* frame, const QString& section)
+{
+    QPoint at = frame->pos();
+    double v = 0;
+    if (readNumber(section, kTop, &v))
+        at.setY(twipsToPixelsY(v));
+    if (readNumber(section, kLeft, &v))
+        at.setX(twipsToPixelsX(v));
+    if (at != frame->pos())
+        frame->move(at);
+}
+
+void keepInside(QWidget* frame);
+
+// Place and size from the file (each value when numeric), kept inside the
+// window's area, without writing back sizes on the way.
+void applyStoredGeometry(QWidget* frame, const QString& section)
+{
+    const bool wasRestoring = g_restoring;
+    g_restoring = true;
+    applyStoredPosition(frame, section);
+    double v = 0;
+    if (isSizable(frame) && readNumber(section, kWidth, &v))
+        frame->resize(twipsToPixelsX(v), frame->height());
+    if (isSizable(frame) && readNumber(section, kHeight, &v))
+        frame->resize(frame->width(), twipsToPixelsY(v));
+    keepInside(frame);
+    g_restoring = wasRestoring;
+}
+
 // Keeps a top-level window that is not shown yet at the frame position it
 // was given until the window system has framed it. Some window systems (X11
 // window managers) put the inside of a window where its frame should go
@@ -277,17 +315,15 @@ void RestoreWindowPosition(QWidget* window, const QString& section)
         CenterOnScreen(frame);
         return;
     }
+    // An MDI child that comes back maximized takes its remembered normal
+    // place and size first: restoring it later goes there, not to the size
+    // it had before it was ever shown.
+    if (isMdiChild(frame) && storedState(sec) == 2)
+        applyStoredGeometry(frame, sec);
     applyStoredState(frame, sec);
     if (!isNormal(frame))
         return;
-    QPoint at = frame->pos();
-    double v = 0;
-    if (readNumber(sec, kTop, &v))
-        at.setY(twipsToPixelsY(v));
-    if (readNumber(sec, kLeft, &v))
-        at.setX(twipsToPixelsX(v));
-    if (at != frame->pos())
-        frame->move(at);
+    applyStoredPosition(frame, sec);
     keepInside(frame);
     holdFramePosition(frame);
 }

@@ -33,6 +33,7 @@
 #include "filing/Locations.h"
 #include "base/DateText.h"
 #include "support/ModalDriver.h"
+#include "support/WholeProgram.h"
 #include "ui/HelpViewer.h"
 #include "ui/MainWindowHooks.h"
 #include "ui/QtPrompter.h"
@@ -147,85 +148,26 @@ QString joined(const QStringList& lines)
     return lines.isEmpty() ? QStringLiteral("(none)") : QStringLiteral("\n  ") + lines.join(QStringLiteral("\n  "));
 }
 
-class AccessibilityTest : public ::testing::Test {
+// Open containers are shown, so the browser lists all five.
+class AccessibilityTest : public ovtest::WholeProgramTest {
 protected:
-    void SetUp() override
+    AccessibilityTest()
+        : WholeProgramTest(QByteArray("[StartUp]\r\nFirstTime=2026-01-01 10:00:00\r\n"
+                                      "[Files]\r\nRootPath=/tmp\r\n"
+                                      "[AppOptions]\r\nShowOpenItems=-1\r\nShowStatusBar=-1\r\n"))
     {
-        ASSERT_TRUE(data.isValid());
-        ASSERT_TRUE(wiztest::copyResourceLibrary(dir));
-        ov::installSecretStore(&secrets);
-        ov::setFixedNow(QDateTime(QDate(2026, 12, 21), QTime(9, 30, 15)));
-        m_oldCwd = QDir::currentPath();
-        // What the program's entry installs before the start sequence.
-        ov::installBrowserWindowHooks();
-        ov::installWizardHooks();
-        ov::installWizardBrowserHooks();
-        ov::installListWindowHooks();
-        ov::installPreferencesHook();
-    }
-    void TearDown() override
-    {
-        if (ov::frmBrowser* b = ov::browserWindow())
-            b->closeFromCode();
-        if (ov::frmLocList* w = ov::locationListWindow())
-            w->closeFromCode();
-        if (ov::frmCatList* w = ov::categoryListWindow())
-            w->closeFromCode();
-        if (ov::frmTransfers* w = ov::transfersWindow())
-            w->closeFromCode();
-        QApplication::processEvents();
-        ov::ResetStartupState();
-        QApplication::processEvents();
-        if (ov::currentDatabase())
-            ov::currentDatabase()->Close();
-        ov::currentDatabase().reset();
-        ov::CurrentDatabasePath().clear();
-        dao::Workspace* ws = dao::Workspaces(0);
-        while (ws && ws->transactionLevel() > 0)
-            ws->Rollback();
-        ov::mainWindowHooks() = ov::MainWindowHooks();
-        ov::browserHooks() = ov::BrowserHooks();
-        ov::wizardHooks() = ov::WizardHooks();
-        ov::startupHooks() = ov::StartupHooks();
-        ov::lifecycleHooks() = ov::LifecycleHooks();
-        ov::options() = ov::Options();
-        ov::setFixedNow(QDateTime());
-        ov::installSecretStore(nullptr);
-        QDir::setCurrent(m_oldCwd);
     }
 
     // The program started on a database with a location of five containers,
     // two of them filed under a category with an action date that has come.
     void startProgram()
     {
-        ASSERT_EQ(ov::MakeEmptyDatabase(data.path()), 0);
-        const QString dbPath = QDir(data.path()).filePath(QStringLiteral("empty.ovd"));
-        {
-            auto db = dao::Workspaces(0)->OpenDatabase(dbPath, false, false,
-                                                       QStringLiteral(";pwd=") + ov::DatabasePassword());
-            ASSERT_TRUE(db) << qPrintable(dao::Err().Description);
-            ov::currentDatabase() = db;
-            ov::CreateStoredQueries(*db);
-            const int catID = ov::AddCategory(QStringLiteral("Home"), QString(), true);
-            ASSERT_GT(catID, 0);
-            locID = ov::SaveLocation(0, QStringLiteral("Cabinet"), QString(), 5, true, QString());
-            ASSERT_GT(locID, 0);
-            ASSERT_TRUE(ov::SetLocationCapacity(locID, 5));
-            for (int n : {1, 2}) {
-                auto rs = ov::GetContainer(locID, n);
-                ASSERT_TRUE(rs);
-                rs->Edit();
-                rs->setValue(QStringLiteral("Status"), 1);
-                rs->setValue(QStringLiteral("ItemName"), n == 1 ? QStringLiteral("Lease") : QStringLiteral("Warranty"));
-                rs->setValue(QStringLiteral("CatID"), catID);
-                rs->setValue(QStringLiteral("ActionDate"), QStringLiteral("2026-12-01 00:00:00"));
-                ASSERT_TRUE(rs->Update());
-                itemIDs << rs->value(QStringLiteral("ID")).toInt();
-            }
-            openID = ov::GetContainer(locID, 3)->value(QStringLiteral("ID")).toInt();
-            db->Close();
-            ov::currentDatabase().reset();
-        }
+        ovtest::CabinetFile file;
+        ASSERT_TRUE(ovtest::makeCabinetDatabase(data.path(), file, QStringLiteral("Home")));
+        const QString dbPath = file.path;
+        locID = file.locID;
+        itemIDs = file.filedIDs;
+        openID = file.openID;
         int rc = -1;
         ov::StartupOptions startOptions;
         startOptions.singleInstance = false;
@@ -236,14 +178,6 @@ protected:
         ASSERT_TRUE(ov::isDatabaseOpen());
     }
 
-    QTemporaryDir data;
-    // Open containers are shown, so the browser lists all five.
-    ovtest::TestProgramDir dir{QByteArray("[StartUp]\r\nFirstTime=2026-01-01 10:00:00\r\n"
-                                          "[Files]\r\nRootPath=/tmp\r\n"
-                                          "[AppOptions]\r\nShowOpenItems=-1\r\nShowStatusBar=-1\r\n")};
-    ovtest::ScopedPrompter prompts;
-    ov::MemorySecretStore secrets;
-    QString m_oldCwd;
     int locID = 0;
     QList<int> itemIDs;   // the two filed containers
     int openID = 0;       // an empty one

@@ -9,7 +9,14 @@
 #include "browser/frmCatList.h"
 #include "browser/frmLocList.h"
 #include "browser/frmTransfers.h"
+#include "data/DatabasePassword.h"
+#include "data/access/CurrentDatabase.h"
+#include "data/access/Lookups.h"
+#include "data/access/QueryUpkeep.h"
 #include "data/lifecycle/LifecycleHooks.h"
+#include "engine/Dao.h"
+#include "filing/Containers.h"
+#include "filing/Locations.h"
 #include "filing/FilingHooks.h"
 #include "ui/MainWindowHooks.h"
 #include "ui/OpenWindows.h"
@@ -46,6 +53,47 @@ void choose(const QString& objectName, const QString& caption)
     ASSERT_TRUE(a->isVisible()) << qPrintable(caption) << " is hidden";
     a->trigger();
     QApplication::processEvents();
+}
+
+bool makeCabinetDatabase(const QString& folder, CabinetFile& out, const QString& category)
+{
+    bool made = false;
+    [&] {
+        ASSERT_EQ(ov::MakeEmptyDatabase(folder), 0);
+        out.path = QDir(folder).filePath(QStringLiteral("empty.ovd"));
+        auto db = dao::Workspaces(0)->OpenDatabase(out.path, false, false,
+                                                   QStringLiteral(";pwd=") + ov::DatabasePassword());
+        ASSERT_TRUE(db) << qPrintable(dao::Err().Description);
+        ov::currentDatabase() = db;
+        ov::CreateStoredQueries(*db);
+        int catID = 0;
+        if (!category.isEmpty()) {
+            catID = ov::AddCategory(category, QString(), true);
+            ASSERT_GT(catID, 0);
+        }
+        out.locID = ov::SaveLocation(0, QStringLiteral("Cabinet"), QString(), 5, true, QString());
+        ASSERT_GT(out.locID, 0);
+        ASSERT_TRUE(ov::SetLocationCapacity(out.locID, 5));
+        for (int n : {1, 2}) {
+            auto rs = ov::GetContainer(out.locID, n);
+            ASSERT_TRUE(rs);
+            rs->Edit();
+            rs->setValue(QStringLiteral("Status"), 1);
+            rs->setValue(QStringLiteral("ItemName"), n == 1 ? QStringLiteral("Lease") : QStringLiteral("Warranty"));
+            if (catID > 0) {
+                rs->setValue(QStringLiteral("CatID"), catID);
+                rs->setValue(QStringLiteral("ActionDate"), QStringLiteral("2026-12-01 00:00:00"));
+            }
+            ASSERT_TRUE(rs->Update());
+            out.filedIDs << rs->value(QStringLiteral("ID")).toInt();
+        }
+        out.openID = ov::GetContainer(out.locID, 3)->value(QStringLiteral("ID")).toInt();
+        made = true;
+    }();
+    if (ov::currentDatabase())
+        ov::currentDatabase()->Close();
+    ov::currentDatabase().reset();
+    return made;
 }
 
 WholeProgramTest::WholeProgramTest(const QByteArray& iniContents) : dir(iniContents) {}

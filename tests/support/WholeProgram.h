@@ -10,6 +10,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -25,6 +26,19 @@ QAction* menuAction(const QString& objectName);
 // Chooses the menu entry as a user would: it must be there with that
 // caption, visible and enabled.
 void choose(const QString& objectName, const QString& caption);
+
+// A new database in the folder, as /MakeEmpty makes it, holding a location
+// "Cabinet" of five containers with "Lease" filed in 1 and "Warranty" in 2.
+// With a category named, both are filed under it with an action date that
+// has come (2026-12-01).
+struct CabinetFile {
+    QString path;
+    int locID = 0;
+    QList<int> filedIDs;   // containers 1 and 2
+    int openID = 0;        // container 3, empty
+};
+// False (with a test failure) when the file could not be made.
+bool makeCabinetDatabase(const QString& folder, CabinetFile& out, const QString& category = QString());
 
 class WholeProgramTest : public ::testing::Test {
 protected:

@@ -241,6 +241,30 @@ TEST_F(WindowMemoryTest, MdiChildStaysPutAfterScreenChange)
     EXPECT_EQ(sub->pos(), QPoint(30, 40));
 }
 
+// A child window shown maximized for the first time would otherwise be
+// restored to the size it had before it was ever shown.
+TEST_F(WindowMemoryTest, AMaximizedMdiChildComesBackOverItsRememberedNormalPlace)
+{
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(800, 600);
+    main.show();
+    const QString section = QStringLiteral("[Browser]\nCaption=Browser\nWindowState=2\nTop=%1\nLeft=%2\nWidth=%3\nHeight=%4\n")
+                                .arg(twipsY(40), twipsX(30), twipsX(360), twipsY(220));
+    writeBytes(d.ini(), section.toLatin1());
+    auto* browser = new QWidget;
+    browser->setWindowTitle("Browser");
+    QMdiSubWindow* sub = area->addSubWindow(browser);
+    RestoreWindowPosition(browser);
+    RestoreWindowSize(browser);
+    sub->show();
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->size(), area->viewport()->size());
+    sub->showNormal();
+    EXPECT_EQ(sub->geometry(), QRect(30, 40, 360, 220));
+}
+
 TEST_F(WindowMemoryTest, StoredStatesAreAppliedAndStopTheRest)
 {
     writeBytes(d.ini(), "[Browser]\nCaption=Browser\nWindowState=2\nTop=1500\nLeft=1500\nWidth=1500\nHeight=1500\n");
