@@ -1,8 +1,11 @@
 // Starts a program and times, from the exec, the moments its windows reach
 // the screen: the first viewable top-level window whose title starts with
-// PREFIX, and the first whose title contains MARK. Prints both in
-// milliseconds (-1 when not seen before the time limit), then ends the
-// program.
+// PREFIX, and the first whose title contains MARK. Then ends the program
+// with SIGTERM, as a desktop session ends it, and times its end (SIGKILL
+// after five seconds). Prints "MAPPED MARKED ENDED STATUS": the three times
+// in milliseconds (-1 when not seen before the time limit, or when the
+// program had to be killed), and its exit code (128 + the signal when a
+// signal ended it).
 //
 //   ovstartwatch PREFIX MARK TIMEOUT_MS -- PROGRAM [ARG ...]
 //
@@ -120,13 +123,24 @@ int main(int argc, char** argv)
             break;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    kill(pid, SIGTERM);
-    int status;
-    for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
+    int status = 0;
+    double ended = -1;
+    if (waitpid(pid, &status, WNOHANG) != pid) {
+        const auto term = Clock::now();
+        kill(pid, SIGTERM);
+        pid_t done = 0;
+        while ((done = waitpid(pid, &status, WNOHANG)) == 0
+               && Clock::now() - term < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        if (done == pid) {
+            ended = std::chrono::duration<double, std::milli>(Clock::now() - term).count();
+        } else {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+    }
     XCloseDisplay(dpy);
-    std::printf("%.1f %.1f\n", mapped, marked);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    std::printf("%.1f %.1f %.1f %d\n", mapped, marked, ended, code);
     return 0;
 }

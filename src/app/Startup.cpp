@@ -1,11 +1,15 @@
 #include "app/Startup.h"
 
+#include "data/DatabasePassword.h"
 #include "data/NewDatabase.h"
 #include "data/access/CurrentDatabase.h"
 #include "data/access/Lookups.h"
 #include "data/access/ProgramExit.h"
 #include "data/access/Recordsets.h"
 #include "engine/Dao.h"
+#include "engine/detail/FileProbe.h"
+#include "engine/detail/KeyCache.h"
+#include "engine/detail/Secret.h"
 #include "data/lifecycle/CloseDatabase.h"
 #include "data/lifecycle/DatabaseCommands.h"
 #include "data/lifecycle/LifecycleHooks.h"
@@ -36,18 +40,27 @@
 #include "browser/ListWindows.h"
 #include "app/dlgPickDirectory.h"
 #include "app/dlgPreferences.h"
+#include "app/EndSignals.h"
+#include "app/UnattendedPrompter.h"
+#include "common/Hourglass.h"
 #include "wizards/InstallWizardHooks.h"
+#include "wizards/WizardWindow.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSessionManager>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <future>
 #include <memory>
 #include <utility>
 
@@ -85,6 +98,98 @@ QString& pendingHandOver()
 {
     static QString path;
     return path;
+}
+
+// --- The end asked for by a signal ----------------------------------------
+
+// How long the end waits for the windows the user had open to go and for a
+// command at work to finish before it shuts down over them; a session
+// manager ends a program that takes much longer by force.
+constexpr int kEndWaitMs = 10000;
+constexpr int kEndRetryMs = 20;
+
+struct SignalEnd {
+    bool requested = false;
+    QDeadlineTimer deadline;
+    // Stands in front of the program's prompter from the signal on.
+    std::unique_ptr<UnattendedPrompter> prompter;
+};
+
+SignalEnd& signalEnd()
+{
+    static SignalEnd end;
+    return end;
+}
+
+// From now on nothing waits for an answer: every box is answered at once.
+void answerWithoutUser()
+{
+    SignalEnd& end = signalEnd();
+    if (!end.prompter) {
+        end.prompter = std::make_unique<UnattendedPrompter>(prompter());
+        installPrompter(end.prompter.get());
+    }
+    end.prompter->setUnattended(true);
+}
+
+void stopAnsweringWithoutUser()
+{
+    SignalEnd& end = signalEnd();
+    if (!end.prompter)
+        return;
+    // Put back only while still in front: whoever installed another since
+    // has put back their own.
+    if (hasPrompter() && &prompter() == end.prompter.get())
+        installPrompter(&end.prompter->shown());
+    end.prompter.reset();
+}
+
+// The modal window on top goes as its Cancel or Esc would make it go. A
+// wizard's entries are given up without its question whether to.
+void giveUpModalWindow(QWidget* modal)
+{
+    if (auto* wizard = qobject_cast<WizardWindow*>(modal)) {
+        wizard->WizData.bIsDirty = false;
+        static_cast<QDialog*>(wizard)->reject();
+        return;
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        // Its close answers with the box's Esc button (No, Cancel, OK).
+        if (box->close())
+            return;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+        return;
+    }
+    modal->close();
+}
+
+void continueSignalEnd()
+{
+    if (isShuttingDown())
+        return;
+    const auto again = [] { QTimer::singleShot(kEndRetryMs, qApp, [] { continueSignalEnd(); }); };
+    const bool late = signalEnd().deadline.hasExpired();
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && !late) {
+        giveUpModalWindow(modal);
+        again();
+        return;
+    }
+    // The start sequence and a command at work (its busy pointer up) are let
+    // finish: closing the database under them would leave their work half done.
+    if ((!startSequenceDone() || HourglassStack().depth() > 0) && !late) {
+        again();
+        return;
+    }
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    // The frame's close, as the user's click on its close box: the window's
+    // place and size are kept, then ShutDown.
+    if (frmMain* w = mainWindow(); w && !late)
+        w->close();
+    if (!isShuttingDown())
+        ShutDown();
 }
 
 // The main window to the front, and above it the box or dialog the user has
@@ -178,6 +283,47 @@ void installProgramWideHooks(frmMain* mainWin)
     setStatusTextHook([mainWin](const QString& text) { mainWin->setStatusText(text); });
 }
 
+// The database to open at start: the one named on the command line, else
+// the last one.
+QString startDatabasePath(const QString& commandLine)
+{
+    return commandLine.isEmpty() ? ReadIni(QStringLiteral("Files"), QStringLiteral("LastDB")) : commandLine;
+}
+
+// An encrypted file costs one key derivation per run (the file format's
+// 64,000 rounds, tens of milliseconds). It runs on a worker thread while the
+// main window is set up and shown, and the open finds the key made. Nothing
+// else uses the engine's key cache until wait() has returned: the start
+// sequence opens no database before its step 20.
+class KeyWarmUp {
+public:
+    KeyWarmUp() = default;
+    KeyWarmUp(const KeyWarmUp&) = delete;
+    KeyWarmUp& operator=(const KeyWarmUp&) = delete;
+    ~KeyWarmUp() { wait(); }
+
+    void start(const QString& path)
+    {
+        if (!FileExists(path))
+            return;
+        const QString file = QFileInfo(path).absoluteFilePath();
+        if (dao::detail::probeFile(file) != dao::detail::FileKind::MaybeEncrypted)
+            return;
+        // The password is read here: the secret store belongs to this thread.
+        m_task = std::async(std::launch::async, [file, password = dao::detail::Secret(DatabasePassword())] {
+            (void)dao::detail::derivedKey(file, password);
+        });
+    }
+    void wait()
+    {
+        if (m_task.valid())
+            m_task.wait();
+    }
+
+private:
+    std::future<void> m_task;
+};
+
 bool runStartSequence(const QString& commandLine, const StartupOptions& startOptions, int& exitCode)
 {
     exitCode = 0;
@@ -222,6 +368,9 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
     }
     // 7-8.
     LoadOptions();
+    KeyWarmUp keyWarmUp;
+    if (commandLine != QLatin1String(MakeEmptySwitch))
+        keyWarmUp.start(startDatabasePath(commandLine));
     WriteIni(QStringLiteral("Defines"), QStringLiteral("MULTI_USER"), QStringLiteral("0"));
     WriteIni(QStringLiteral("Defines"), QStringLiteral("ADMIN"), QStringLiteral("0"));
 
@@ -265,16 +414,21 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
     if (mainWin->isMinimized())
         mainWin->showMaximized();
 
-    // 19.
+    // 19. From here on the engine's keys are used.
+    keyWarmUp.wait();
     if (commandLine == QLatin1String(MakeEmptySwitch)) {
         exitCode = MakeEmptyDatabase(QDir::currentPath());
         HideSplash();
         return false;
     }
 
-    // 20-21. The database named on the command line, else the last one.
-    QString path = commandLine.isEmpty() ? ReadIni(QStringLiteral("Files"), QStringLiteral("LastDB")) : commandLine;
-    if (FileExists(path)) {
+    // 20-21. The database named on the command line, else the last one. A
+    // program that is to end already opens none.
+    QString path = startDatabasePath(commandLine);
+    if (endSignalReceived()) {
+        HideSplash();
+        callSetMenusNoDatabase();
+    } else if (FileExists(path)) {
         if (OpenDatabaseFile(path)) {
             RepaintSplash();
         } else {
@@ -437,6 +591,20 @@ void SessionEnding()
     ShutDown();
 }
 
+void EndOnSignal(int signalNumber)
+{
+    SignalEnd& end = signalEnd();
+    if (end.requested || isShuttingDown())
+        return;
+    end.requested = true;
+    end.deadline = QDeadlineTimer(kEndWaitMs);
+    // In memory only, as at the end of a session: no backup question.
+    options().PromptForBackup = 0;
+    answerWithoutUser();
+    WriteLog(QStringLiteral("Signal %1: the program ends.").arg(signalNumber));
+    QTimer::singleShot(0, qApp, [] { continueSignalEnd(); });
+}
+
 QString HandOverPath(const QString& commandLine)
 {
     if (commandLine.isEmpty() || commandLine == QLatin1String(MakeEmptySwitch))
@@ -493,6 +661,8 @@ void ResetStartupState()
     setShutDownHandler({});
     setProgramExitHandler({});
     setStatusTextHook({});
+    stopAnsweringWithoutUser();
+    signalEnd().requested = false;
 }
 
 void ConfigureApplication()
@@ -505,8 +675,11 @@ void ConfigureApplication()
 
 int Main(int argc, char** argv)
 {
+    // Before anything else: a signal from here on ends the program in order.
+    installEndSignals();
     QApplication app(argc, argv);
     ConfigureApplication();
+    deliverEndSignalsTo([](int signalNumber) { EndOnSignal(signalNumber); });
 
     QtPrompter qtPrompter;
     installPrompter(&qtPrompter);
@@ -539,6 +712,7 @@ int Main(int argc, char** argv)
     }
     const int rc = QApplication::exec();
     ResetStartupState();
+    uninstallEndSignals();
     return rc;
 }
 

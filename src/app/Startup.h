@@ -69,6 +69,15 @@ bool isShuttingDown();
 // Windows is going away: restart at the next log-on when AutoReStart is on,
 // never hold the shut-down up with the backup question, and end.
 void SessionEnding();
+// SIGTERM, SIGINT or SIGHUP: the program ends as File > Exit ends it, with
+// nobody there to answer. Every box is answered at once without being shown
+// (No, Cancel); the modal windows go as their Cancel makes them go, a
+// wizard's entries given up without its question; no backup question is
+// asked. The start sequence and a command at work are let finish; then the
+// main window closes, which saves its place and the settings and closes the
+// database cleanly. Windows that will not go are shut down over after a few
+// seconds. Runs from the event loop; a second signal changes nothing.
+void EndOnSignal(int signalNumber);
 // Forgets the state of a finished run (tests start several in one process).
 void ResetStartupState();
 

@@ -6,6 +6,7 @@
 #include "common/Settings.h"
 #include "data/access/CurrentDatabase.h"
 #include "engine/Constants.h"
+#include "ui/ChildFrame.h"
 #include "ui/DelayedToolTip.h"
 #include "ui/GridMemory.h"
 #include "ui/WindowMemory.h"
@@ -246,7 +247,10 @@ void ListWindow::showWindow()
     QMdiArea* area = listWindowArea();
     if (area && !qobject_cast<QMdiSubWindow*>(parentWidget())) {
         const QSize designed = size();
-        QMdiSubWindow* sub = area->addSubWindow(this);
+        // Maximizing or restoring it leaves the keyboard where it was.
+        auto* sub = new ChildFrame;
+        sub->setWidget(this);
+        area->addSubWindow(sub);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(windowIcon());
         sub->resize(designed + (sub->sizeHint() - sizeHint()).expandedTo(QSize(0, 0)));

@@ -4,6 +4,7 @@
 #include "browser/BrowserQuery.h"
 #include "browser/Search.h"
 #include "browser/frmFind2.h"
+#include "ui/ChildFrame.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DataSource.h"
 #include "data/access/CurrentDatabase.h"
@@ -71,28 +72,15 @@ QWidget* frameOf(QWidget* w)
 // a sender). The program closes it by a plain call: the Close command,
 // QMdiArea::closeAllSubWindows for Close Database, Open, New, Hide All
 // Windows and Exit.
-class BrowserFrame : public QMdiSubWindow {
+class BrowserFrame : public ChildFrame {
 public:
-    using QMdiSubWindow::QMdiSubWindow;
+    using ChildFrame::ChildFrame;
 
 protected:
-    void changeEvent(QEvent* event) override
+    // The frame changed size while hidden, so the browser's resize handling
+    // did not see it: the new state is remembered here.
+    void stateChanged() override
     {
-        if (event->type() != QEvent::WindowStateChange) {
-            QMdiSubWindow::changeEvent(event);
-            return;
-        }
-        // Maximizing and restoring hide the frame while it changes, which
-        // sends the keyboard on to the next control (the New button): it
-        // comes back to the control that had it.
-        QPointer<QWidget> focus = QApplication::focusWidget();
-        if (focus && !isAncestorOf(focus))
-            focus = nullptr;
-        QMdiSubWindow::changeEvent(event);
-        if (focus && focus->isVisible() && focus->isEnabled() && !focus->hasFocus() && window()->isActiveWindow())
-            focus->setFocus(Qt::OtherFocusReason);
-        // The frame changed size while hidden, so the browser's resize
-        // handling did not see it: the new state is remembered here.
         if (isVisible() && qobject_cast<frmBrowser*>(widget()))
             SaveWindowSize(this, QStringLiteral("Browser"));
     }
@@ -102,19 +90,19 @@ protected:
         const bool user = m_inMouse || sender() != nullptr;
         if (browser)
             browser->m_userClose = user;
-        QMdiSubWindow::closeEvent(event);
+        ChildFrame::closeEvent(event);
         if (browser && widget() == browser)
             browser->m_userClose = false;
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         QScopedValueRollback<bool> inMouse(m_inMouse, true);
-        QMdiSubWindow::mouseReleaseEvent(event);
+        ChildFrame::mouseReleaseEvent(event);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         QScopedValueRollback<bool> inMouse(m_inMouse, true);
-        QMdiSubWindow::mouseDoubleClickEvent(event);
+        ChildFrame::mouseDoubleClickEvent(event);
     }
 
 private:

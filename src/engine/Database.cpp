@@ -3,9 +3,13 @@
 #include "engine/Constants.h"
 #include "engine/detail/Connection.h"
 #include "engine/detail/ErrorMap.h"
+#include "engine/detail/KeyCache.h"
 #include "engine/detail/Execute.h"
 #include "engine/detail/RecordsetCore.h"
+#include "engine/detail/SchemaTypes.h"
 #include "engine/detail/StoredSql.h"
+
+#include <QFileInfo>
 
 namespace dao {
 
@@ -82,6 +86,28 @@ bool Database::NewPassword(const QString& oldPassword, const QString& newPasswor
         return false;
     }
     return m_conn->rekeyByExport(detail::Secret(newPassword));
+}
+
+bool Database::WriteBackup(const QString& schemaFile, const QString& target, const QStringList& tables,
+                           const QString& password)
+{
+    if (!checkOpen(*this))
+        return false;
+    if (m_conn->txLevel > 0) {
+        detail::raiseJet(3219);
+        return false;
+    }
+    m_conn->drainCursors();
+    m_conn->clearStatementCache();
+    // Another password than the file's (a plain file has none): a raw key
+    // with a salt of its own, one derivation.
+    const detail::Secret other(password);
+    const bool own = m_conn->key().equals(password);
+    const std::shared_ptr<const detail::Secret> raw =
+        !own && !other.isEmpty() && detail::rawKeysConfirmed() ? detail::derivedKeyForNewFile(other) : nullptr;
+    const detail::Secret& key = own ? m_conn->fileKey() : raw ? *raw : other;
+    return detail::backupTo(m_conn->db(), QFileInfo(schemaFile).absoluteFilePath(),
+                            QFileInfo(target).absoluteFilePath(), key, tables);
 }
 
 bool Database::Close()

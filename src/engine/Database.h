@@ -54,6 +54,19 @@ public:
     // the old file whole.
     bool NewPassword(const QString& oldPassword, const QString& newPassword);
 
+    // Writes a backup of this database into target, a new file (one that is
+    // there already, or a link at that name, is refused), keyed with password
+    // before anything goes in (with this file's own key and salt when it is
+    // this file's password: no key derivation), so that it opens with it: the
+    // tables, indexes and user version of schemaFile (a plain file holding
+    // the schema the backup is to have and no rows of the named tables),
+    // the rows of the tables named from this database, of every other table
+    // from schemaFile. A named table that schemaFile lacks fails it (3078).
+    // One consistent reading of this database, built as compaction builds a
+    // file; on failure target is removed. Not inside a transaction (3219).
+    bool WriteBackup(const QString& schemaFile, const QString& target, const QStringList& tables,
+                     const QString& password);
+
     bool Close();
 
     // Engine side.

@@ -192,10 +192,10 @@ bool Workspace::CompactDatabase(const QString& src, const QString& dst, const QS
     const std::shared_ptr<const detail::Secret> copyRaw =
         ownPassword && detail::rawKeysConfirmed() ? detail::derivedKeyForNewFile(copyPassword) : nullptr;
     const detail::Secret& copyKey = !ownPassword ? conn->fileKey() : copyRaw ? *copyRaw : copyPassword;
+    // A failed copy is removed by exportTo; a file that took the name
+    // meanwhile is not ours to remove.
     const bool ok = detail::exportTo(conn->db(), QFileInfo(dst).absoluteFilePath(), copyKey);
     conn->closeNow();
-    if (!ok)
-        QFile::remove(dst);
     return ok;
 }
 

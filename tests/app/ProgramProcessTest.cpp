@@ -1,5 +1,11 @@
 // orvdesk as a process: the "/MakeEmpty" build checked with the sqlcipher
-// command-line tool, and the refusal of a second instance.
+// command-line tool, the refusal of a second instance, and the orderly end
+// on SIGTERM, SIGINT and SIGHUP.
+
+#include "common/Messages.h"
+#include "data/lifecycle/CompactDatabaseFile.h"
+#include "engine/Dao.h"
+#include "support/FilingFixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
 
 namespace {
 
@@ -117,5 +126,118 @@ TEST(OrvdeskProcess, SecondInstanceEndsAtOnceAndLeavesTheSettingsAlone)
     first.kill();
     first.waitForFinished(5000);
 }
+
+// --- The end on a signal ----------------------------------------------------
+
+enum class SignalMoment {
+    DuringOpen,   // the open's lock file has just appeared beside the file
+    Idle,         // the database is open and the main window waits for the user
+    BoxUp,        // the sample database note waits for its OK
+};
+
+struct SignalCase {
+    const char* name;
+    int signalNumber;
+    SignalMoment moment;
+};
+
+class OrvdeskSignalTest : public ovtest::FilingTest, public ::testing::WithParamInterface<SignalCase> {};
+
+bool waitFor(const std::function<bool()>& condition, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+QByteArray fileText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A desktop session ends its programs with SIGTERM (a terminal with SIGHUP,
+// Ctrl+C with SIGINT): orvdesk ends as File > Exit ends it, asking nothing,
+// at whatever moment of its start the signal comes. The file is closed
+// cleanly, so the next open runs the quick check, and the settings are saved.
+TEST_P(OrvdeskSignalTest, EndsAsFileExitDoesAndClosesTheFileCleanly)
+{
+    const SignalCase& c = GetParam();
+    const QString file = makeFilingFile(QStringLiteral("office.ovd"));
+    {
+        auto db = openExclusive(file);
+        ASSERT_TRUE(db);
+        exec(*db, QStringLiteral("INSERT INTO Locations (LocID, LocName, MaxCapacity, Viewable) "
+                                 "VALUES (1, 'Cabinet', 10, True)"));
+        exec(*db, QStringLiteral("INSERT INTO Items (LocID, NumItemID, TextItemID, Status, ItemName) "
+                                 "VALUES (1, 1, '1', 1, 'Lease')"));
+        db->Close();
+    }
+
+    ProgramSandbox box;
+    QByteArray ini = "[StartUp]\nFirstTime=2026-01-01 10:00:00\n[Files]\nRootPath=/tmp\n"
+                     "[AppOptions]\nShowStartupTips=0\nShowTips=0\nPromptForBackup=-1\n";
+    if (c.moment != SignalMoment::BoxUp)
+        ini += "[Warnings]\n" + ov::WarnOnceKey(ov::ConvertEscapes(ov::TextRef(10023).resolve())).toUtf8() + "=Off\n";
+    const QString iniPath = box.programDir.filePath(QStringLiteral("orvdesk.ini"));
+    {
+        QFile f(iniPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(ini);
+    }
+    QProcess p;
+    box.setUp(p);
+    QProcessEnvironment env = box.environment();
+    env.insert(QStringLiteral("OV_SECRET_STORE"), QStringLiteral("none"));
+    p.setProcessEnvironment(env);
+    p.start(kProgram, {file});
+    ASSERT_TRUE(p.waitForStarted(10000));
+
+    const QString lockFile = ov::LockFileName(file);
+    const auto opened = [&] { return fileText(iniPath).contains("LastDB="); };
+    if (c.moment == SignalMoment::DuringOpen) {
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(lockFile) || opened(); }, 30000));
+    } else {
+        ASSERT_TRUE(waitFor(opened, 30000)) << p.readAllStandardError().toStdString();
+        QThread::msleep(1500);   // on to the event loop, or to the note
+    }
+    ASSERT_EQ(p.state(), QProcess::Running);
+    QElapsedTimer ending;
+    ending.start();
+    ::kill(pid_t(p.processId()), c.signalNumber);
+    ASSERT_TRUE(p.waitForFinished(20000)) << "still running after the signal";
+    EXPECT_LT(ending.elapsed(), 10000);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+
+    // Closed cleanly: no log, index or lock file left beside it ...
+    for (const QString& left : {file + QStringLiteral("-wal"), file + QStringLiteral("-shm"), lockFile})
+        EXPECT_FALSE(QFile::exists(left)) << left.toStdString();
+    // ... so the next open checks it with the quick check only.
+    const ov::FileRunResult next = ov::CheckAndCompactDatabaseFile(file, ov::CheckDepth::ByLastClose,
+                                                                   ov::Compaction::Never);
+    EXPECT_TRUE(next.checked);
+    EXPECT_FALSE(next.uncleanEnd);
+    EXPECT_FALSE(next.fullCheck);
+    EXPECT_FALSE(next.damaged);
+    auto db = openShared(file);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT ItemName FROM Items WHERE LocID = 1")).toString(),
+              QStringLiteral("Lease"));
+    db->Close();
+    // The settings the main window saves as it unloads (its fast-find list).
+    EXPECT_TRUE(fileText(iniPath).contains("[FastFind]")) << fileText(iniPath).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, OrvdeskSignalTest,
+                         ::testing::Values(SignalCase{"TermWhileIdle", SIGTERM, SignalMoment::Idle},
+                                           SignalCase{"IntWhileTheNoteWaits", SIGINT, SignalMoment::BoxUp},
+                                           SignalCase{"HupDuringTheOpen", SIGHUP, SignalMoment::DuringOpen}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
 
 } // namespace

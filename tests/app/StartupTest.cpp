@@ -14,6 +14,8 @@
 #include "common/Settings.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
+#include "wizards/dlgLocationWiz.h"
+#include "../wizards/WizardTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -21,7 +23,10 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <optional>
 
@@ -239,6 +244,40 @@ TEST_F(StartupTest, SessionEndRestartsLaterAndAsksNoBackupQuestion)
     EXPECT_EQ(ov::ReadIni(QStringLiteral("AppOptions"), QStringLiteral("PromptForBackup")), QStringLiteral("-1"));
     ov::RunOnce::remove(QStringLiteral("The Orvane"));
     qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// A signal while a wizard holds entries nobody has filed: they are given up
+// without the wizard's question, and the program ends as File > Exit ends it,
+// without the backup question (whose setting stays as it was).
+TEST_F(StartupTest, ASignalGivesUpAPendingWizardAndEndsWithoutAQuestion)
+{
+    QTemporaryDir data;
+    const QString path = makeDatabase(data.path(), {});
+    ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nPromptForBackup=-1\r\nSkipOpenRepair=-1\r\n"));
+    ASSERT_TRUE(wiztest::copyResourceLibrary(dir));
+    ovtest::ScopedPrompter p;
+    p->expectWarnOnce(false);
+    int rc = -1;
+    ASSERT_TRUE(start(path, rc));
+    ASSERT_TRUE(ov::isDatabaseOpen());
+    const int before = p->count();
+
+    ov::dlgLocationWiz wizard(ov::mainWindow());
+    wizard.load();
+    wizard.setTag(QStringLiteral("NEW"));
+    wizard.WizData.bIsDirty = true;
+    QTimer::singleShot(0, [] { ov::EndOnSignal(SIGTERM); });
+    wizard.exec();
+    EXPECT_EQ(wizard.outcome().toStdString(), "CANCEL");
+    wizard.unload();
+
+    QDeadlineTimer patience(5000);
+    while (!ov::isShuttingDown() && !patience.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(ov::isShuttingDown());
+    EXPECT_FALSE(ov::isDatabaseOpen());
+    EXPECT_EQ(p->count(), before);
+    EXPECT_EQ(ov::ReadIni(QStringLiteral("AppOptions"), QStringLiteral("PromptForBackup")), QStringLiteral("-1"));
 }
 
 TEST_F(StartupTest, MinimizedMainWindowIsRememberedMaximized)

@@ -171,6 +171,119 @@ TEST_F(FilesPasswordTest, FilesThatAreNoDatabase)
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("missing.ovd"))));
 }
 
+// A backup takes its schema from the schema file and its rows from the open
+// file for the tables named; it is keyed like the open file (no key
+// derivation of its own, the same salt), never written over an existing
+// file or through a link, and a named table the schema lacks fails it.
+TEST_F(FilesPasswordTest, BackupIsKeyedLikeItsFileAndWrittenOnlyAsANewFile)
+{
+    auto makeTable = [](dao::Database& d, const QStringList& columns) {
+        auto t = d.CreateTableDef(QStringLiteral("Extra"));
+        for (const QString& c : columns)
+            t->Fields().Append(t->CreateField(c, dao::dbLong));
+        return d.TableDefs().Append(t);
+    };
+    const QString p = makeProtected();
+    const QString schema = makeFile(QStringLiteral("schema.ovd"));
+    {
+        auto s = open(schema, true);
+        ASSERT_TRUE(s->Execute(QStringLiteral("INSERT INTO Locs (LocID, LocName) VALUES (7, 'from the schema')")));
+        ASSERT_TRUE(s->Execute(QStringLiteral("INSERT INTO Items (ID, Name) VALUES (9, 'not copied')")));
+        // The rows go into the schema's columns by name.
+        ASSERT_TRUE(makeTable(*s, {QStringLiteral("B"), QStringLiteral("A")})) << errText();
+        s->Close();
+    }
+    auto db = open(p, false, kConnect);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Locs (LocID, LocName) VALUES (1, 'not copied')")));
+    ASSERT_TRUE(makeTable(*db, {QStringLiteral("A"), QStringLiteral("B")})) << errText();
+    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Extra (A, B) VALUES (1, 2)"))) << errText();
+    const int before = dao::detail::keyDerivations();
+    const QString b = path(QStringLiteral("b.ovd"));
+    ASSERT_TRUE(db->WriteBackup(schema, b, {QStringLiteral("items"), QStringLiteral("Extra")}, kPwd)) << errText();
+    EXPECT_EQ(dao::detail::keyDerivations(), before);
+    auto salt = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
+    };
+    EXPECT_EQ(salt(b), salt(p));
+    EXPECT_EQ(QFile::permissions(b) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(runCli(b, QStringLiteral("PRAGMA key = '%1';\nSELECT Name FROM Items ORDER BY ID;\nSELECT LocName FROM "
+                                       "Locs;\nSELECT A, B FROM Extra;\n").arg(kPwd)).trimmed().toStdString(),
+              "one\ntwo\nthree\nfrom the schema\n1|2");
+
+    struct Case {
+        const char* what;
+        QString target;
+        QStringList tables;
+        int error;
+    };
+    const QString link = path(QStringLiteral("link.ovd"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("elsewhere.ovd")), link));
+    const Case cases[] = {
+        {"an existing file", b, {QStringLiteral("Items")}, 3043},
+        {"a link", link, {QStringLiteral("Items")}, 3043},
+        {"a table the schema lacks", path(QStringLiteral("c.ovd")), {QStringLiteral("Items"), QStringLiteral("Keywords")}, 3078},
+    };
+    const QByteArray bytes = [&] {
+        QFile f(b);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const Case& c : cases) {
+        dao::Err().Clear();
+        EXPECT_FALSE(db->WriteBackup(schema, c.target, c.tables, kPwd)) << c.what;
+        EXPECT_EQ(dao::Err().Number, c.error) << c.what;
+    }
+    QFile again(b);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), bytes) << "an existing file is left as it was";
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("elsewhere.ovd")))) << "nothing is written through a link";
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("c.ovd")))) << "a failed backup leaves nothing";
+    // The open file goes on as before.
+    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Count(*) FROM Items")), QVariant(3));
+    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (ID, Name) VALUES (4, 'four')"))) << errText();
+
+    // A plain file's backup takes the password it is given.
+    auto plain = open(makeFile(QStringLiteral("plain.ovd")));
+    ASSERT_TRUE(plain->Execute(QStringLiteral("INSERT INTO Items (ID, Name) VALUES (1, 'one')")));
+    const QString d = path(QStringLiteral("d.ovd"));
+    ASSERT_TRUE(plain->WriteBackup(schema, d, {QStringLiteral("Items")}, kPwd)) << errText();
+    EXPECT_EQ(runCli(d, QStringLiteral("PRAGMA key = '%1';\nSELECT count(*) FROM Items;\n").arg(kPwd)).trimmed(),
+              QStringLiteral("1"));
+    EXPECT_TRUE(runCli(d, QStringLiteral("SELECT count(*) FROM Items;\n")).contains(QLatin1String("not a database")));
+}
+
+// The log and shared memory of a connection in another process are not ours
+// to remove, nor the file under it ours to replace.
+TEST_F(FilesPasswordTest, NewPasswordLeavesAFileAnotherProcessHasOpen)
+{
+    const QString p = makeProtected();
+    QProcess cli;
+    cli.start(QStringLiteral("/usr/bin/sqlcipher"), {p});
+    cli.write(QStringLiteral("PRAGMA key = '%1';\nSELECT count(*) FROM Items;\n").arg(kPwd).toUtf8());
+    QByteArray out;
+    while (!out.contains("3") && cli.waitForReadyRead(10000))
+        out += cli.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("3")) << out.constData();
+    ASSERT_TRUE(QFile::exists(p + QStringLiteral("-shm")));
+
+    auto db = open(p, true, kConnect);
+    ASSERT_TRUE(db);
+    EXPECT_FALSE(db->NewPassword(kPwd, QStringLiteral("other")));
+    EXPECT_EQ(dao::Err().Number, 3045);
+    EXPECT_TRUE(QFile::exists(p + QStringLiteral("-shm")));
+    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Count(*) FROM Items")), QVariant(3));
+    db->Close();
+    cli.write("SELECT count(*) + 1 FROM Items;\n");
+    cli.closeWriteChannel();
+    ASSERT_TRUE(cli.waitForFinished(20000));
+    EXPECT_TRUE(cli.readAllStandardOutput().contains("4")) << "the other process reads on";
+    auto again = open(p, false, kConnect);
+    ASSERT_TRUE(again) << "the password is still the old one";
+    EXPECT_EQ(scalar(*again, QStringLiteral("SELECT Count(*) FROM Items")), QVariant(3));
+}
+
 TEST_F(FilesPasswordTest, CompactNeedsThePasswordOfAProtectedFile)
 {
     const QString p = makeProtected();

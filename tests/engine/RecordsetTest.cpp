@@ -107,6 +107,44 @@ TEST_F(RecordsetTest, AddNewEditUpdateAndDelete)
     EXPECT_EQ(dao::Err().Number, 3020);
 }
 
+// A refused row changes nothing, and the transaction it was refused in goes
+// on with what it had written before.
+TEST_F(RecordsetTest, RefusedRowsLeaveTheTransactionAsItWas)
+{
+    auto db = open(makeFile());
+    ASSERT_TRUE(ws->BeginTrans());
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Items"), dao::dbOpenDynaset);
+    ASSERT_TRUE(rs) << errText();
+    for (int id : {1, 2}) {
+        ASSERT_TRUE(rs->AddNew());
+        rs->Fields(QStringLiteral("ID")).setValue(id);
+        rs->Fields(QStringLiteral("Name")).setValue(QStringLiteral("item %1").arg(id));
+        ASSERT_TRUE(rs->Update()) << errText();
+    }
+    ASSERT_TRUE(rs->AddNew());
+    rs->Fields(QStringLiteral("ID")).setValue(1);
+    rs->Fields(QStringLiteral("Name")).setValue(QStringLiteral("again"));
+    EXPECT_FALSE(rs->Update());
+    EXPECT_EQ(dao::Err().Number, 3022);
+    rs->CancelUpdate();
+
+    ASSERT_TRUE(rs->setBookmark(rs->LastModified()));
+    ASSERT_TRUE(rs->Edit());
+    rs->Fields(QStringLiteral("Name")).setValue(QStringLiteral("renamed"));
+    rs->Fields(QStringLiteral("ID")).setValue(1);
+    EXPECT_FALSE(rs->Update());
+    EXPECT_EQ(dao::Err().Number, 3022);
+    rs->CancelUpdate();
+    rs->Close();
+    ASSERT_TRUE(ws->CommitTrans()) << errText();
+
+    auto check = db->OpenRecordset(QStringLiteral("SELECT ID, Name FROM Items ORDER BY ID"), dao::dbOpenSnapshot);
+    QStringList rows;
+    for (; check && !check->EOF_(); check->MoveNext())
+        rows << check->Fields(0).Value().toString() + QLatin1Char(' ') + check->Fields(1).Value().toString();
+    EXPECT_EQ(rows, QStringList({QStringLiteral("1 item 1"), QStringLiteral("2 item 2")}));
+}
+
 TEST_F(RecordsetTest, ClonesShareBookmarks)
 {
     auto db = open(makeFile());

@@ -1,6 +1,7 @@
-// A process killed in the middle of a transfer, a toss, an empty-trash or a
-// capacity change leaves a consistent file: every item in exactly one place,
-// no container half-moved, every location holding exactly its containers.
+// A process killed in the middle of a transfer, a toss, an empty-trash, a
+// capacity change, a backup or a compaction leaves a consistent file: every
+// item in exactly one place, no container half-moved, every location holding
+// exactly its containers; and a backup at its name is a whole one.
 //
 // The child is this test program run again with a filter that picks the
 // disabled test below; OV_FILING_CRASH_CHILD tells it what to do and where.
@@ -8,6 +9,8 @@
 #include "support/FilingFixture.h"
 
 #include "data/access/CurrentDatabase.h"
+#include "data/lifecycle/BackupDatabase.h"
+#include "data/lifecycle/CompactDatabaseFile.h"
 #include "engine/Dao.h"
 #include "filing/Containers.h"
 #include "filing/Items.h"
@@ -15,6 +18,9 @@
 #include "filing/Transfers.h"
 #include "common/Settings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -58,15 +64,39 @@ void say(const char* text)
     std::fflush(stdout);
 }
 
-// The work of the child, repeated until it is killed.
-void runChild(const QString& mode)
+// Every filed item moved to the other location, confirmed at once.
+void moveAll(dao::Database& db, int from, int to)
 {
-    dao::Database& db = *ov::currentDatabase();
-    const int home = locByName(db, QStringLiteral("Home"));
-    const int away = locByName(db, QStringLiteral("Away"));
+    for (int id : idsOf(db, QStringLiteral("SELECT ID FROM Items WHERE LocID=%1 AND Status=1").arg(from)))
+        ov::TransferItem(id, to, true, true);
+}
+
+QString backupPathOf(const QString& dbPath)
+{
+    return QFileInfo(dbPath).absoluteDir().filePath(QStringLiteral("crash backup.ovd"));
+}
+
+// The work of the child, repeated until it is killed.
+void runChild(const QString& mode, const QString& dbPath)
+{
+    const int home = locByName(*ov::currentDatabase(), QStringLiteral("Home"));
+    const int away = locByName(*ov::currentDatabase(), QStringLiteral("Away"));
     bool ready = false;
     for (int round = 0;; ++round) {
-        if (mode == QLatin1String("transfer")) {
+        // Compaction works on the closed file: the database is opened again
+        // each round.
+        dao::Database& db = *ov::currentDatabase();
+        if (mode == QLatin1String("backup")) {
+            moveAll(db, round % 2 == 0 ? home : away, round % 2 == 0 ? away : home);
+            ov::BackupDatabaseTo(backupPathOf(dbPath));
+        } else if (mode == QLatin1String("compact")) {
+            moveAll(db, round % 2 == 0 ? home : away, round % 2 == 0 ? away : home);
+            ovtest::closeProgramDatabase();
+            dao::Workspaces(0)->Close();
+            ov::CompactDatabaseFile(dbPath);
+            if (!ovtest::openProgramDatabase(dbPath))
+                return;
+        } else if (mode == QLatin1String("transfer")) {
             // Moves confirmed at once, and pending ones confirmed or
             // cancelled afterwards.
             const int from = round % 2 == 0 ? home : away;
@@ -211,19 +241,28 @@ TEST(CrashChild, DISABLED_Work)
     ov::installSecretStore(&secrets);
     ov::options().ConfirmToss = 0;
     ASSERT_TRUE(ovtest::openProgramDatabase(job.section(QLatin1Char('|'), 1)));
-    runChild(job.section(QLatin1Char('|'), 0, 0));
+    runChild(job.section(QLatin1Char('|'), 0, 0), job.section(QLatin1Char('|'), 1));
 }
 
 TEST_F(CrashTest, AKilledProcessLeavesAConsistentFile)
 {
     prepare();
-    for (const char* mode : {"transfer", "toss", "emptytrash", "capacity"}) {
+    for (const char* mode : {"transfer", "toss", "emptytrash", "capacity", "backup", "compact"}) {
         for (int kill = 0; kill < 3; ++kill) {
             killChildDuring(QString::fromLatin1(mode), 20 + QRandomGenerator::global()->bounded(400));
             ASSERT_TRUE(openAsCurrent(dbPath())) << qPrintable(dao::Err().Description);
             expectConsistent(*ov::currentDatabase(), QString::fromLatin1(mode));
             closeCurrent();
             dao::Workspaces(0)->Close();
+            // A backup at its name is whole, however far the next one got.
+            const QString backup = backupPathOf(dbPath());
+            if (QFile::exists(backup)) {
+                auto copy = openShared(backup);
+                ASSERT_TRUE(copy) << qPrintable(dao::Err().Description);
+                expectConsistent(*copy, QStringLiteral("the backup after ") + QString::fromLatin1(mode));
+                copy->Close();
+                dao::Workspaces(0)->Close();
+            }
         }
     }
     ASSERT_TRUE(openAsCurrent(dbPath()));

@@ -37,34 +37,30 @@ bool sameFile(const QString& a, const QString& b)
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
-bool copyTables(dao::Database& db, const QString& path)
+// The tables whose rows a backup holds: the file's own, not the work tables
+// the reports and labels fill.
+bool backedUpTables(dao::Database& db, QStringList& names)
 {
     dao::TableDefCollection& tables = db.TableDefs();
-    QStringList names;
     const int count = tables.Count();
     for (int i = 0; i < count; ++i) {
         std::shared_ptr<dao::TableDef> table = tables(i);
         if (table && table->Attributes() == 0 && !isWorkTable(table->Name()))
             names << table->Name();
     }
-    if (dao::Err().pending())
-        return false;
-    for (const QString& name : names) {
-        if (!db.Execute(BackupCopyStatement(name, path)))
-            return false;
-    }
-    return true;
+    return !dao::Err().pending();
 }
 
-// The copy is keyed while it holds nothing but the empty tables, so that no
-// row is ever written to it in the clear. It takes the password of the file
-// it copies (the rows go in under that key).
-bool keyCopy(const QString& copy, const QString& password)
+// The schema of a backup: a new file's, every text column taking the empty
+// text. A plain file, but it never holds a row of the database.
+bool makeSchemaFile(const QString& path)
 {
-    std::shared_ptr<dao::Database> db = dao::Workspaces(0)->OpenDatabase(copy, true, false, QString());
+    if (!CreateDatabaseSchema(path))
+        return false;
+    std::shared_ptr<dao::Database> db = dao::Workspaces(0)->OpenDatabase(path, true, false, QString());
     if (!db)
         return false;
-    const bool ok = db->NewPassword(QString(), password) && EnsureZeroLengthAllowed(*db);
+    const bool ok = EnsureZeroLengthAllowed(*db);
     const dao::ErrObject failure = dao::Err();
     db->Close();
     if (!ok)
@@ -86,14 +82,6 @@ void recordBackupTime()
 }
 
 } // namespace
-
-QString BackupCopyStatement(const QString& table, const QString& backupPath)
-{
-    QString file = backupPath;
-    file.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" IN \"") + file + QStringLiteral("\" SELECT * FROM ")
-        + table;
-}
 
 void BackupDatabase()
 {
@@ -141,16 +129,17 @@ bool BackupDatabaseTo(const QString& path)
     WorkFolder work(target);
     bool made = false;
     if (work.isValid()) {
-        const QString password = CurrentDatabasePassword();
+        // The copy is written in one pass, keyed like the database before any
+        // row goes in (its password opens it), and built as compaction
+        // builds a file.
+        const QString schema = work.filePath(QStringLiteral("schema.ovd"));
         const QString copy = work.filePath(QStringLiteral("backup.ovd"));
-        const QString compacted = work.filePath(QStringLiteral("compacted.ovd"));
-        made = CreateDatabaseSchema(copy) && keyCopy(copy, password) && copyTables(*db, copy);
+        QStringList tables;
+        made = makeSchemaFile(schema) && backedUpTables(*db, tables)
+            && db->WriteBackup(schema, copy, tables, CurrentDatabasePassword());
         if (made) {
-            const QString finished =
-                dao::CompactDatabase(copy, compacted, QString(), 0, PasswordConnect(password)) ? compacted : copy;
             dao::Err().Clear();
-            made = MakePrivate(finished) && SyncFile(finished)
-                && PutFileInPlace(finished, target) == PlaceResult::Placed;
+            made = MakePrivate(copy) && SyncFile(copy) && PutFileInPlace(copy, target) == PlaceResult::Placed;
             if (!made)
                 dao::Errors().raise(3043, QStringLiteral("Disk or network error."));
         }

@@ -2,7 +2,7 @@
 // Backups of the open database: a fresh file of the same schema holding
 // every row of every ordinary table (the work tables LabelTable and
 // ReportTable excepted), protected with the password of the open database
-// and compacted.
+// and written as compaction writes a file.
 
 #include <QString>
 
@@ -20,8 +20,5 @@ void BackupDatabase();
 // that another program has open, is refused. False, after a message and with
 // whatever was at path left as it was, when the backup could not be made.
 bool BackupDatabaseTo(const QString& path);
-
-// The statement that copies one table into the backup file.
-QString BackupCopyStatement(const QString& table, const QString& backupPath);
 
 } // namespace ov

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #ifdef _WIN32
@@ -704,15 +705,28 @@ static bool syncFile(const QString& path)
 #endif
 }
 
-// Copies the main database into the attached, empty one named schema, in
-// one transaction, the way VACUUM builds a file: the tables, their rows,
-// then the indexes from the rows (sorted once, not row by row), views and
+// What copyInto writes: the schema objects of one attached database (main
+// by default) with the rows of its tables, or for the tables named in
+// rowsFromMain the rows of main instead.
+struct CopyPlan {
+    QString objects = QStringLiteral("main");
+    const QStringList* rowsFromMain = nullptr;
+    // The counters of AUTOINCREMENT as main has them; otherwise as the
+    // copied rows leave them.
+    bool mainCounters = true;
+    bool raised = false;   // the error is raised already
+};
+
+// Copies a database into the attached, empty one named schema, in one
+// transaction, the way VACUUM builds a file: the tables, their rows, then
+// the indexes from the rows (sorted once, not row by row), views and
 // triggers, the counters of AUTOINCREMENT and the user version. The copy is
 // a new file that is synced and renamed into place by the caller, or
 // deleted: it needs no journal of its own and no sync per statement.
-static int copyInto(sqlite3* db, const char* schema)
+static int copyInto(sqlite3* db, const char* schema, CopyPlan& plan)
 {
     const QString target = QString::fromLatin1(schema);
+    const QString& from = plan.objects;
     auto run = [&](const QString& sql) {
         return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     };
@@ -727,7 +741,8 @@ static int copyInto(sqlite3* db, const char* schema)
     std::vector<Object> objects;
     bool sequence = false;
     {
-        Stmt s(db, QStringLiteral("SELECT type, name, sql FROM main.sqlite_master WHERE sql IS NOT NULL ORDER BY rowid"));
+        Stmt s(db, QStringLiteral("SELECT type, name, sql FROM %1.sqlite_master WHERE sql IS NOT NULL ORDER BY rowid")
+                       .arg(from));
         if (!s.ok())
             return s.prepareCode();
         int rc;
@@ -740,6 +755,19 @@ static int copyInto(sqlite3* db, const char* schema)
         }
         if (rc != SQLITE_DONE)
             return rc;
+    }
+    // Every table whose rows come from main is one the copy has.
+    if (plan.rowsFromMain) {
+        for (const QString& name : *plan.rowsFromMain) {
+            const bool found = std::any_of(objects.begin(), objects.end(), [&](const Object& o) {
+                return o.type == QLatin1String("table") && o.name.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (!found) {
+                raiseJet(errTableNotFound, name);
+                plan.raised = true;
+                return SQLITE_ERROR;
+            }
+        }
     }
     // "CREATE TABLE x" -> "CREATE TABLE schema.x": the stored text always
     // starts with its normalised head.
@@ -759,8 +787,19 @@ static int copyInto(sqlite3* db, const char* schema)
             const bool rows = std::strcmp(kind, "rows") == 0;
             if (o.type != QLatin1String(rows ? "table" : kind))
                 continue;
-            if (rows) {
-                rc = run(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM main.%2").arg(target, quoteIdent(o.name)));
+            if (rows && plan.rowsFromMain && plan.rowsFromMain->contains(o.name, Qt::CaseInsensitive)) {
+                // Into another file's table: by name, as Jet's INSERT INTO ...
+                // IN ... SELECT * goes (a column the copy lacks fails it).
+                QStringList columns;
+                Stmt info(db, QStringLiteral("PRAGMA main.table_info(%1)").arg(quoteIdent(o.name)));
+                while (info.ok() && info.step() == SQLITE_ROW)
+                    columns << quoteIdent(info.column(1).toString());
+                const QString list = columns.join(QLatin1String(", "));
+                rc = columns.isEmpty() ? SQLITE_ERROR
+                                       : run(QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %3 FROM main.%2")
+                                                 .arg(target, quoteIdent(o.name), list));
+            } else if (rows) {
+                rc = run(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM %3.%2").arg(target, quoteIdent(o.name), from));
             } else {
                 const QString sql = inTarget(o.sql);
                 rc = sql.isEmpty() ? SQLITE_CORRUPT : run(sql);
@@ -768,13 +807,16 @@ static int copyInto(sqlite3* db, const char* schema)
         }
     }
     // The counters of the tables that still count (a dropped table's may linger).
-    if (rc == SQLITE_OK && sequence && pragmaValue(db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE name = "
-                                                                     "'sqlite_sequence'").arg(target).toUtf8().constData()) > 0)
+    if (rc == SQLITE_OK && plan.mainCounters && sequence
+        && pragmaValue(db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE name = "
+                                          "'sqlite_sequence'").arg(target).toUtf8().constData()) > 0)
         rc = run(QStringLiteral("DELETE FROM %1.sqlite_sequence; INSERT INTO %1.sqlite_sequence SELECT * FROM "
                                 "main.sqlite_sequence WHERE name IN (SELECT name FROM %1.sqlite_master WHERE type = "
                                 "'table')").arg(target));
     if (rc == SQLITE_OK)
-        rc = run(QStringLiteral("PRAGMA %1.user_version = %2").arg(target).arg(pragmaValue(db, "PRAGMA main.user_version")));
+        rc = run(QStringLiteral("PRAGMA %1.user_version = %2")
+                     .arg(target)
+                     .arg(pragmaValue(db, QStringLiteral("PRAGMA %1.user_version").arg(from).toUtf8().constData())));
     if (rc == SQLITE_OK)
         rc = run(QStringLiteral("COMMIT"));
     if (rc != SQLITE_OK)
@@ -782,49 +824,155 @@ static int copyInto(sqlite3* db, const char* schema)
     return rc;
 }
 
-bool exportTo(sqlite3* db, const QString& target, const Secret& key)
+// A new, empty file for a copy, the user's alone (0600); never one that is
+// there already, nor through a link planted at its name.
+static bool createNewFile(const QString& path)
 {
-    // The connection may not create files; an empty file is a new database.
-    {
-        QFile empty(target);
-        if (!empty.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            raiseJet(3043);
-            return false;
-        }
-    }
+#ifdef _WIN32
+    QFile empty(path);
+    if (QFileInfo::exists(path) || !empty.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+        return false;
+    empty.close();
+    return true;
+#else
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+#endif
+}
+
+// Attaches path as name with key (the empty key for a plain file).
+static bool attachAs(sqlite3* db, const QString& path, const char* name, const Secret& key)
+{
     setDefaultCipherForAttach(db);
-    Stmt attach(db, QStringLiteral("ATTACH DATABASE ?1 AS ovexport KEY ?2"));
+    Stmt attach(db, QStringLiteral("ATTACH DATABASE ?1 AS %1 KEY ?2").arg(QLatin1String(name)));
     if (!attach.ok()) {
         raiseSqlite(db, attach.prepareCode());
         return false;
     }
-    attach.bind(1, target);
+    attach.bind(1, path);
     // Static: the statement reads the key from the Secret, and SQLite
     // keeps no copy of its own besides the codec's.
     sqlite3_bind_text(attach.get(), 2, key.isEmpty() ? "" : key.data(), key.size(), SQLITE_STATIC);
-    int rc = attach.step();
+    const int rc = attach.step();
     attach.reset();
     if (rc != SQLITE_DONE) {
         raiseSqlite(db, rc);
         return false;
     }
-    rc = copyInto(db, "ovexport");
-    if (rc != SQLITE_OK)
-        raiseSqlite(db, rc);
-    sqlite3_exec(db, "DETACH DATABASE ovexport", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        return false;
-    if (!syncFile(target)) {
+    return true;
+}
+
+static void detach(sqlite3* db, const char* name)
+{
+    sqlite3_exec(db, QByteArray("DETACH DATABASE ").append(name).constData(), nullptr, nullptr, nullptr);
+}
+
+bool exportTo(sqlite3* db, const QString& target, const Secret& key)
+{
+    // The connection may not create files; an empty file is a new database.
+    if (!createNewFile(target)) {
         raiseJet(3043);
         return false;
+    }
+    // Ours from here on: removed again unless it is made whole.
+    auto fail = [&] {
+        QFile::remove(target);
+        return false;
+    };
+    if (!attachAs(db, target, "ovexport", key))
+        return fail();
+    CopyPlan plan;
+    const int rc = copyInto(db, "ovexport", plan);
+    if (rc != SQLITE_OK && !plan.raised)
+        raiseSqlite(db, rc);
+    detach(db, "ovexport");
+    if (rc != SQLITE_OK)
+        return fail();
+    if (!syncFile(target)) {
+        raiseJet(3043);
+        return fail();
     }
     return true;
 }
 
+bool backupTo(sqlite3* db, const QString& schemaFile, const QString& target, const Secret& key,
+              const QStringList& tables)
+{
+    if (!createNewFile(target)) {
+        raiseJet(3043);
+        return false;
+    }
+    // Ours from here on: removed again unless it is made whole.
+    auto fail = [&] {
+        QFile::remove(target);
+        return false;
+    };
+    // Keyed before anything is written to it.
+    if (!attachAs(db, target, "ovbackup", key))
+        return fail();
+    const Secret plain;
+    if (!attachAs(db, schemaFile, "ovschema", plain)) {
+        detach(db, "ovbackup");
+        return fail();
+    }
+    CopyPlan plan;
+    plan.objects = QStringLiteral("ovschema");
+    plan.rowsFromMain = &tables;
+    plan.mainCounters = false;
+    const int rc = copyInto(db, "ovbackup", plan);
+    if (rc != SQLITE_OK && !plan.raised)
+        raiseSqlite(db, rc);
+    detach(db, "ovschema");
+    detach(db, "ovbackup");
+    if (rc != SQLITE_OK)
+        return fail();
+    if (!syncFile(target)) {
+        raiseJet(3043);
+        return fail();
+    }
+    return true;
+}
+
+// Whether another process has the database of this shared-memory file open:
+// every connection to a WAL file holds a read lock on the byte SQLite calls
+// DMS (offset 128) of the -shm file while it is open.
+static bool openElsewhere(const QString& shm)
+{
+#ifdef _WIN32
+    Q_UNUSED(shm);
+    return false;
+#else
+    const int fd = ::open(QFile::encodeName(shm).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 128;
+    lock.l_len = 1;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+#endif
+}
+
 bool replaceFile(const QString& from, const QString& to)
 {
-    QFile::remove(to + QStringLiteral("-wal"));
-    QFile::remove(to + QStringLiteral("-shm"));
+    // Our connection is closed: the log and shared memory beside the file
+    // are what a killed run left, unless another process has the file open.
+    // That one's log is not ours to remove, and the file not ours to replace.
+    const QString wal = to + QStringLiteral("-wal");
+    const QString shm = to + QStringLiteral("-shm");
+    if (QFileInfo::exists(shm) && openElsewhere(shm)) {
+        raiseJet(errFileInUse);
+        return false;
+    }
+    QFile::remove(wal);
+    QFile::remove(shm);
 #ifdef _WIN32
     const bool moved = MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(from).utf16()),
                                    reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(to).utf16()),
@@ -850,10 +998,8 @@ bool Connection::rekeyByExport(const Secret& newPassword)
     // Once raw keys are known to open files, the new file gets one with a
     // fresh salt, and the open below derives nothing more.
     const std::shared_ptr<const Secret> newRaw = rawKeysConfirmed() ? derivedKeyForNewFile(newPassword) : nullptr;
-    if (!exportTo(m_db, tmp, newRaw ? *newRaw : newPassword)) {
-        QFile::remove(tmp);
+    if (!exportTo(m_db, tmp, newRaw ? *newRaw : newPassword))
         return false;
-    }
     // Closing checkpoints the WAL into the old file; then the new one takes
     // its place in one rename.
     sqlite3_close_v2(m_db);

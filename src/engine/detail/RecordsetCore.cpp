@@ -503,6 +503,14 @@ bool RecordsetCore::refetchInstance(int row, int rowidColumn)
     return found;
 }
 
+// A record set writes one row per statement, and SQLite checks every
+// constraint of a row before it writes any of it, so a failing row leaves
+// nothing behind under FAIL as under the default ABORT. FAIL spares the
+// statement journal ABORT keeps for undoing a statement part-way: in a
+// transaction that journal takes a copy of each page the write touches, and
+// SQLCipher encrypts every copy (with a length check on a text column, a
+// filing row's update cost several times the write itself).
+
 bool RecordsetCore::insertRow()
 {
     // The row goes into the one base table whose columns were given.
@@ -548,8 +556,8 @@ bool RecordsetCore::insertRow()
         }
     }
     if (build) {
-        sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(table))
-                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        sql = cols.isEmpty() ? QStringLiteral("INSERT OR FAIL INTO %1 DEFAULT VALUES").arg(quoteIdent(table))
+                             : QStringLiteral("INSERT OR FAIL INTO %1 (%2) VALUES (%3)")
                                    .arg(quoteIdent(table), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
         cache->conn->keepWriteText(cache->sql(), key, sql);
     }
@@ -627,7 +635,7 @@ bool RecordsetCore::updateRow()
                 checks << QStringLiteral("%1 IS ?%2 COLLATE BINARY").arg(quoteIdent(c.baseColumn)).arg(values.size());
         }
         if (build) {
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+            sql = QStringLiteral("UPDATE OR FAIL %1 SET %2 WHERE rowid = ?%3")
                       .arg(quoteIdent(table), sets.join(QLatin1String(", ")))
                       .arg(whereAt);
             if (!checks.isEmpty())

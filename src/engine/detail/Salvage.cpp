@@ -4,6 +4,7 @@
 #include "engine/detail/Connection.h"
 #include "engine/detail/ErrorMap.h"
 #include "engine/detail/FileProbe.h"
+#include "engine/detail/Secret.h"
 #include "engine/detail/Sqlite.h"
 #include "engine/jetsql/JetSql.h"
 
@@ -127,10 +128,11 @@ bool salvageTo(sqlite3* db, const QString& target, const QString& key)
         return false;
     }
     setDefaultCipherForAttach(db);
+    // In a buffer that is wiped when it goes, read by SQLite in place.
+    const Secret k(key);
     Stmt attach(db, QStringLiteral("ATTACH DATABASE ?1 AS salvage KEY ?2"));
     attach.bind(1, target);
-    const QByteArray k = key.toUtf8();
-    sqlite3_bind_text(attach.get(), 2, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(attach.get(), 2, k.isEmpty() ? "" : k.data(), k.size(), SQLITE_STATIC);
     if (attach.step() != SQLITE_DONE) {
         raiseSqlite(db, sqlite3_errcode(db));
         return false;

@@ -30,7 +30,15 @@ bool writeFieldMeta(Connection& conn, const QString& table, const ColumnMeta& c)
 // Jet's default size of a type.
 int defaultSize(int type);
 
+// Writes db into target, a new file keyed with key (an existing file or a
+// link at that name is refused).
 bool exportTo(sqlite3* db, const QString& target, const Secret& key);
+// Writes a backup of db into target, a new file keyed with key before
+// anything goes in: the schema objects, counters and user version of the
+// plain schemaFile, the rows of the named tables from db and of every other
+// table from schemaFile. A named table schemaFile lacks fails it (3078).
+bool backupTo(sqlite3* db, const QString& schemaFile, const QString& target, const Secret& key,
+              const QStringList& tables);
 bool replaceFile(const QString& from, const QString& to);
 
 } // namespace dao::detail

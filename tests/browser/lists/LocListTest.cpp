@@ -281,6 +281,30 @@ TEST_F(LocListTest, TheMenuFollowsTheActiveChildAndTheWindowRemembersItsPlace)
     EXPECT_EQ(w->listGrid()->view()->columnWidth(ColLocation), 150);
 }
 
+// Qt hides the frame while it maximizes or restores, which hands the keys
+// on to the first button; they stay with the rows.
+TEST_F(LocListTest, MaximizingAndRestoringLeaveTheKeysOnTheRows)
+{
+    ov::frmLocList* w = openList();
+    ASSERT_TRUE(w);
+    mainWindow.show();
+    QApplication::setActiveWindow(&mainWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+    QWidget* rows = w->listGrid()->view();
+    rows->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(rows->hasFocus());
+    for (bool maximize : {true, false}) {
+        if (maximize)
+            w->frame()->showMaximized();
+        else
+            w->frame()->showNormal();
+        QApplication::processEvents();
+        EXPECT_TRUE(rows->hasFocus()) << (maximize ? "maximized" : "restored") << ", the keys are on "
+                                      << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                                : QStringLiteral("nothing"));
+    }
+}
+
 TEST_F(LocListTest, TheListWindowsOpenAtExitComeBackAtStart)
 {
     ov::installListWindowHooks();

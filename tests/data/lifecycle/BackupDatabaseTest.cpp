@@ -6,8 +6,11 @@
 #include "data/lifecycle/OpenDatabaseFile.h"
 #include "base/DateText.h"
 #include "common/Settings.h"
+#include "data/DatabasePassword.h"
+#include "engine/detail/KeyCache.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <map>
 #include <string>
@@ -111,6 +114,25 @@ TEST_F(BackupDatabaseTest, CopyOpensWithThePasswordAndHoldsEveryRow)
     // The time of the backup in both places; the copy keeps the older one.
     EXPECT_EQ(iniValue(QStringLiteral("General"), QStringLiteral("LastBackupTime")), ov::formatStoredDateTime(fixedNow));
     EXPECT_EQ(value(db(), QStringLiteral("SELECT LastBackupTime FROM DBInfo")).toDateTime(), fixedNow);
+}
+
+// The backup is keyed with the open file's key: no key derivation of its
+// own, and the password alone opens it in the sqlcipher tool.
+TEST_F(BackupDatabaseTest, BackupDerivesNoKeyAndOpensInTheToolWithThePassword)
+{
+    const int before = dao::detail::keyDerivations();
+    const QString backup = path(QStringLiteral("backup.ovd"));
+    ASSERT_TRUE(ov::BackupDatabaseTo(backup));
+    EXPECT_EQ(dao::detail::keyDerivations(), before);
+
+    QString password = ov::DatabasePassword();
+    password.replace(QLatin1Char('\''), QLatin1String("''"));
+    QProcess cli;
+    cli.start(QStringLiteral("/usr/bin/sqlcipher"), {backup});
+    cli.write(QStringLiteral("PRAGMA key = '%1';\nSELECT count(*) FROM Items;\n").arg(password).toUtf8());
+    cli.closeWriteChannel();
+    ASSERT_TRUE(cli.waitForFinished(20000));
+    EXPECT_EQ(QString::fromUtf8(cli.readAllStandardOutput() + cli.readAllStandardError()).trimmed(), QStringLiteral("4"));
 }
 
 TEST_F(BackupDatabaseTest, FolderThatCannotBeWrittenReportsTheFailure)
