@@ -292,9 +292,9 @@ QString startDatabasePath(const QString& commandLine)
 
 // An encrypted file costs one key derivation per run (the file format's
 // 64,000 rounds, tens of milliseconds). It runs on a worker thread while the
-// main window is set up and shown, and the open finds the key made. Nothing
-// else uses the engine's key cache until wait() has returned: the start
-// sequence opens no database before its step 20.
+// main window is set up and shown, and the open finds the key made (the
+// engine's key cache is shared between threads under a lock; the start
+// sequence opens no database before its step 20 in any case).
 class KeyWarmUp {
 public:
     KeyWarmUp() = default;

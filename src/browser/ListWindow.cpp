@@ -63,7 +63,7 @@ ListWindow::ListWindow(const QString& caption, const QString& iconName, int help
     setFocusProxy(m_grid);
     // The list has no caption line of its own: a screen reader names it
     // after the window.
-    m_grid->view()->setAccessibleName(caption);
+    m_grid->setListName(caption);
 
     // One selected row, the current one: the grid's own ways of selecting
     // (row headers with Ctrl or Shift) are refused.

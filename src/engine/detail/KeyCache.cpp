@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #ifndef _WIN32
@@ -64,6 +65,14 @@ Cache& cache()
 {
     static Cache c;
     return c;
+}
+
+// The start-up derives the key of the file it will open on a worker thread
+// while the main window is built; every use of the cache holds this.
+std::mutex& cacheMutex()
+{
+    static std::mutex m;
+    return m;
 }
 
 QByteArray lookupOf(const QByteArray& salt, const Secret& password)
@@ -127,6 +136,7 @@ std::shared_ptr<const Secret> derive(const QByteArray& salt, const Secret& passw
 
 std::shared_ptr<const Secret> derivedKey(const QString& path, const Secret& password)
 {
+    const std::lock_guard<std::mutex> lock(cacheMutex());
     if (password.isEmpty() || cache().refused)
         return nullptr;
     QFile f(path);
@@ -140,6 +150,7 @@ std::shared_ptr<const Secret> derivedKey(const QString& path, const Secret& pass
 
 std::shared_ptr<const Secret> derivedKeyForNewFile(const Secret& password)
 {
+    const std::lock_guard<std::mutex> lock(cacheMutex());
     if (password.isEmpty() || cache().refused)
         return nullptr;
     quint32 words[kSaltBytes / 4];
@@ -148,27 +159,52 @@ std::shared_ptr<const Secret> derivedKeyForNewFile(const Secret& password)
     return derive(salt, password);
 }
 
-void forgetDerivedKeys()
+namespace {
+
+void forgetUnheldKeys()
 {
     Cache& c = cache();
     c.kept.clear();
     std::erase_if(c.entries, [](const Entry& e) { return e.key.expired(); });
 }
 
+} // namespace
+
+void forgetDerivedKeys()
+{
+    const std::lock_guard<std::mutex> lock(cacheMutex());
+    forgetUnheldKeys();
+}
+
 void forgetDerivedKey(const std::shared_ptr<const Secret>& key)
 {
+    const std::lock_guard<std::mutex> lock(cacheMutex());
     std::erase(cache().kept, key);
 }
 
-bool rawKeysConfirmed() { return cache().confirmed; }
-void confirmRawKeys() { cache().confirmed = true; }
+bool rawKeysConfirmed()
+{
+    const std::lock_guard<std::mutex> lock(cacheMutex());
+    return cache().confirmed;
+}
+
+void confirmRawKeys()
+{
+    const std::lock_guard<std::mutex> lock(cacheMutex());
+    cache().confirmed = true;
+}
 
 void refuseRawKeys()
 {
+    const std::lock_guard<std::mutex> lock(cacheMutex());
     cache().refused = true;
-    forgetDerivedKeys();
+    forgetUnheldKeys();
 }
 
-int keyDerivations() { return cache().derivations; }
+int keyDerivations()
+{
+    const std::lock_guard<std::mutex> lock(cacheMutex());
+    return cache().derivations;
+}
 
 } // namespace dao::detail

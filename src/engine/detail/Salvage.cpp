@@ -4,6 +4,7 @@
 #include "engine/detail/Connection.h"
 #include "engine/detail/ErrorMap.h"
 #include "engine/detail/FileProbe.h"
+#include "engine/detail/KeyCache.h"
 #include "engine/detail/Secret.h"
 #include "engine/detail/Sqlite.h"
 #include "engine/jetsql/JetSql.h"
@@ -184,12 +185,39 @@ FileHealth checkDatabaseFile(const QString& path, const QString& password, bool 
     sqlite3* db = nullptr;
     // Read and write, so that its last close removes the log SQLite keeps
     // beside a WAL file; nothing here writes.
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc == SQLITE_OK)
-        rc = applyKey(db, kind == FileKind::Plain ? Secret() : Secret(password));
-    if (rc == SQLITE_OK) {
-        Stmt probe(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        rc = probe.ok() ? (probe.step() == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db)) : probe.prepareCode();
+    const auto openWith = [&](const Secret& key) {
+        int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc == SQLITE_OK)
+            rc = applyKey(db, key);
+        if (rc == SQLITE_OK) {
+            Stmt probe(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            rc = probe.ok() ? (probe.step() == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db)) : probe.prepareCode();
+        }
+        return rc;
+    };
+    int rc = SQLITE_OK;
+    if (kind == FileKind::Plain) {
+        rc = openWith(Secret());
+    } else {
+        // Keyed as the open after the check will key it: with the run's
+        // derived key, so the check costs no derivation of its own. A raw
+        // key this SQLCipher refuses is given up as a connection gives it up.
+        const Secret secret(password);
+        const std::shared_ptr<const Secret> raw = derivedKey(path, secret);
+        rc = openWith(raw ? *raw : secret);
+        if (raw && rc == SQLITE_OK) {
+            confirmRawKeys();
+        } else if (raw) {
+            forgetDerivedKey(raw);
+            if ((rc & 0xff) == SQLITE_NOTADB && !rawKeysConfirmed()) {
+                sqlite3_close(db);
+                db = nullptr;
+                rc = openWith(secret);
+                if (rc == SQLITE_OK)
+                    refuseRawKeys();
+            }
+        }
     }
     if (rc != SQLITE_OK) {
         const int primary = rc & 0xff;

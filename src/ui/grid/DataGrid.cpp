@@ -5,21 +5,26 @@
 #include "ui/grid/GridDelegate.h"
 #include "ui/grid/GridModel.h"
 #include "ui/grid/GridView.h"
+#include "engine/Constants.h"
 #include "engine/Recordset.h"
 #include "common/ScreenUnits.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ov {
 
-DataGrid::DataGrid(QWidget* parent) : QFrame(parent)
+DataGrid::DataGrid(QWidget* parent) : QFrame(parent), m_listName(QStringLiteral("Items"))
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     auto* layout = new QVBoxLayout(this);
@@ -47,6 +52,17 @@ DataGrid::DataGrid(QWidget* parent) : QFrame(parent)
     m_view->setItemDelegate(m_delegate);
     layout->addWidget(m_view);
     setFocusProxy(m_view);
+    updateAccessibleName();
+    // Ctrl+Tab and Ctrl+Shift+Tab are shortcuts of the grid rather than
+    // keys of the view: as keys they would first reach a multiple-document
+    // area, which takes them for switching its windows.
+    for (const bool forward : {true, false}) {
+        auto* leave = new QShortcut(forward ? QKeySequence(Qt::CTRL | Qt::Key_Tab)
+                                            : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                    this);
+        leave->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(leave, &QShortcut::activated, this, [this, forward] { leaveGrid(forward); });
+    }
 
     QHeaderView* heads = m_view->horizontalHeader();
     QHeaderView* selectors = m_view->verticalHeader();
@@ -153,6 +169,7 @@ void DataGrid::resetColumns()
     const auto layout = captureLayout();
     m_model->columnsReset();
     restoreLayout(layout);
+    mirrorSelection();
     if (m_model->rowCount() > 0 && columnCount() > 0)
         m_view->setCurrentIndex(m_model->index(qMax(0, currentRow), qBound(0, currentCol, columnCount() - 1)));
 }
@@ -323,7 +340,33 @@ void DataGrid::applySelection(const QList<QByteArray>& selection)
     m_selection = selection;
     m_selected = QSet<QByteArray>(selection.begin(), selection.end());
     m_model->allRowsChanged();
+    mirrorSelection();
     m_view->viewport()->update();
+}
+
+void DataGrid::mirrorSelection()
+{
+    // The view's own selection (it takes none from the user) follows the
+    // bookmarks, so that assistive technology reports the selected rows.
+    // Runs of neighbouring rows make one range each: Ctrl+A is one range.
+    QItemSelectionModel* model = m_view->selectionModel();
+    if (!model)
+        return;
+    QList<int> rows;
+    for (const QByteArray& bm : m_selection)
+        if (const int r = m_model->rowOf(bm); r >= 0)
+            rows.append(r);
+    std::sort(rows.begin(), rows.end());
+    QItemSelection ranges;
+    const int lastColumn = m_model->columnCount() - 1;
+    for (qsizetype i = 0; i < rows.size() && lastColumn >= 0;) {
+        qsizetype j = i;
+        while (j + 1 < rows.size() && rows.at(j + 1) == rows.at(j) + 1)
+            ++j;
+        ranges.select(m_model->index(rows.at(i), 0), m_model->index(rows.at(j), lastColumn));
+        i = j + 1;
+    }
+    model->select(ranges, QItemSelectionModel::ClearAndSelect);
 }
 
 void DataGrid::addSelBookmark(const QByteArray& bookmark)
@@ -362,6 +405,28 @@ QVariantList DataGrid::selectedValues(const QString& field) const
     return values;
 }
 
+void DataGrid::changeSelection(const QList<QByteArray>& selection)
+{
+    bool cancel = false;
+    emit selChange(&cancel);
+    if (!cancel)
+        applySelection(selection);
+}
+
+QList<QByteArray> DataGrid::rowRange(int from, int to) const
+{
+    QList<QByteArray> rows;
+    if (from < 0 || to < 0)
+        return rows;
+    const int step = to >= from ? 1 : -1;
+    for (int r = from;; r += step) {
+        rows.append(m_model->bookmarkAt(r));
+        if (r == to)
+            break;
+    }
+    return rows;
+}
+
 void DataGrid::rowHeaderPressed(int row)
 {
     const QByteArray bm = m_model->bookmarkAt(row);
@@ -373,12 +438,7 @@ void DataGrid::rowHeaderPressed(int row)
     if ((mods & Qt::ShiftModifier) && anchor >= 0) {
         // From the first selected row to this one, both included, in the
         // order of the rows walked from the first.
-        const int step = row >= anchor ? 1 : -1;
-        for (int r = anchor;; r += step) {
-            selection.append(m_model->bookmarkAt(r));
-            if (r == row)
-                break;
-        }
+        selection = rowRange(anchor, row);
     } else if (mods & Qt::ControlModifier) {
         selection = m_selection;
         if (!selection.removeOne(bm))
@@ -386,10 +446,7 @@ void DataGrid::rowHeaderPressed(int row)
     } else {
         selection.append(bm);
     }
-    bool cancel = false;
-    emit selChange(&cancel);
-    if (!cancel)
-        applySelection(selection);
+    changeSelection(selection);
     if (commitEdit())
         setCurrentCell(row, qMax(0, col()));
 }
@@ -599,6 +656,21 @@ void DataGrid::setCaption(const QString& caption)
 {
     m_caption->setText(caption);
     m_caption->setVisible(!caption.isEmpty());
+    updateAccessibleName();
+}
+
+void DataGrid::setListName(const QString& name)
+{
+    m_listName = name;
+    updateAccessibleName();
+}
+
+void DataGrid::updateAccessibleName()
+{
+    // The table view is what takes the focus, so it is the one a screen
+    // reader names.
+    const QString shown = m_caption->text().trimmed();
+    m_view->setAccessibleName(shown.isEmpty() ? m_listName : shown);
 }
 
 bool DataGrid::beginRowEdit(int row)
@@ -773,6 +845,8 @@ bool DataGrid::viewKeyPress(QKeyEvent* event)
     emit keyDown(event, &discard);
     if (discard)
         return true;
+    if (tabKey(event) || selectionKey(event))
+        return true;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     if (ctrl && event->key() == Qt::Key_Home) {
         setCurrentCell(0, qMax(0, col()));
@@ -784,6 +858,120 @@ bool DataGrid::viewKeyPress(QKeyEvent* event)
         return true;
     }
     return false;
+}
+
+bool DataGrid::selectionKey(QKeyEvent* event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (event->matches(QKeySequence::SelectAll)) {
+        m_model->fetchAll();
+        changeSelection(rowRange(0, m_model->rowCount() - 1));
+        return true;
+    }
+    const int current = row();
+    if (key == Qt::Key_Space) {
+        // Plain Space has no meaning of its own here (a window's key event
+        // may give it one); it never falls through to open an editor.
+        if (current >= 0 && mods == Qt::ShiftModifier) {
+            changeSelection({bookmark()});
+        } else if (current >= 0 && mods == Qt::ControlModifier) {
+            QList<QByteArray> selection = m_selection;
+            if (!selection.removeOne(bookmark()))
+                selection.append(bookmark());
+            changeSelection(selection);
+        }
+        return true;
+    }
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && mods == Qt::ShiftModifier) {
+        if (current < 0 || !commitEdit())
+            return true;
+        const int to = current + (key == Qt::Key_Down ? 1 : -1);
+        if (to < 0 || !m_model->fetchTo(to))
+            return true;
+        // As a Shift+click on a row header: from the first selected row, or
+        // from the row the extension starts on when none is selected.
+        int anchor = m_selection.isEmpty() ? -1 : m_model->rowOf(m_selection.first());
+        if (anchor < 0)
+            anchor = current;
+        changeSelection(rowRange(anchor, to));
+        setCurrentCell(to, qMax(0, col()));
+        return true;
+    }
+    return false;
+}
+
+bool DataGrid::tabKey(QKeyEvent* event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if ((key != Qt::Key_Tab && key != Qt::Key_Backtab) || (mods & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const bool forward = key == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+    // Ctrl+Tab comes as the grid's shortcut; a key press that gets here all
+    // the same leaves too, rather than moving the cell.
+    if (mods & Qt::ControlModifier) {
+        leaveGrid(forward);
+        return true;
+    }
+    // The view's focus handling asks with this key whether the grid keeps
+    // the focus: ignored, the focus goes on to the neighbouring control.
+    if (m_allowUpdates && tabToCell(forward, false))
+        event->accept();
+    else
+        event->ignore();
+    return true;
+}
+
+bool DataGrid::tabToCell(bool forward, bool openEditor)
+{
+    int r = row();
+    int c = col();
+    if (r < 0 || c < 0)
+        return false;
+    const int step = forward ? 1 : -1;
+    const auto hidden = [this](int column) { return m_view->isColumnHidden(column); };
+    do {
+        c += step;
+    } while (c >= 0 && c < columnCount() && hidden(c));
+    if (c < 0 || c >= columnCount()) {
+        r += step;
+        if (r < 0 || !m_model->fetchTo(r))
+            return false;
+        c = forward ? 0 : columnCount() - 1;
+        while (c >= 0 && c < columnCount() && hidden(c))
+            c += step;
+        if (c < 0 || c >= columnCount())
+            return false;
+    }
+    // A refused move (the open cell's text) still keeps the user here.
+    if (setCurrentCell(r, c) && openEditor && opensOnArrival(c))
+        view()->edit(m_model->index(r, c));
+    return true;
+}
+
+bool DataGrid::opensOnArrival(int column) const
+{
+    // A drop-down or a date opens on typing, F2 or its button, so that
+    // passing through a row changes none of them by the arrow keys.
+    const GridColumn& c = this->column(column);
+    const ValueItems& items = c.valueItems();
+    return !c.button() && !(items.presentAsCombo && items.count() > 0) && m_model->fieldType(column) != dao::dbDate;
+}
+
+void DataGrid::leaveGrid(bool forward)
+{
+    // A refused text keeps the user in its cell.
+    if (!commitEdit())
+        return;
+    m_view->focusNeighbour(forward);
+}
+
+void DataGrid::tabFromEditor(bool forward)
+{
+    if (!tabToCell(forward, true))
+        leaveGrid(forward);
 }
 
 void DataGrid::viewKeyRelease(QKeyEvent* event)

@@ -7,6 +7,19 @@
 // stored; a changed row is written when the current row changes, when the
 // grid loses the focus, or by updateRow().
 //
+// Keys: Shift+Space selects the current row alone, Ctrl+Space adds or
+// removes it, Shift+Up/Down move and select from the first selected row (or
+// the row left) to the new one, Ctrl+A selects every row; each is a
+// selection change its event may refuse, as a row-header click is. Space
+// never opens an editor; typing and F2 do, where edits
+// are allowed. Ctrl+Tab and Ctrl+Shift+Tab (shortcuts of the grid, so that
+// no window switching takes them first) go to the next or previous
+// control of the window. With edits allowed, Tab and Shift+Tab move from
+// cell to cell across the rows and leave the grid past its last or first
+// cell; without, they leave it at once. From an editor, Tab opens the next
+// cell's editor only where that is a plain text line (no drop-down, no cell
+// button, no date).
+//
 // Positions handed to and by the mouse events and the geometry queries are
 // in the grid's own coordinates (this widget). Rows count from 0 over the
 // whole set; columns from 0 in the order added.
@@ -126,6 +139,10 @@ public:
     void setMarqueeStyle(int style);
     QString caption() const;
     void setCaption(const QString& caption);
+    // What assistive technology calls the grid while its caption line is
+    // blank; the caption names it otherwise. "Items" until set.
+    QString listName() const { return m_listName; }
+    void setListName(const QString& name);
 
     // Writes the pending row; false when it was refused or failed.
     bool updateRow();
@@ -160,6 +177,9 @@ public:
     void viewFocusOut();
     void viewLeft();
     void clickCellButton(int column);
+    // Tab or Shift+Tab closed an editor (its text stored): on to the next
+    // cell, or out of the grid past its ends.
+    void tabFromEditor(bool forward);
 
 signals:
     void beforeColEdit(int column, bool* cancel);
@@ -189,6 +209,21 @@ private:
     void sourceRefreshed();
     void rowHeaderPressed(int row);
     void applySelection(const QList<QByteArray>& selection);
+    void mirrorSelection();
+    // Raises the selection event and applies the selection unless refused.
+    void changeSelection(const QList<QByteArray>& selection);
+    // Bookmarks of the rows from one row to another, both included, walked
+    // from the first.
+    QList<QByteArray> rowRange(int from, int to) const;
+    bool selectionKey(QKeyEvent* event);
+    bool tabKey(QKeyEvent* event);
+    // Makes the next (previous) shown cell current, across the rows; false
+    // past the last (first) cell.
+    bool tabToCell(bool forward, bool openEditor);
+    bool opensOnArrival(int column) const;
+    // Stores an open edit and gives the focus to the neighbouring control.
+    void leaveGrid(bool forward);
+    void updateAccessibleName();
     void headerResized(int section, int oldSize, int newSize);
     void rowResized(int section, int oldSize, int newSize);
     void moveToPendingCell();
@@ -208,6 +243,7 @@ private:
     QSet<QByteArray> m_selected;
     bool m_allowUpdates = false;
     int m_marqueeStyle = 6;
+    QString m_listName;
     std::optional<QFont> m_headFont;
     QString m_editText;
     bool m_inUpdateEvent = false;

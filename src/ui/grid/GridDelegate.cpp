@@ -184,14 +184,23 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     if (currentCell) {
         painter->save();
         QRect r = option.rect.adjusted(0, 0, -1, -1);
+        // On a selected row the marquee takes the selection's text colour:
+        // drawn in the highlight colour it would vanish into the row.
+        const bool selected = m_grid->isRowSelected(index.row());
         switch (marquee) {
         case 1:
-            painter->setPen(QPen(option.palette.color(QPalette::Text), 1, Qt::DotLine));
+            painter->setPen(QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 1,
+                                 Qt::DotLine));
             painter->drawRect(r);
             break;
         case 2:
         case 6:
-            painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+            // A thin grey border while the focus is elsewhere, so the strong
+            // one tells where the keys go.
+            if (focused)
+                painter->setPen(QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Highlight), 2));
+            else
+                painter->setPen(QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Dark), 1));
             painter->drawRect(r.adjusted(1, 1, 0, 0));
             break;
         case 5:

@@ -46,6 +46,10 @@ bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 {
     if (state() == EditingState)
         return QTableView::edit(index, trigger, event);
+    // The view's selection mirrors the selected rows for assistive
+    // technology; a click on a selected row opens no editor for it.
+    if (trigger == QAbstractItemView::SelectedClicked)
+        return false;
     if (trigger == QAbstractItemView::AllEditTriggers || (trigger & editTriggers())) {
         if (!index.isValid() || !(model()->flags(index) & Qt::ItemIsEditable))
             return false;
@@ -53,7 +57,9 @@ bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
         if (event && event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->text();
-            const bool typing = !text.isEmpty() && text.at(0).isPrint()
+            // The space bar selects rows: with or without Shift it opens no
+            // editor, whose first key would replace the cell's text.
+            const bool typing = key->key() != Qt::Key_Space && !text.isEmpty() && text.at(0).isPrint()
                                 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
             if (key->key() != Qt::Key_F2 && !typing)
                 return false;
@@ -93,8 +99,19 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     }
     m_keepEditor = false;
     m_editor = nullptr;
-    QTableView::closeEditor(editor, hint);
+    // Tab and Shift+Tab in an editor move as they do in the grid, which
+    // knows where the rows end and which cells open an editor on arrival.
+    const bool tab = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
     m_grid->editorClosed();
+    if (tab)
+        m_grid->tabFromEditor(hint == QAbstractItemDelegate::EditNextItem);
+}
+
+void GridView::focusNeighbour(bool next)
+{
+    // Past the item view's own Tab handling, which would move the cell.
+    QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -144,6 +161,18 @@ void GridView::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
     m_grid->viewFocusOut();
+}
+
+bool GridView::event(QEvent* event)
+{
+    // Ctrl+A selects the rows while the grid has the focus, before a menu
+    // entry on the same keys; an open editor keeps it for its text.
+    if (event->type() == QEvent::ShortcutOverride && !isEditing()
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
+        event->accept();
+        return true;
+    }
+    return QTableView::event(event);
 }
 
 bool GridView::viewportEvent(QEvent* event)

@@ -21,6 +21,9 @@ public:
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
     // Ends an open edit, storing it; false when the grid refused the text.
     bool commitOpenEditor();
+    // Gives the focus to the next (or previous) control of the window's
+    // focus chain after the grid.
+    void focusNeighbour(bool next);
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -34,6 +37,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:

@@ -7,6 +7,7 @@
 #include "ui/grid/GridDelegate.h"
 #include "common/ScreenUnits.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -145,6 +146,27 @@ TEST_F(GridTest, CaptionLineAndGeometry)
     grid->setFirstRow(20);
     EXPECT_EQ(grid->firstRow(), 20);
     EXPECT_EQ(grid->visibleRowBookmark(0), grid->rowBookmarkAt(20));
+}
+
+// A screen reader names the grid by its caption line, or by the grid's list
+// name while the caption is blank.
+TEST_F(GridTest, AssistiveTechnologyNamesTheGridByItsCaption)
+{
+    makeThings(3);
+    bind();
+    const auto spokenName = [this] {
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid->view());
+        return table ? table->text(QAccessible::Name) : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(spokenName(), QStringLiteral("Items"));
+    grid->setCaption(QStringLiteral("Shelf items  ( 3 found )"));
+    EXPECT_EQ(spokenName(), QStringLiteral("Shelf items  ( 3 found )"));
+    grid->setListName(QStringLiteral("Locations"));
+    EXPECT_EQ(spokenName(), QStringLiteral("Shelf items  ( 3 found )"));
+    grid->setCaption(QStringLiteral(" "));
+    EXPECT_EQ(spokenName(), QStringLiteral("Locations"));
+    grid->setCaption(QString());
+    EXPECT_EQ(spokenName(), QStringLiteral("Locations"));
 }
 
 // A column that keeps the end of its text (the browser's Location: the
