@@ -47,6 +47,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 #include <ostream>
 
 using namespace guitest;
@@ -81,16 +82,9 @@ struct Awaited {
     const char* step;
     const char* check;
 };
-const Awaited kAwaitingFixes[] = {
-    // The grid: Shift+Space selects the current row and starts no edit.
-    {"toss the paper", "Shift+Space selects the current row"},
-    {"toss the paper", "Shift+Space opened an editor in the grid"},
-    {"move the paper", "Shift+Space selects the current row"},
-    // The grid: Ctrl+A selects every row; the menu's Ctrl+A (View >
-    // Categories) gives way while the grid has the focus.
-    {"select every row", "Ctrl+A selects every row"},
-    {"select every row", "Ctrl+A leaves the category list closed"},
-};
+// Every check of the run passes with the program as it is; a check that
+// fails for want of a fix elsewhere goes here as {"step", "check"}.
+const std::vector<Awaited> kAwaitingFixes{};
 
 QString describeWidget(const QWidget* w)
 {
@@ -225,7 +219,7 @@ protected:
     // The listed check of kAwaitingFixes this one is, or -1.
     static int awaited(const QString& what)
     {
-        for (int i = 0; i < int(std::size(kAwaitingFixes)); ++i) {
+        for (int i = 0; i < int(kAwaitingFixes.size()); ++i) {
             if (s_step == QLatin1String(kAwaitingFixes[i].step) && what.startsWith(QLatin1String(kAwaitingFixes[i].check)))
                 return i;
         }
@@ -428,7 +422,7 @@ protected:
     }
 
     enum class Outcome { NotRun, Failed, Passed };
-    static inline Outcome s_awaited[std::size(kAwaitingFixes)] = {};
+    static inline std::vector<Outcome> s_awaited = std::vector<Outcome>(kAwaitingFixes.size(), Outcome::NotRun);
 
     static inline Program* program = nullptr;
     static inline ModalWatch* modals = nullptr;
@@ -780,7 +774,7 @@ TEST_F(KeyboardRun, ClosesTheWindowsWithCtrlF4AndTypingGoesToTheFastFindBox)
 // Last: a check still listed as awaiting its fix that passed now.
 TEST_F(KeyboardRun, TheChecksAwaitingAFixStillFail)
 {
-    for (int i = 0; i < int(std::size(kAwaitingFixes)); ++i) {
+    for (int i = 0; i < int(kAwaitingFixes.size()); ++i) {
         EXPECT_NE(s_awaited[i], Outcome::Passed)
             << "step \"" << kAwaitingFixes[i].step << "\": \"" << kAwaitingFixes[i].check
             << "\" works now: take it off kAwaitingFixes";
