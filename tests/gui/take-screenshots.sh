@@ -8,7 +8,7 @@
 #   tests/gui/take-screenshots.sh [build folder] [picture folder]
 # Defaults: build/ci and build/ci/screenshots. Build gui_keyboard first
 # (cmake --build --preset ci --target gui_keyboard ovres). Not part of the
-# test run; each size takes some 30 seconds.
+# test run; each size takes some 15 seconds.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
