@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
@@ -50,6 +52,43 @@ void pointerTo(const QPoint& p)
     runXdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
     waitFor([p] { return QCursor::pos() == p; }, 3000);
 }
+
+QStringList& keyTrail()
+{
+    static QStringList trail;
+    return trail;
+}
+
+// Counts what a pointer does to the program; a run by keyboard alone must
+// see none of it.
+class PointerCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+            // What the window system delivers comes to a window first, then
+            // goes on to its widgets: counted once, there.
+            if (watched->isWindowType())
+                ++count;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+PointerCounter* pointerCounter = nullptr;
 
 void noteFallback()
 {
@@ -101,8 +140,32 @@ void RealInput::doubleClick(QWidget* widget, QPoint at)
                 QStringLiteral("80"), QStringLiteral("1")});
 }
 
+QStringList RealInput::trail()
+{
+    return keyTrail();
+}
+
+void RealInput::clearTrail()
+{
+    keyTrail().clear();
+}
+
+void RealInput::countPointerEvents()
+{
+    if (!pointerCounter) {
+        pointerCounter = new PointerCounter;
+        qApp->installEventFilter(pointerCounter);
+    }
+}
+
+int RealInput::pointerEvents()
+{
+    return pointerCounter ? pointerCounter->count : 0;
+}
+
 void RealInput::keys(const QString& keys)
 {
+    keyTrail() << keys;
     if (!available()) {
         noteFallback();
         QWidget* target = QApplication::focusWidget();
@@ -126,6 +189,7 @@ void RealInput::keys(const QString& keys)
 
 void RealInput::type(const QString& text)
 {
+    keyTrail() << QStringLiteral("type '%1'").arg(text);
     if (!available()) {
         noteFallback();
         if (QWidget* target = QApplication::focusWidget())
@@ -143,8 +207,21 @@ void screenshot(const QString& name)
     // What was just painted reaches the X server a moment later. Only a run
     // that keeps screenshots waits for it.
     QTest::qWait(250);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        screen->grabWindow(0).save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    screenshotTo(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+bool screenshotTo(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    // The X server's picture of the whole screen, window manager's frames
+    // included.
+    static const bool haveImport = !QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty();
+    if (haveImport && QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}) == 0
+        && QFileInfo::exists(path))
+        return true;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && screen->grabWindow(0).save(path);
 }
 
 // --- Modal windows -----------------------------------------------------------------
@@ -180,18 +257,24 @@ QStringList ModalWatch::unmet() const
 
 bool ModalWatch::waitUntilMet(int timeoutMs)
 {
-    return waitFor([this] { return unmet().isEmpty() && !m_busy; }, timeoutMs);
+    return waitFor([this] { return unmet().isEmpty() && m_active.isEmpty(); }, timeoutMs);
+}
+
+bool ModalWatch::handling(const QWidget* window) const
+{
+    for (const QPointer<QWidget>& w : m_active) {
+        if (w == window)
+            return true;
+    }
+    return false;
 }
 
 void ModalWatch::tick()
 {
-    if (m_busy)
-        return;
     QWidget* window = QApplication::activeModalWidget();
-    if (!window || !window->isVisible() || window == m_handled)
+    if (!window || !window->isVisible() || window == m_handled || handling(window))
         return;
-    m_busy = true;
-    m_handled = window;
+    m_active << window;
     QPointer<QWidget> guard(window);
     Rule* rule = nullptr;
     for (Rule& r : m_rules) {
@@ -202,6 +285,13 @@ void ModalWatch::tick()
             break;
         }
     }
+    // The windows this one's steps open (a question, the message after a
+    // wizard's finish) come while this tick still runs, and a timer does not
+    // fire inside its own timeout: another one watches for them meanwhile.
+    QTimer inner;
+    inner.setInterval(20);
+    connect(&inner, &QTimer::timeout, this, &ModalWatch::tick);
+    inner.start();
     // Let the window settle under the window manager before it is used.
     waitFor(
         [guard] {
@@ -209,20 +299,18 @@ void ModalWatch::tick()
                    || (guard->isActiveWindow() && guard->windowHandle() && guard->windowHandle()->isExposed());
         },
         3000);
-    if (!guard) {
-        m_busy = false;
-        return;
-    }
-    if (rule) {
-        rule->used = true;
-        const Action action = rule->action;
-        action(window);
-    } else {
-        m_unexpected << describe(window);
-        if (auto* dialog = qobject_cast<QDialog*>(window))
-            dialog->reject();
-        else
-            window->close();
+    if (guard) {
+        if (rule) {
+            rule->used = true;
+            const Action action = rule->action;
+            action(window);
+        } else {
+            m_unexpected << describe(window);
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                dialog->reject();
+            else
+                window->close();
+        }
     }
     if (guard && guard->isVisible() && guard == QApplication::activeModalWidget()) {
         waitFor([guard] { return !guard || !guard->isVisible(); }, kWaitMs);
@@ -231,7 +319,9 @@ void ModalWatch::tick()
             guard->hide();
         }
     }
-    m_busy = false;
+    m_active.removeAll(guard);
+    m_active.removeAll(QPointer<QWidget>());
+    m_handled = guard;
 }
 
 QString describe(QWidget* window)
@@ -266,6 +356,11 @@ ModalWatch::Match warnOnceSaying(const QString& part)
         }
         return false;
     };
+}
+
+ModalWatch::Action pressKeys(const QString& keys)
+{
+    return [keys](QWidget*) { RealInput::keys(keys); };
 }
 
 ModalWatch::Match windowOfClass(const char* className)

@@ -4,6 +4,7 @@
 // manager takes part, waiting for windows with a time limit, answering the
 // modal windows as they come, and screenshots on request.
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -41,10 +42,21 @@ public:
     // to the window that has the keyboard.
     static void keys(const QString& keys);
     static void type(const QString& text);
+    // The keys and texts sent since the last clearTrail(), in order, for a
+    // failure message ("ctrl+b", "type 'Boiler'").
+    static QStringList trail();
+    static void clearTrail();
+    // Pointer presses, releases and wheel turns the program received since
+    // countPointerEvents() was first called.
+    static void countPointerEvents();
+    static int pointerEvents();
 };
 
 // Saves the screen as <name>.png in $OV_GUI_SHOTS, when that is set.
 void screenshot(const QString& name);
+// Saves the screen to that file (import -window root, else Qt's grab); false
+// when nothing could be saved.
+bool screenshotTo(const QString& path);
 
 // The modal windows of the run. Each one that comes is matched against the
 // expectations (in order) and the standing answers; its action then runs
@@ -66,6 +78,8 @@ public:
     bool waitUntilMet(int timeoutMs = kWaitMs);
     QStringList unmet() const;
     QStringList unexpected() const { return m_unexpected; }
+    // A window's steps are running now.
+    bool busy() const { return !m_active.isEmpty(); }
 
 private:
     struct Rule {
@@ -76,12 +90,15 @@ private:
         bool used = false;
     };
     void tick();
+    bool handling(const QWidget* window) const;
 
     std::vector<Rule> m_rules;
     QStringList m_unexpected;
     QTimer* m_timer;
+    // The windows whose steps run now (a question inside a wizard: both),
+    // and the one handled last.
+    QList<QPointer<QWidget>> m_active;
     QPointer<QWidget> m_handled;
-    bool m_busy = false;
 };
 
 // Matchers and actions for the program's modal windows.
@@ -91,6 +108,8 @@ ModalWatch::Match windowOfClass(const char* className);
 // Clicks the box's button with that text (for instance "OK", "Yes") with the
 // pointer.
 ModalWatch::Action clickButton(const QString& text);
+// Presses the keys (xdotool names) in the window.
+ModalWatch::Action pressKeys(const QString& keys);
 // Describes a window for a failure message: its class, caption and text.
 QString describe(QWidget* window);
 

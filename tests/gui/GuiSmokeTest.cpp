@@ -9,6 +9,7 @@
 // and the window manager and runs it.
 
 #include "GuiDriver.h"
+#include "GuiProgram.h"
 
 #include "app/Startup.h"
 #include "app/Toolbar.h"
@@ -19,26 +20,16 @@
 #include "browser/frmBrowser.h"
 #include "browser/frmFind2.h"
 #include "common/Messages.h"
-#include "common/Prompter.h"
-#include "common/EventSound.h"
 #include "common/Settings.h"
 #include "data/access/CurrentDatabase.h"
-#include "platform/ProgramDir.h"
-#include "tools/sample/SampleDatabase.h"
-#include "tools/sample/SilentPrompter.h"
 #include "ui/DelayedToolTip.h"
 #include "ui/HelpViewer.h"
-#include "ui/QtPrompter.h"
-#include "ui/WidgetServices.h"
 #include "ui/calendar/frmCalendar.h"
 #include "ui/grid/DataGrid.h"
-#include "wizards/InstallWizardHooks.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -51,7 +42,6 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -80,81 +70,6 @@ QAction* menuEntry(const char* objectName)
     }
     return nullptr;
 }
-
-// The program as its entry sets it up, in a folder of its own with the
-// sample database and a settings file as the first run writes it.
-class Program {
-public:
-    Program()
-    {
-        root = dir.path();
-        QDir(root).mkpath(QStringLiteral("Program"));
-        QDir(root).mkpath(QStringLiteral("Database"));
-        QDir(root).mkpath(QStringLiteral("Sounds"));
-        QDir(root).mkpath(QStringLiteral("Audit"));
-        // The wizards draw their pictures from the resource library.
-        QFile::copy(QStringLiteral(OV_TEST_PROGRAM_DIR "/ovres.so"), programFolder() + QStringLiteral("/ovres.so"));
-        database = root + QStringLiteral("/Database/Sample.ovd");
-        {
-            // Made as the install step makes it: settings and log of its own.
-            ovsample::SilentPrompter silent;
-            ov::installPrompter(&silent);
-            ov::setIniFilePath(root + QStringLiteral("/sample.ini"));
-            ov::directories().LogFile = root + QStringLiteral("/sample-audit.txt");
-            sampleMade = ovsample::BuildSampleDatabase(database) && silent.shown() == 0;
-            ov::installPrompter(nullptr);
-        }
-        ov::setProgramDir(programFolder());
-        ov::setIniFilePath(programFolder() + QStringLiteral("/orvdesk.ini"));
-
-        ov::WriteIni(QStringLiteral("Files"), QStringLiteral("RootPath"), root + QLatin1Char('/'));
-        ov::WriteDefaultSettings();
-        ov::WriteIni(QStringLiteral("Files"), QStringLiteral("LastDB"), database);
-        ov::WriteIni(QStringLiteral("Files"), QStringLiteral("LogFile"), root + QStringLiteral("/Audit/audit.txt"));
-        ov::WriteIni(QStringLiteral("Tutorial"), QStringLiteral("AutoPlay"), QStringLiteral("False"));
-        for (const char* key : {"PromptForBackup", "ShowStartupTips", "ShowTips"})
-            ov::WriteIni(QStringLiteral("AppOptions"), QLatin1String(key), QStringLiteral("0"));
-        ov::WriteIni(QStringLiteral("AppOptions"), QStringLiteral("PlaySounds"), QStringLiteral("-1"));
-        const QString sound = root + QStringLiteral("/Sounds/roar.wav");
-        QFile wav(sound);
-        if (wav.open(QIODevice::WriteOnly))
-            wav.write("RIFF");
-        wav.close();
-        for (const char* event : {"StartUp", "Toss", "EmptyTrash", "UpdateField", "UseOpenContainer"})
-            ov::WriteIni(QStringLiteral("Sounds"), QLatin1String(event), sound);
-        ov::setEventSoundPlayer([this](const QString&) { ++soundsPlayed; });
-
-        // What the program's entry installs.
-        ov::installPrompter(&prompter);
-        ov::installCalendarDatePicker(prompter);
-        ov::InstallWidgetServices();
-        ov::installHelpViewer();
-        ov::installBrowserWindowHooks();
-        ov::installWizardHooks();
-        ov::installWizardBrowserHooks();
-        ov::setSplashHooks(
-            [] {
-                const bool shown = ov::SplashVisible();
-                ov::HideSplash();
-                return shown;
-            },
-            [] { ov::ShowSplash(); });
-    }
-    ~Program()
-    {
-        ov::ResetStartupState();
-        ov::setEventSoundPlayer({});
-        ov::installPrompter(nullptr);
-    }
-    QString programFolder() const { return root + QStringLiteral("/Program"); }
-
-    QTemporaryDir dir;
-    QString root;
-    QString database;
-    bool sampleMade = false;
-    int soundsPlayed = 0;
-    ov::QtPrompter prompter;
-};
 
 class GuiSmokeTest : public ::testing::Test {
 protected:

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The GUI run: an X server of its own (Xvfb, 1280x1024), openbox on it, then
-# gui_smoke with the xcb platform and the sanitizers. Fails on a failed step
-# or any sanitizer report; exits 77 (skipped) only when the X server or the
-# window manager cannot be started here.
-#   run-gui-smoke.sh <gui_smoke> <lsan.supp> [gtest arguments]
+# a GUI test program (gui_smoke, gui_keyboard) with the xcb platform and the
+# sanitizers. Fails on a failed step or any sanitizer report; exits 77
+# (skipped) only when the X server or the window manager cannot be started
+# here.
+#   run-gui-smoke.sh <program> <lsan.supp> [gtest arguments]
 # OV_GUI_SCREEN=WxH picks another screen size, OV_GUI_SHOTS=<folder> keeps
-# screenshots of the windows.
+# screenshots of the windows, OV_GUI_DISPLAY=N takes display :N instead of
+# the first free one from 200 up (it must be free). Screenshots of failed
+# steps go to $OV_GUI_FAILURES, else to gui-failures/ in the working folder.
 set -u
 smoke=$1
 suppressions=$2
@@ -32,22 +35,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_until() {
-    local tenths=$1
-    shift
-    local i
-    for ((i = 0; i < tenths; i++)); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # A display of our own: Xvfb takes a display by creating its lock file, so
 # the one whose lock names our Xvfb is ours, whatever else runs beside us.
 screen=${OV_GUI_SCREEN:-1280x1024}
-ours() { [ "$(tr -d ' \n' <"/tmp/.X$1-lock" 2>/dev/null)" = "$xvfb_pid" ] && xdpyinfo -display ":$1" >/dev/null 2>&1; }
+ours() { [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$1-lock")" = "$xvfb_pid" ] && xdpyinfo -display ":$1" >/dev/null 2>&1; }
 # Starts Xvfb on display $1; true once it serves it, false when it gave up
 # (the display was taken meanwhile) or did not come within ten seconds.
 start_xvfb() {
@@ -64,23 +55,55 @@ start_xvfb() {
     xvfb_pid=""
     return 1
 }
-display=""
-start=$((200 + $$ % 500))
-for ((n = start; n < start + 40; n++)); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    if start_xvfb "$n"; then
-        display=$n
-        break
-    fi
-done
-[ -n "$display" ] || { cat "$work/xvfb.log"; skip "Xvfb did not start"; }
-export DISPLAY=":$display"
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
 # The window manager is there once it has claimed the screen.
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_until 100 wm_ready || { cat "$work/openbox.log"; skip "openbox did not start on $DISPLAY"; }
+wm_ready() { xprop -display ":$1" -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+# Starts openbox on display $1; true once it runs there, false when it gave
+# up or did not come within ten seconds.
+start_wm() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    local i
+    for ((i = 0; i < 100; i++)); do
+        wm_ready "$1" >/dev/null 2>&1 && return 0
+        kill -0 "$wm_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
+    wm_pid=""
+    return 1
+}
+stop_xvfb() {
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+}
+# Both servers on display $1; a window manager that cannot reach a display
+# just taken (runs started side by side) moves us on to the next one.
+start_servers() {
+    start_xvfb "$1" || return 1
+    DISPLAY=":$1" start_wm "$1" && return 0
+    stop_xvfb
+    return 1
+}
+display=""
+if [ -n "${OV_GUI_DISPLAY:-}" ]; then
+    start_servers "${OV_GUI_DISPLAY#:}" && display=${OV_GUI_DISPLAY#:}
+else
+    # Numbers from 200 up, away from the low ones people pick by hand; the
+    # start depends on our process number, so runs side by side rarely try
+    # the same one first.
+    start=$((200 + $$ % 500))
+    for ((n = start; n < start + 40; n++)); do
+        [ -e "/tmp/.X$n-lock" ] && continue
+        if start_servers "$n"; then
+            display=$n
+            break
+        fi
+    done
+fi
+[ -n "$display" ] || { cat "$work/xvfb.log" "$work/openbox.log" 2>/dev/null; skip "Xvfb and openbox did not start"; }
+export DISPLAY=":$display"
 
 export QT_QPA_PLATFORM=xcb
 export OV_SECRET_STORE=none
@@ -102,5 +125,5 @@ if grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: (Ad
     echo "FAILED: a sanitizer reported an error (above)"
     exit 1
 fi
-[ "$status" -eq 0 ] || echo "FAILED: gui_smoke ended with $status"
+[ "$status" -eq 0 ] || echo "FAILED: $(basename "$smoke") ended with $status"
 exit "$status"

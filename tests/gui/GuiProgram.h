@@ -1,0 +1,31 @@
+#pragma once
+// The program as its entry sets it up, for the runs under a real X server:
+// a folder of its own with the sample database, a settings file as the first
+// run writes it (no start-up tips, no backup question, sounds counted instead
+// of played) and the hooks main() installs before its start sequence.
+
+#include "ui/QtPrompter.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace guitest {
+
+class Program {
+public:
+    Program();
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    QString programFolder() const { return root + QStringLiteral("/Program"); }
+
+    QTemporaryDir dir;
+    QString root;
+    QString database;
+    bool sampleMade = false;
+    int soundsPlayed = 0;
+    ov::QtPrompter prompter;
+};
+
+} // namespace guitest
