@@ -711,6 +711,8 @@ void frmMain::checkFocus()
 {
     if (m_unloaded || isShuttingDown() || !isVisible())
         return;
+    if (activateBehindModal())
+        return;
     if (QApplication::activePopupWidget() || QApplication::activeModalWidget() || QApplication::activeWindow() != this)
         return;
     QWidget* focus = QApplication::focusWidget();
@@ -721,6 +723,22 @@ void frmMain::checkFocus()
     if (!nowhere && focus->isVisible() && focus->isEnabled())
         return;
     focusActiveWindow();
+}
+
+bool frmMain::activateBehindModal()
+{
+    // A window manager now and then activates nothing when a modal window
+    // closes; the keys would go nowhere until the user clicked.
+    QWidget* behind = m_activateAfterModal;
+    QWidget* active = QApplication::activeWindow();
+    if (!behind || (active && active->isVisible()))
+        return false;
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || !behind->isVisible()
+        || behind->isMinimized())
+        return false;
+    m_activateAfterModal = nullptr;
+    behind->activateWindow();
+    return true;
 }
 
 void frmMain::windowCameOrWent(QWidget* window)
@@ -826,6 +844,16 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
             if (event->type() == QEvent::Show)
                 keepAboveTheFrame(w);
             windowCameOrWent(w);
+        }
+        if (event->type() == QEvent::Hide && w->isWindow() && w->isModal()
+            && (QApplication::activeWindow() == w || !QApplication::activeWindow())) {
+            QWidget* parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+            m_activateAfterModal = parent && parent->isVisible() ? parent : this;
+            // The window system tells of the lost activation a moment later.
+            QTimer::singleShot(150, this, [this] {
+                if (!activateBehindModal())
+                    m_activateAfterModal = nullptr;
+            });
         }
         if (event->type() == QEvent::Hide && (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)))
             scheduleFocusCheck();

@@ -113,6 +113,7 @@ private:
     void leaveMenuBarAfterMenu();
     void scheduleFocusCheck();
     void checkFocus();
+    bool activateBehindModal();
     // A modal or topmost window came or went: keepModalOnTop, once the events are through.
     void windowCameOrWent(QWidget* window);
     void keepModalOnTop();
@@ -127,6 +128,10 @@ private:
     bool m_everShown = false;   // a frame never shown has nothing to remember
     bool m_minimized = false;
     bool m_focusCheckPending = false;
+    // The window of ours that a modal window that had the keyboard leaves
+    // behind when it closes: it is activated should the window manager
+    // leave no window active.
+    QPointer<QWidget> m_activateAfterModal;
     bool m_mnemonicPending = false;    // the shortcut override of a child's letter was taken
     bool m_modalCheckPending = false;
     // Topmost windows that lost the mark while a modal window is up.

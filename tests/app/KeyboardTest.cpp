@@ -338,6 +338,41 @@ TEST_F(KeyboardTest, TheFocusLandsOnAVisibleControlWhenADialogOrWindowCloses)
     EXPECT_EQ(m_window->cboFastFind()->currentText(), QStringLiteral("tax"));
 }
 
+// A window manager now and then activates nothing when a modal window
+// closes: the program activates the window the dialog was over itself, so
+// the keys go somewhere.
+TEST_F(KeyboardTest, AModalWindowThatClosesLeavesItsWindowActive)
+{
+    {
+        QDialog dialog(m_window.get());
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            QApplication::setActiveWindow(&dialog);
+            dialog.accept();
+            // What such a window manager does: no window is active.
+            QApplication::setActiveWindow(nullptr);
+        });
+        dialog.exec();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_window.get(); }, 1000))
+        << "active: " << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inFastFindBox(); }, 1000));
+
+    // A dialog closed while the user is in another window does not take
+    // the user back.
+    QWidget other;
+    other.show();
+    {
+        QDialog dialog(m_window.get());
+        QTimer::singleShot(0, &dialog, [&dialog, &other] {
+            QApplication::setActiveWindow(&other);
+            dialog.accept();
+        });
+        dialog.exec();
+    }
+    QTest::qWait(50);
+    EXPECT_NE(QApplication::activeWindow(), m_window.get());
+}
+
 TEST_F(KeyboardTest, F6AndCtrlKReachTheFastFindBox)
 {
     QComboBox* box = m_window->cboFastFind();

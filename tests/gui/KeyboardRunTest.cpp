@@ -365,23 +365,13 @@ protected:
         }
     }
 
-    // After modal windows closed the window manager activates the main
-    // window again. Now and then, after two modal windows closed at once (a
-    // wizard and its last message), no window is active and keys go
-    // nowhere: a fault of the program's, awaiting its fix, that is reported
-    // here without failing the run; Alt+Tab (the window manager's window
-    // switch, as a user would press it) brings the main window back.
+    // A modal window closed: the main window is active again, without a
+    // key or a click, also after two closed at once (a wizard and its last
+    // message), when the window manager now and then activates nothing.
     static void activeAgain(const QString& after)
     {
-        if (QTest::qWaitFor([] { return mainWin()->isActiveWindow(); }, 3000))
-            return;
-        std::fprintf(stderr,
-                     "keyboard run: FAULT (now and then; awaiting a fix): step \"%s\": no window is active after %s; "
-                     "Alt+Tab to go on\n",
-                     qPrintable(s_step), qPrintable(after));
-        press(QStringLiteral("alt+Tab"));
         ASSERT_TRUE(soon([] { return mainWin()->isActiveWindow(); },
-                         QStringLiteral("Alt+Tab activates the main window after %1").arg(after)));
+                         QStringLiteral("the main window is active again after %1").arg(after)));
     }
 
     // In the menu that opened last: Down until the entry is marked, Enter.
