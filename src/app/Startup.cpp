@@ -673,6 +673,32 @@ void ConfigureApplication()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
+void InstallWindowHooks()
+{
+    installHelpViewer();
+    installBrowserWindowHooks();
+    installWizardHooks();
+    installWizardBrowserHooks();
+    installListWindowHooks();
+    installPreferencesHook();
+}
+
+void InstallProgramServices(QtPrompter& qtPrompter)
+{
+    installPrompter(&qtPrompter);
+    installCalendarDatePicker(qtPrompter);
+    InstallWidgetServices();
+    InstallWindowHooks();
+    installDirectoryPicker(qtPrompter);
+    setSplashHooks(
+        [] {
+            const bool shown = SplashVisible();
+            HideSplash();
+            return shown;
+        },
+        [] { ShowSplash(); });
+}
+
 int Main(int argc, char** argv)
 {
     // Before anything else: a signal from here on ends the program in order.
@@ -682,23 +708,7 @@ int Main(int argc, char** argv)
     deliverEndSignalsTo([](int signalNumber) { EndOnSignal(signalNumber); });
 
     QtPrompter qtPrompter;
-    installPrompter(&qtPrompter);
-    installCalendarDatePicker(qtPrompter);
-    InstallWidgetServices();
-    installHelpViewer();
-    installBrowserWindowHooks();
-    installWizardHooks();
-    installWizardBrowserHooks();
-    installListWindowHooks();
-    installPreferencesHook();
-    installDirectoryPicker(qtPrompter);
-    setSplashHooks(
-        [] {
-            const bool shown = SplashVisible();
-            HideSplash();
-            return shown;
-        },
-        [] { ShowSplash(); });
+    InstallProgramServices(qtPrompter);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager&) { SessionEnding(); });
 
     int exitCode = 0;

@@ -9,6 +9,8 @@
 
 namespace ov {
 
+class QtPrompter;
+
 class frmMain;
 
 inline constexpr char ProductName[] = "Orvane";
@@ -88,6 +90,15 @@ QString HandOverPath(const QString& commandLine);
 // file that is not the open one is opened, after the user agreed to close
 // the open database. Kept until the start sequence has finished.
 void OpenHandedOverFile(const QString& path);
+
+// What the program's entry installs before its start sequence: the Qt
+// prompter with its date and folder pickers, the widget services, the
+// windows' hooks and the splash's. Tests of the whole program install the
+// same, so they cannot drift from the program.
+void InstallProgramServices(QtPrompter& qtPrompter);
+// The windows' hooks alone: the help viewer, the browser, the wizards, the
+// list windows and the preferences (for tests that answer boxes themselves).
+void InstallWindowHooks();
 
 // The application's name and quit rule, set once its object exists. No
 // display name is set, so window titles are shown as the windows give them.

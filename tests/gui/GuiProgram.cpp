@@ -64,24 +64,8 @@ Program::Program()
         ov::WriteIni(QStringLiteral("Sounds"), QLatin1String(event), sound);
     ov::setEventSoundPlayer([this](const QString&) { ++soundsPlayed; });
 
-    // What the program's entry (ov::Main) installs, in its order.
-    ov::installPrompter(&prompter);
-    ov::installCalendarDatePicker(prompter);
-    ov::InstallWidgetServices();
-    ov::installHelpViewer();
-    ov::installBrowserWindowHooks();
-    ov::installWizardHooks();
-    ov::installWizardBrowserHooks();
-    ov::installListWindowHooks();
-    ov::installPreferencesHook();
-    ov::installDirectoryPicker(prompter);
-    ov::setSplashHooks(
-        [] {
-            const bool shown = ov::SplashVisible();
-            ov::HideSplash();
-            return shown;
-        },
-        [] { ov::ShowSplash(); });
+    // What the program's entry (ov::Main) installs.
+    ov::InstallProgramServices(prompter);
 }
 
 Program::~Program()

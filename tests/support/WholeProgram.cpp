@@ -104,11 +104,7 @@ void WholeProgramTest::SetUp()
     ASSERT_TRUE(wiztest::copyResourceLibrary(dir))
         << "the ovres library is missing in " << OV_TEST_PROGRAM_DIR << " (build the ovres target)";
     m_oldCwd = QDir::currentPath();
-    ov::installBrowserWindowHooks();
-    ov::installWizardHooks();
-    ov::installWizardBrowserHooks();
-    ov::installListWindowHooks();
-    ov::installPreferencesHook();
+    ov::InstallWindowHooks();
 }
 
 void WholeProgramTest::TearDown()
