@@ -7,9 +7,6 @@
 #include "data/access/ProgramExit.h"
 #include "data/access/Recordsets.h"
 #include "engine/Dao.h"
-#include "engine/detail/FileProbe.h"
-#include "engine/detail/KeyCache.h"
-#include "engine/detail/Secret.h"
 #include "data/lifecycle/CloseDatabase.h"
 #include "data/lifecycle/DatabaseCommands.h"
 #include "data/lifecycle/LifecycleHooks.h"
@@ -307,12 +304,9 @@ public:
         if (!FileExists(path))
             return;
         const QString file = QFileInfo(path).absoluteFilePath();
-        if (dao::detail::probeFile(file) != dao::detail::FileKind::MaybeEncrypted)
-            return;
         // The password is read here: the secret store belongs to this thread.
-        m_task = std::async(std::launch::async, [file, password = dao::detail::Secret(DatabasePassword())] {
-            (void)dao::detail::derivedKey(file, password);
-        });
+        m_task = std::async(std::launch::async,
+                            [file, password = DatabasePassword()] { dao::PrepareFileKey(file, password); });
     }
     void wait()
     {

@@ -2,6 +2,7 @@
 
 #include "engine/detail/Connection.h"
 #include "engine/detail/ErrorMap.h"
+#include "engine/detail/FileProbe.h"
 #include "engine/detail/KeyCache.h"
 #include "engine/detail/LockFile.h"
 #include "engine/detail/Salvage.h"
@@ -240,6 +241,13 @@ bool DatabaseInUse(const QString& path)
 }
 
 void WipeSecret(QString& text) { detail::wipe(text); }
+
+void PrepareFileKey(const QString& path, const QString& password)
+{
+    if (password.isEmpty() || detail::probeFile(path) != detail::FileKind::MaybeEncrypted)
+        return;
+    (void)detail::derivedKey(path, detail::Secret(password));
+}
 
 bool CompactDatabase(const QString& src, const QString& dst, const QString& locale, int options, const QString& connect)
 {

@@ -91,6 +91,11 @@ bool RepairDatabase(const QString& path, const QString& connect = QString());
 // its write-ahead log beside it.
 bool DatabaseInUse(const QString& path);
 
+// Derives the key of an existing protected file ahead of its open, safe on
+// any thread: the open (and the check of the file before it) then costs no
+// derivation of its own. Does nothing for a missing or plain file.
+void PrepareFileKey(const QString& path, const QString& password);
+
 // Zeroes the characters of a password kept in a QString (every copy sharing
 // them sees the zeros) and empties it, with a zeroing the compiler may not
 // drop: for code above the engine that holds a password or a connect text.
