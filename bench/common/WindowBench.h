@@ -1,11 +1,10 @@
 #pragma once
 // What the window benchmarks (the browser's and the list windows') share: a
 // filing database made and opened as the program's current one, bare
-// SQLCipher opened on the same file as the program keeps its file open, a
-// Prompter that counts any box as a failure, and the best time of each
-// measure.
+// SQLCipher opened on the same file as the program keeps its file open, and
+// the best time of each measure.
 
-#include "common/Prompter.h"
+#include "common/BenchSupport.h"
 #include "data/DatabasePassword.h"
 #include "data/NewDatabase.h"
 #include "data/access/CurrentDatabase.h"
@@ -24,25 +23,6 @@
 #include <string>
 
 namespace ovbench {
-
-// A box in a measured run is a fault of the run: it is told and counted.
-class QuietPrompter : public ov::Prompter {
-public:
-    explicit QuietPrompter(bool& failed) : m_failed(failed) {}
-    ov::PromptAnswer message(const ov::MessagePrompt& p) override
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", p.text.toLocal8Bit().constData());
-        m_failed = true;
-        return ov::PromptAnswer::Ok;
-    }
-    QString fileName(const ov::FilePrompt&) override { return QString(); }
-    QString directory(const QString&, const QString&) override { return QString(); }
-    bool warnOnce(const ov::WarnOncePrompt&) override { return true; }
-    QVariant date(const QVariant&) override { return QVariant(); }
-
-private:
-    bool& m_failed;
-};
 
 // The best (shortest) time of each measure, in seconds.
 class BestTimes {

@@ -9,6 +9,7 @@
 // that it still works, measures nothing); "--containers=N" and "--passes=N"
 // change the large file and the number of passes.
 
+#include "common/BenchSupport.h"
 #include "common/RawSqlCipher.h"
 
 #include "data/DatabasePassword.h"
@@ -42,30 +43,6 @@ namespace {
 int g_containers = 100000;
 int g_passes = 7;
 bool g_failed = false;
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// Nothing may be asked during a run: a box is a failure of the run.
-class FailingPrompter : public ov::Prompter {
-public:
-    ov::PromptAnswer message(const ov::MessagePrompt& p) override
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", p.text.toLocal8Bit().constData());
-        g_failed = true;
-        return ov::PromptAnswer::Ok;
-    }
-    QString fileName(const ov::FilePrompt&) override { return QString(); }
-    QString directory(const QString&, const QString&) override { return QString(); }
-    bool warnOnce(const ov::WarnOncePrompt&) override { return false; }
-    QVariant date(const QVariant&) override { return QVariant(); }
-};
 
 bool fail(const char* why)
 {
@@ -184,7 +161,7 @@ Result measure(const QString& file, const QString& folder, int passes)
 
 void print(const char* what, const Result& r)
 {
-    const double a = median(r.ours), b = median(r.raw);
+    const double a = ovbench::median(r.ours), b = ovbench::median(r.raw);
     std::printf("  %-26s %10.1f %10.1f %7.2f\n", what, a, b, b > 0 ? a / b : 0.0);
 }
 
@@ -209,7 +186,7 @@ int main(int argc, char** argv)
     // The shipped password, and never the user's keyring.
     ov::MemorySecretStore secrets;
     ov::installSecretStore(&secrets);
-    FailingPrompter prompter;
+    ovbench::QuietPrompter prompter(g_failed);
     ov::installPrompter(&prompter);
 
     const QString sample = QDir(scratch.path()).filePath(QStringLiteral("Sample.ovd"));

@@ -23,6 +23,7 @@
 #include "filing/Items.h"
 #include "filing/Locations.h"
 #include "filing/Transfers.h"
+#include "common/BenchSupport.h"
 #include "common/Prompter.h"
 #include "common/Settings.h"
 
@@ -61,30 +62,6 @@ double threadSeconds()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// Nothing may be asked during a run: a box is a failure of the run.
-class FailingPrompter : public ov::Prompter {
-public:
-    ov::PromptAnswer message(const ov::MessagePrompt& p) override
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", p.text.toLocal8Bit().constData());
-        g_failed = true;
-        return p.buttons == ov::PromptButtons::Ok ? ov::PromptAnswer::Ok : ov::PromptAnswer::No;
-    }
-    QString fileName(const ov::FilePrompt&) override { return QString(); }
-    QString directory(const QString&, const QString&) override { return QString(); }
-    bool warnOnce(const ov::WarnOncePrompt&) override { return false; }
-    QVariant date(const QVariant&) override { return QVariant(); }
-};
 
 // A fresh filing database as the program's database, and a raw file beside it.
 struct Files {
@@ -252,8 +229,8 @@ void printRatios()
         const auto w = g_samples.find(std::string("Raw/") + what);
         if (r == g_samples.end() || w == g_samples.end())
             continue;
-        const double rw = median(r->second.wall), ww = median(w->second.wall);
-        const double rc = median(r->second.cpu), wc = median(w->second.cpu);
+        const double rw = ovbench::median(r->second.wall), ww = ovbench::median(w->second.wall);
+        const double rc = ovbench::median(r->second.cpu), wc = ovbench::median(w->second.cpu);
         std::printf("  %-20s %10.1f %10.1f %6.2f   %10.1f %10.1f %6.2f\n", what, rw * 1e3, ww * 1e3,
                     ww > 0 ? rw / ww : 0.0, rc * 1e3, wc * 1e3, wc > 0 ? rc / wc : 0.0);
     }
@@ -286,7 +263,7 @@ int main(int argc, char** argv)
     QTemporaryDir scratch;
     ov::setIniFilePath(QDir(scratch.path()).filePath(QStringLiteral("orvdesk.ini")));
     ov::directories().LogFile = QDir(scratch.path()).filePath(QStringLiteral("audit.txt"));
-    FailingPrompter prompter;
+    ovbench::QuietPrompter prompter(g_failed);
     ov::installPrompter(&prompter);
 
     registerAll();

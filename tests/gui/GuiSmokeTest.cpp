@@ -455,8 +455,7 @@ TEST_F(GuiSmokeTest, ExitWithTheBrowserOpen)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("orvdesk"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    ov::ConfigureApplication();
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         std::fprintf(stderr, "gui run: platform %s, not xcb\n", qPrintable(QGuiApplication::platformName()));
     ::testing::InitGoogleTest(&argc, argv);

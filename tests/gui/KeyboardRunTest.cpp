@@ -776,8 +776,7 @@ TEST_F(KeyboardRun, TheChecksAwaitingAFixStillFail)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("orvdesk"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    ov::ConfigureApplication();
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         std::fprintf(stderr, "keyboard run: platform %s, not xcb\n", qPrintable(QGuiApplication::platformName()));
     if (!RealInput::available()) {
