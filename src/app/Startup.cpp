@@ -619,7 +619,7 @@ void OpenHandedOverFile(const QString& path)
     bringProgramForward();
     if (isDatabaseOpen() && sameFile(path, CurrentDatabasePath()))
         return;
-    // A dialog in progress may work on the open database: it is not pulled
+    // A dialog still open may work on the open database: it is not pulled
     // away from under it.
     if (QApplication::activeModalWidget()) {
         ShowMessage(QStringLiteral("Orvane was asked to open '<%>', but a dialog is open. Finish it, then open the "

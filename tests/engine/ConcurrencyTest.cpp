@@ -1,5 +1,5 @@
 // Several processes on one file: exclusive opens, writers waiting for each
-// other, a lock held beyond the wait, and processes killed half-way.
+// other, a lock held beyond the wait, and processes killed in the middle of their work.
 
 #include "EngineFixture.h"
 #include "engine/detail/Sqlite.h"

@@ -609,7 +609,7 @@ TEST_F(FileSafetyTest, LeftoversOfKilledRunsGoAtTheNextOpen)
     const QString sharedTemp = dir.filePath(QStringLiteral("tmp"));
     ASSERT_TRUE(QDir().mkdir(sharedTemp));
     ScopedEnv tmpdir("TMPDIR", QFile::encodeName(sharedTemp));
-    // A run killed half-way, and the copies earlier releases left.
+    // A run killed before it finished, and the copies earlier releases left.
     ASSERT_TRUE(QDir().mkdir(path(QStringLiteral(".filing.ovd.ovwork-K1ll3d"))));
     ASSERT_TRUE(QFile::copy(file, path(QStringLiteral(".filing.ovd.ovwork-K1ll3d/work.ovd"))));
     ASSERT_TRUE(QFile::copy(file, path(QStringLiteral("filing.ovd.ovcompact"))));
@@ -627,8 +627,8 @@ TEST_F(FileSafetyTest, LeftoversOfKilledRunsGoAtTheNextOpen)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("filing.ovd.ovcompact"))));
     EXPECT_EQ(folderEntries(sharedTemp), QStringList{QStringLiteral("~ovFr35h1")});
 
-    // A backup killed half-way leaves its folder beside the backup: the next
-    // backup into that folder takes it away.
+    // A backup killed before it finished leaves its folder beside the
+    // backup: the next backup into that folder takes it away.
     ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("backups"))));
     ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("backups/.OV Backup 1.ovd.ovwork-B4ckup"))));
     ASSERT_TRUE(ov::BackupDatabaseTo(dir.filePath(QStringLiteral("backups/OV Backup 2.ovd"))));
