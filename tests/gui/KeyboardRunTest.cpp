@@ -9,6 +9,7 @@
 // a failure names the step, the keys it sent and a screenshot.
 // run-gui-smoke.sh starts the X server and the window manager and runs it.
 
+#include "support/FilingFixture.h"
 #include "GuiDriver.h"
 #include "GuiProgram.h"
 
@@ -101,17 +102,7 @@ QString describeWidget(const QWidget* w)
 }
 
 // One row of Items, as the database has it.
-struct ItemRow {
-    bool found = false;
-    int id = 0;
-    int locID = 0;
-    int number = 0;
-    int status = -1;
-    QString name;
-    QString keywords;
-    int catID = 0;
-    QString actionDate;
-};
+using ItemRow = ovtest::Row;
 
 QVariant scalar(const QString& sql)
 {
@@ -125,26 +116,7 @@ QVariant scalar(const QString& sql)
 
 ItemRow item(const QString& where)
 {
-    ItemRow r;
-    if (!ov::currentDatabase())
-        return r;
-    auto rs = ov::currentDatabase()->OpenRecordset(
-        QStringLiteral("SELECT ID, LocID, NumItemID, Status, ItemName, Keywords, CatID, ActionDate FROM Items WHERE ")
-            + where,
-        dao::dbOpenSnapshot);
-    if (!rs || rs->EOF_())
-        return r;
-    r.found = true;
-    r.id = rs->value(QStringLiteral("ID")).toInt();
-    r.locID = rs->value(QStringLiteral("LocID")).toInt();
-    r.number = rs->value(QStringLiteral("NumItemID")).toInt();
-    r.status = rs->value(QStringLiteral("Status")).toInt();
-    r.name = rs->value(QStringLiteral("ItemName")).toString();
-    r.keywords = rs->value(QStringLiteral("Keywords")).toString();
-    r.catID = rs->value(QStringLiteral("CatID")).toInt();
-    const QVariant date = rs->value(QStringLiteral("ActionDate"));
-    r.actionDate = date.isNull() ? QString() : date.toString();
-    return r;
+    return ov::currentDatabase() ? ovtest::readItemRow(*ov::currentDatabase(), where) : ItemRow();
 }
 
 QString quoted(const QString& text)
@@ -355,7 +327,7 @@ protected:
             press(QStringLiteral("Escape"));
             (void)QTest::qWaitFor([b] { return !b->Grid1->isEditing(); }, 3000);
         }
-        const QString stored = item(QStringLiteral("ID=%1").arg(id)).name;
+        const QString stored = item(QStringLiteral("ID=%1").arg(id)).itemName;
         ASSERT_TRUE(holds(stored == name, QStringLiteral("Shift+Space changed the item's name to '%1'").arg(stored)));
         if (!selected) {
             std::fprintf(stderr, "keyboard run: the row is selected from code to go on\n");
@@ -516,17 +488,17 @@ TEST_F(KeyboardRun, FilesAPaperWithTheItemWizard)
     const ItemRow filed = item(QStringLiteral("ItemName=") + quoted(kName));
     ASSERT_TRUE(holds(filed.found, QStringLiteral("the paper is in the database")));
     s_filedID = filed.id;
-    EXPECT_TRUE(holds(filed.id == open.id && filed.status == 1 && filed.keywords == kKeywords
-                          && filed.catID == scalar(QStringLiteral("SELECT CatID FROM Categories WHERE CatName=")
+    EXPECT_TRUE(holds(filed.id == open.id && filed.status == 1 && filed.keywords.toString() == kKeywords
+                          && filed.catID.toInt() == scalar(QStringLiteral("SELECT CatID FROM Categories WHERE CatName=")
                                                    + quoted(kCategory)).toInt()
-                          && filed.actionDate.startsWith(kDateStored),
+                          && filed.actionDate.toString().startsWith(kDateStored),
                       QStringLiteral("filed into container %1 of '%2' as status 1, keywords '%3', category %4, date "
                                      "'%5' (it went to container ID %6 with status %7, keywords '%8', category %9, "
                                      "date '%10')")
                           .arg(QString::number(open.number), location, kKeywords, kCategory, kDateStored,
-                               QString::number(filed.id), QString::number(filed.status), filed.keywords,
-                               QString::number(filed.catID))
-                          .arg(filed.actionDate)));
+                               QString::number(filed.id), QString::number(filed.status), filed.keywords.toString(),
+                               QString::number(filed.catID.toInt()))
+                          .arg(filed.actionDate.toString())));
     EXPECT_TRUE(soon([] { return browser()->Grid1->view()->hasFocus(); },
                      QStringLiteral("the focus goes back to the browser's rows when the wizard closes")));
 }
@@ -584,12 +556,12 @@ TEST_F(KeyboardRun, EditsItWithTheEditLetter)
     activeAgain(QStringLiteral("the item wizard closed"));
     ASSERT_FALSE(HasFatalFailure());
     const ItemRow edited = item(QStringLiteral("ID=%1").arg(s_filedID));
-    EXPECT_TRUE(holds(edited.name == kEditedName && edited.status == 1 && edited.keywords == kKeywords
-                          && edited.actionDate.startsWith(kDateStored),
+    EXPECT_TRUE(holds(edited.itemName == kEditedName && edited.status == 1 && edited.keywords.toString() == kKeywords
+                          && edited.actionDate.toString().startsWith(kDateStored),
                       QStringLiteral("the container holds '%1', status 1, its keywords and date (it holds '%2', status "
                                      "%3, keywords '%4', date '%5')")
-                          .arg(kEditedName, edited.name, QString::number(edited.status), edited.keywords,
-                               edited.actionDate)));
+                          .arg(kEditedName, edited.itemName, QString::number(edited.status), edited.keywords.toString(),
+                               edited.actionDate.toString())));
     EXPECT_TRUE(soon([] { return currentID() == s_filedID && browser()->Grid1->view()->hasFocus(); },
                      QStringLiteral("the edited row is current, with the focus, when the wizard closed")));
 }
@@ -600,7 +572,7 @@ TEST_F(KeyboardRun, TossesItWithShiftSpaceAndTheTossLetter)
     ASSERT_TRUE(holds(s_filedID > 0, QStringLiteral("a paper was filed")));
     const ItemRow before = item(QStringLiteral("ID=%1").arg(s_filedID));
     // On the item's name, where a space would start typing.
-    selectCurrentRow(s_filedID, before.name, ov::ColItemName);
+    selectCurrentRow(s_filedID, before.itemName, ov::ColItemName);
     ASSERT_FALSE(HasFatalFailure());
     modals->expect(QStringLiteral("the question whether the toss waits for a confirmation"),
                    messageSaying(QStringLiteral("Trash Location for the item you have selected to Toss")), [](QWidget*) {
@@ -612,11 +584,11 @@ TEST_F(KeyboardRun, TossesItWithShiftSpaceAndTheTossLetter)
     activeAgain(QStringLiteral("the question closed"));
     ASSERT_FALSE(HasFatalFailure());
     const ItemRow emptied = item(QStringLiteral("ID=%1").arg(s_filedID));
-    EXPECT_TRUE(holds(emptied.status == 0 && emptied.name == QLatin1String("(open)"),
+    EXPECT_TRUE(holds(emptied.status == 0 && emptied.itemName == QLatin1String("(open)"),
                       QStringLiteral("the container is empty again (status %1, name '%2')")
                           .arg(emptied.status)
-                          .arg(emptied.name)));
-    const ItemRow trash = item(QStringLiteral("LocID=-50 AND ItemName=") + quoted(before.name));
+                          .arg(emptied.itemName)));
+    const ItemRow trash = item(QStringLiteral("LocID=-50 AND ItemName=") + quoted(before.itemName));
     EXPECT_TRUE(holds(trash.found && trash.status == 1 && trash.keywords == before.keywords,
                       QStringLiteral("the Trash holds the paper, status 1 (found: %1, status %2)")
                           .arg(trash.found ? QStringLiteral("yes") : QStringLiteral("no"))
@@ -637,7 +609,7 @@ TEST_F(KeyboardRun, MovesAnotherPaperAndConfirmsTheMoveInTheTransfersWindow)
     ASSERT_FALSE(HasFatalFailure());
 
     step(QStringLiteral("move the paper"));
-    selectCurrentRow(paper.id, paper.name, ov::ColLocation);
+    selectCurrentRow(paper.id, paper.itemName, ov::ColLocation);
     ASSERT_FALSE(HasFatalFailure());
     modals->expect(QStringLiteral("the transfer wizard"), windowOfClass("ov::dlgXferWiz"), [](QWidget* w) {
         auto* wizard = static_cast<ov::dlgXferWiz*>(w);
@@ -688,7 +660,7 @@ TEST_F(KeyboardRun, MovesAnotherPaperAndConfirmsTheMoveInTheTransfersWindow)
     const int newNumber = scalar(QStringLiteral("SELECT NewItemID FROM Transfers WHERE TransferID=%1").arg(transfer)).toInt();
     const QString newPlace = QStringLiteral("LocID=%1 AND NumItemID=%2").arg(target).arg(newNumber);
     EXPECT_TRUE(holds(item(QStringLiteral("ID=%1").arg(paper.id)).status == 2 && item(newPlace).status == 4
-                          && item(newPlace).name == paper.name,
+                          && item(newPlace).itemName == paper.itemName,
                       QStringLiteral("the old container is departing (2) and the new one arriving (4) with the paper")));
 
     step(QStringLiteral("confirm the move in the transfers window"));
@@ -711,7 +683,7 @@ TEST_F(KeyboardRun, MovesAnotherPaperAndConfirmsTheMoveInTheTransfersWindow)
         return scalar(QStringLiteral("SELECT IsConfirmed FROM Transfers WHERE TransferID=%1").arg(transfer)).toInt() != 0;
     }, QStringLiteral("Alt+O (C&onfirm) confirms the move")));
     EXPECT_TRUE(holds(item(QStringLiteral("ID=%1").arg(paper.id)).status == 0 && item(newPlace).status == 1
-                          && item(newPlace).name == paper.name,
+                          && item(newPlace).itemName == paper.itemName,
                       QStringLiteral("the old container is empty (0) and the paper is in '%1' (1)").arg(kTarget)));
     EXPECT_TRUE(holds(scalar(QStringLiteral("SELECT Count(*) FROM Transfers WHERE IsConfirmed=False AND IsCancelled=False"))
                               .toInt() == 1,

@@ -176,9 +176,7 @@ int FilingDbTest::fileItem(int locID, int number, const QString& name, const QSt
     return rs->value(QStringLiteral("ID")).toInt();
 }
 
-namespace {
-
-Row readRow(dao::Database& db, const QString& where)
+Row readItemRow(dao::Database& db, const QString& where)
 {
     Row r;
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Items WHERE ") + where, dao::dbOpenSnapshot);
@@ -199,16 +197,14 @@ Row readRow(dao::Database& db, const QString& where)
     return r;
 }
 
-} // namespace
-
 Row FilingDbTest::container(int locID, int number)
 {
-    return readRow(db(), QStringLiteral("LocID=%1 AND NumItemID=%2").arg(locID).arg(number));
+    return readItemRow(db(), QStringLiteral("LocID=%1 AND NumItemID=%2").arg(locID).arg(number));
 }
 
 Row FilingDbTest::containerById(int id)
 {
-    return readRow(db(), QStringLiteral("ID=%1").arg(id));
+    return readItemRow(db(), QStringLiteral("ID=%1").arg(id));
 }
 
 int FilingDbTest::scalar(const QString& sql)

@@ -36,6 +36,10 @@ struct Row {
     QVariant isTagged;
 };
 
+// The first row of Items that the condition (and any ORDER BY after it)
+// picks; found is false when there is none.
+Row readItemRow(dao::Database& db, const QString& where);
+
 // A new, initialised filing database at path (closed again).
 bool makeFilingDatabase(const QString& path);
 // Opens the file shared with the password as the program's open database,
