@@ -102,6 +102,16 @@ TEST_F(ExportTest, AFailedOrCancelledExportLeavesTheEarlierFile)
         << qPrintable(boxes()[0]);
     EXPECT_FALSE(QFileInfo::exists(nowhere));
 
+    // The open database is never written over.
+    prompts->clear();
+    prompts->answerAllMessages(ov::PromptAnswer::Ok);
+    const QByteArray database = readFile(dbPath());
+    EXPECT_EQ(ov::ExportData(loc, dbPath()), -1);
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("The file '%1' is an open database; please choose another file to "
+                                                  "export to.")
+                                       .arg(dbPath())});
+    EXPECT_EQ(readFile(dbPath()), database);
+
     // A location deleted meanwhile: said so, nothing written.
     prompts->clear();
     prompts->answerAllMessages(ov::PromptAnswer::Ok);

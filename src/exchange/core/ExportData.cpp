@@ -8,6 +8,7 @@
 #include "exchange/core/TextFormat.h"
 #include "filing/Containers.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cmath>
@@ -53,6 +54,13 @@ int ExportData(int iLocID, const QString& szFile, const ExchangeProgress& progre
         return -1;
     }
     loc.reset();
+    // A database file in use, the open one above all, is never replaced by a
+    // text file.
+    if (QFileInfo::exists(szFile) && dao::DatabaseInUse(szFile)) {
+        ShowMessage(QStringLiteral("The file '<%>' is an open database; please choose another file to export to."),
+                    {szFile});
+        return -1;
+    }
     std::unique_ptr<dao::Recordset> rs =
         OpenSnapshot(QStringLiteral("SELECT * FROM Items WHERE LocID = %1 ORDER BY NumItemID").arg(iLocID));
     if (!rs)
