@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +84,17 @@ TEST_F(ExchangeDialogTest, TextImportFromBrowseToTheFinalMessage)
     EXPECT_EQ(dialog.txtImportFile->text(), file);
 
     choose(dialog.cboLocations, QStringLiteral("Box"));
+    // The file goes between Browse and Import.
+    const QByteArray contents = readFile(file);
+    ASSERT_TRUE(QFile::remove(file));
+    prompts->clear();
+    prompts->answerAllMessages(ov::PromptAnswer::Ok);
+    dialog.btnImportClick();
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("The import file '%1' does not exist.").arg(file)});
+    EXPECT_EQ(dialog.focusWidget(), dialog.txtImportFile);
+    EXPECT_TRUE(containers(target).isEmpty());
+
+    writeFile(QStringLiteral("in.txt"), contents);
     prompts->clear();
     prompts->answerAllMessages(ov::PromptAnswer::Ok);
     dialog.btnImportClick();

@@ -58,6 +58,7 @@ TEST(TextFormat, ReaderTakesTheValuesOfEveryKindOfRecord)
         // What follows a closing quote up to the separator is dropped.
         {"13,\"a\"b,\"c\"d\r\n", {"13|a|c"}},
         {"", {}},
+        {"1,a,b\r\n\x1a", {"1|a|b"}},
         {"\r\n  \n", {}},
     };
     for (const Case& c : cases)

@@ -67,6 +67,12 @@ QString ExchangeTextFault(const QString& text)
     return QString();
 }
 
+TextRecordReader::TextRecordReader(const QString& text) : m_text(text)
+{
+    while (m_text.endsWith(QChar(0x1A)))
+        m_text.chop(1);
+}
+
 void TextRecordReader::skipBlankLines()
 {
     qsizetype p = m_pos;

@@ -37,7 +37,9 @@ struct TextRecord {
 
 class TextRecordReader {
 public:
-    explicit TextRecordReader(const QString& text) : m_text(text) {}
+    // An end-of-file mark (Ctrl+Z) at the very end, as old DOS tools left
+    // one, is not part of the text.
+    explicit TextRecordReader(const QString& text);
 
     enum class Result { Record, End, ReadError };
     // The next record. End when nothing but blank lines is left; ReadError
