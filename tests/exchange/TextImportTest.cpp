@@ -182,6 +182,7 @@ TEST_F(TextImportTest, BadFilesGiveOneClearMessageAndWriteNothing)
          QStringLiteral("The import file '%1' cannot be imported: it holds binary data.")},
         {endless, QStringLiteral("The import file '%1' cannot be imported: it has a line of more than 1000000 characters.")},
         {folder, QStringLiteral("The import file '%1' could not be read.")},
+        {QStringLiteral("/dev/zero"), QStringLiteral("The import file '%1' could not be read.")},
     };
     const QStringList before = everything();
     for (const Case& c : cases) {

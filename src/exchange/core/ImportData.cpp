@@ -156,7 +156,8 @@ int itemNameSize(dao::Recordset& rs)
 QString readImportText(const QString& path)
 {
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    // Only a plain file: a device or a pipe may never end.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         ShowMessage(QStringLiteral("The import file '<%>' could not be read."), {path});
         return QString();
     }
