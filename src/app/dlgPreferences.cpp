@@ -4,7 +4,7 @@
 #include "common/Messages.h"
 #include "common/Prompter.h"
 #include "ui/DialogPictures.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 #include "ui/Utilities.h"
 #include "ui/WindowMemory.h"
 #include "ui/resources/ImageResources.h"
@@ -382,12 +382,6 @@ void ShowPreferences(QWidget* parent)
     // Modal on the main window, the dialog stays above the program's windows
     // and lets the file dialogs it opens come in front of it.
     dialog.exec();
-}
-
-void installPreferencesHook()
-{
-    mainWindowHooks().showPreferences = [] { ShowPreferences(); };
-    RefreshMainWindowCommands();
 }
 
 } // namespace ov

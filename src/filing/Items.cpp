@@ -6,7 +6,7 @@
 #include "engine/Dao.h"
 #include "filing/ContainerInfo.h"
 #include "filing/Containers.h"
-#include "filing/FilingHooks.h"
+#include "filing/FilingEvents.h"
 #include "filing/ReviewFreq.h"
 #include "filing/Transaction.h"
 #include "filing/Transfers.h"
@@ -145,7 +145,7 @@ int TossSelectedRecords(const QList<int>& itemRecIDs)
         if (TransferItem(row.id, kTrashLocID, confirmAtOnce, true, QString::fromLatin1(kKeepActionDateMarker)) >= 0)
             ++tossed;
     }
-    refreshBrowserData();
+    emit filingNotifier().containersChanged(0);
     PlayEventSound(QStringLiteral("TOSS"));
     return tossed;
 }
@@ -180,7 +180,7 @@ int EmptyTrash()
         dao::Err().Clear();
         return -1;
     }
-    refreshBrowserData();
+    emit filingNotifier().containersChanged(kTrashLocID);
     PlayEventSound(QStringLiteral("EMPTYTRASH"));
     return removed;
 }

@@ -5,7 +5,7 @@
 #include "engine/Dao.h"
 #include "filing/ContainerInfo.h"
 #include "filing/Containers.h"
-#include "filing/FilingHooks.h"
+#include "filing/FilingEvents.h"
 #include "filing/ReviewFreq.h"
 #include "filing/Transaction.h"
 #include "base/DateText.h"
@@ -310,7 +310,8 @@ int TransferWizardAddNewRecord(const TransferWizardValues& values, const QList<i
         from = info->locName + QStringLiteral("  ") + info->textItemID;
         lastNumber = number;
     }
-    refreshBrowserData();
+    emit filingNotifier().transfersChanged();
+    emit filingNotifier().containersChanged(0);
     if (count == 1) {
         ShowMessage(QStringLiteral("Transferred <%> Item successfully from '<%> to '<%>'.\n\nYou can locate all "
                                    "unconfirmed transfers by viewing the Transfers window."),

@@ -2,7 +2,6 @@
 
 #include "wizards/FieldKeys.h"
 #include "wizards/WizardFramework.h"
-#include "wizards/WizardHooks.h"
 #include "wizards/WizardLists.h"
 
 #include "data/access/Lookups.h"
@@ -256,8 +255,6 @@ int dlgItemWiz::addCategory(const QString& name)
         box->setCurrentIndex(at);
         box->setEditText(name);
     }
-    if (wizardHooks().categoryAdded)
-        wizardHooks().categoryAdded(catID, name);
     return catID;
 }
 
@@ -375,8 +372,6 @@ bool ShowItemWizard(const QString& mode, int locID, const QString& locName, cons
     w.WizData.bIsDirty = false;
     w.exec();
     const bool finished = w.outcome() == QStringLiteral("OK");
-    if (wizardHooks().refindBrowserRow)
-        wizardHooks().refindBrowserRow(itemRecID);
     w.unload();
     return finished;
 }

@@ -1,7 +1,6 @@
 #include "wizards/dlgXferWiz.h"
 
 #include "wizards/WizardFramework.h"
-#include "wizards/WizardHooks.h"
 #include "wizards/WizardLists.h"
 
 #include "filing/ReviewFreq.h"
@@ -174,8 +173,6 @@ bool ShowTransferWizard(const QList<int>& itemRecIDs, QWidget* parent)
     w.exec();
     const bool finished = w.outcome() == QStringLiteral("OK");
     w.unload();
-    if (wizardHooks().repaintBrowserGrid)
-        wizardHooks().repaintBrowserGrid();
     return finished;
 }
 

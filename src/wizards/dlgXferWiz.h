@@ -32,6 +32,7 @@ public:
 
     // The containers to transfer (Items.ID), as selected in the browser.
     void setSelectedRows(const QList<int>& itemRecIDs) { m_rows = itemRecIDs; }
+    const QList<int>& selectedRows() const { return m_rows; }
 
     // Element 1 on its step page, element 0 on the summary page.
     QGroupBox* fraType[2]{};

@@ -9,13 +9,39 @@
 #include "support/TestEnvironment.h"
 
 #include <QDateTime>
+#include <QList>
+
+#include <functional>
 #include <QStringList>
 #include <QVariant>
 #include <gtest/gtest.h>
 
+class QTimer;
+
 namespace ov { class frmBrowser; }
 
 namespace browsertest {
+
+// Records each item or transfer wizard the browser opens while it lives and
+// cancels it unfinished: items as "MODE locID [position]", transfers as the
+// containers (Items.ID) handed over.
+class WizardRecorder {
+public:
+    // The wizards load their pictures from the program folder.
+    explicit WizardRecorder(const ovtest::TestProgramDir& dir);
+    ~WizardRecorder();
+    WizardRecorder(const WizardRecorder&) = delete;
+    WizardRecorder& operator=(const WizardRecorder&) = delete;
+
+    QStringList items;
+    QList<QList<int>> transfers;
+    // Runs while a wizard is open, after it was recorded (what the test has
+    // the wizard do).
+    std::function<void()> whileOpen;
+
+private:
+    QTimer* m_timer;
+};
 
 class BrowserTest : public ::testing::Test {
 protected:

@@ -18,11 +18,13 @@
 
 #include <QTableView>
 #include <QTest>
+
+#include <algorithm>
 #include <QTimer>
 
 #include "common/ScreenUnits.h"
 #include "common/Settings.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 #include "ui/OpenWindows.h"
 #include "ui/WindowRoutines.h"
 
@@ -247,19 +249,19 @@ TEST_F(SearchTest, TheFindDialogsActivationRunsNothingElseMeanwhile)
 // [Zorder] naming "Find" reopens the dialog at its remembered place.
 TEST_F(SearchTest, TheFindDialogIsAmongTheWindowsReopenedAtStart)
 {
-    ov::installBrowserWindowHooks();
-    ASSERT_TRUE(ov::isRestorableWindow(QStringLiteral("Find")));
+    const ov::RestorableWindows windows = ov::browserRestorableWindows();
+    ASSERT_TRUE(std::any_of(windows.cbegin(), windows.cend(),
+                            [](const ov::RestorableWindow& w) { return w.caption == QStringLiteral("Find"); }));
     ov::WriteIni(QStringLiteral("Zorder"), QStringLiteral("F1"), QStringLiteral("Find"));
     ov::WriteIni(QStringLiteral("Find"), QStringLiteral("Caption"), QStringLiteral("Find"));
     ov::WriteIni(QStringLiteral("Find"), QStringLiteral("Left"), QStringLiteral("1500"));
     ov::WriteIni(QStringLiteral("Find"), QStringLiteral("Top"), QStringLiteral("1200"));
-    ov::RestoreOpenWindows();
+    ov::RestoreOpenWindows(windows);
     ov::frmFind2* dlg = ov::findDialog();
     ASSERT_TRUE(dlg);
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(dlg->pos(), QPoint(ov::twipsToPixelsX(1500), ov::twipsToPixelsY(1200)));
     EXPECT_GT(dlg->cboLocations->findText(QStringLiteral("Home Desk")), 0);
-    ov::mainWindowHooks() = ov::MainWindowHooks();
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "data/access/Lookups.h"
 #include "engine/Dao.h"
 #include "filing/Containers.h"
-#include "filing/FilingHooks.h"
+#include "filing/FilingEvents.h"
 #include "filing/Items.h"
 #include "filing/Transfers.h"
 #include "common/Settings.h"

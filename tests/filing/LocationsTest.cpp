@@ -4,7 +4,9 @@
 #include "engine/Dao.h"
 #include "engine/detail/Connection.h"
 #include "filing/Containers.h"
-#include "filing/FilingHooks.h"
+#include "filing/FilingEvents.h"
+
+#include <QSignalSpy>
 #include "filing/Items.h"
 #include "filing/Locations.h"
 
@@ -70,11 +72,9 @@ protected:
 TEST_F(LocationsTest, WizardAddMakesTheLocationWithOpenContainers)
 {
     ov::LocationFields f = fields(QStringLiteral("  Cabinet  "), QStringLiteral("3"), QStringLiteral("1 year"));
-    int refreshed = 0;
-    ov::filingHooks().refreshLocationList = [&] { ++refreshed; };
+    QSignalSpy refreshed(&ov::filingNotifier(), &ov::FilingNotifier::locationsChanged);
     ASSERT_TRUE(ov::LocationWizardAddNewRecord(f));
-    ov::filingHooks() = ov::FilingHooks();
-    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(refreshed.count(), 1);
     ASSERT_GT(f.locID, 0);
 
     auto loc = db().OpenRecordset(QStringLiteral("SELECT * FROM Locations WHERE LocID=%1").arg(f.locID), dao::dbOpenSnapshot);
@@ -237,12 +237,11 @@ TEST_F(LocationsTest, DeleteChecksAskAndRemoveEverythingAtOnce)
                                                    "LOSE all the items in this location!!!!"));
     EXPECT_EQ(containers(loc).size(), 3);
 
-    int browser = 0;
-    ov::filingHooks().refreshBrowser = [&] { ++browser; };
+    QSignalSpy browser(&ov::filingNotifier(), &ov::FilingNotifier::containersChanged);
     prompts->expectMessage(ov::PromptAnswer::Yes);
     EXPECT_TRUE(ov::DeleteLocation(loc, QStringLiteral("Old box")));
-    ov::filingHooks() = ov::FilingHooks();
-    EXPECT_EQ(browser, 1);
+    ASSERT_EQ(browser.count(), 1);
+    EXPECT_EQ(browser.first().first().toInt(), loc);
     EXPECT_EQ(containers(loc).size(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Locations WHERE LocID=%1").arg(loc)), 0);
 }
@@ -250,11 +249,9 @@ TEST_F(LocationsTest, DeleteChecksAskAndRemoveEverythingAtOnce)
 TEST_F(LocationsTest, ALongExtensionLetsTheWindowsBreathe)
 {
     const int loc = makeLocation(QStringLiteral("Shelf"), 5);
-    int breaths = 0;
-    ov::filingHooks().processEvents = [&] { ++breaths; };
+    QSignalSpy breaths(&ov::filingNotifier(), &ov::FilingNotifier::longWorkStep);
     EXPECT_TRUE(ov::SetLocationCapacity(loc, 40));
-    ov::filingHooks() = ov::FilingHooks();
-    EXPECT_EQ(breaths, 3);   // after every tenth new container
+    EXPECT_EQ(breaths.count(), 3);   // after every tenth new container
     EXPECT_EQ(containers(loc).size(), 40);
     EXPECT_EQ(containers(loc).last(), QStringLiteral("40:(open):0"));
 }

@@ -368,20 +368,16 @@ struct Desk {
         area->setActiveSubWindow(sub);
         return sub;
     }
-    void registerWindows()
+    RestorableWindows windows()
     {
+        RestorableWindows list;
         for (const QString& c : {QStringLiteral("Location List"), QStringLiteral("Category List"),
                                  QStringLiteral("Transfers"), QStringLiteral("Browser")})
-            registerRestorableWindow(c, [this, c] { calls << "show " + c; open(c); },
-                                     [this, c] { calls << "load " + c; });
-        registerRestorableWindow("Find", [this] { calls << "show Find"; });   // nothing to load first
+            list.push_back({c, [this, c] { calls << "show " + c; open(c); }, [this, c] { calls << "load " + c; }});
+        list.push_back({"Find", [this] { calls << "show Find"; }});   // nothing to load first
+        return list;
     }
-    ~Desk()
-    {
-        for (const char* c : {"Location List", "Category List", "Transfers", "Browser", "Find"})
-            unregisterRestorableWindow(c);
-        setSplashHooks({}, {});
-    }
+    ~Desk() { setSplashHooks({}, {}); }
 };
 
 } // namespace
@@ -404,7 +400,6 @@ TEST_F(WindowMemoryTest, OpenWindowsComeBackInTheirStackingOrder)
 
     WriteIni("Zorder", "F4", "Not a window");
     Desk next;
-    next.registerWindows();
     setSplashHooks(
         [&next] {
             next.calls << "hide splash";
@@ -412,7 +407,7 @@ TEST_F(WindowMemoryTest, OpenWindowsComeBackInTheirStackingOrder)
         },
         {});
     const int depth = HourglassStack().depth();
-    RestoreOpenWindows();
+    RestoreOpenWindows(next.windows());
     EXPECT_EQ(next.calls, (QStringList{"load Location List", "load Transfers", "load Browser", "hide splash",
                                        "show Location List", "show Transfers", "show Browser"}));
     ASSERT_NE(next.area->activeSubWindow(), nullptr);

@@ -3,7 +3,6 @@
 #include "WizardDbTest.h"
 
 #include "filing/Containers.h"
-#include "wizards/WizardHooks.h"
 #include "wizards/dlgXferWiz.h"
 
 #include <QCheckBox>
@@ -24,12 +23,6 @@ protected:
         WizardDbTest::SetUp();
         box = makeLocation(QStringLiteral("Box"), 3);
         cabinet = makeLocation(QStringLiteral("Cabinet"), 8);
-        ov::wizardHooks().repaintBrowserGrid = [this] { ++repaints; };
-    }
-    void TearDown() override
-    {
-        ov::wizardHooks() = ov::WizardHooks();
-        WizardDbTest::TearDown();
     }
 
     bool run(const QList<int>& rows, std::function<void(dlgXferWiz&)> action)
@@ -66,7 +59,6 @@ protected:
 
     int box = 0;
     int cabinet = 0;
-    int repaints = 0;
 };
 
 TEST_F(TransferWizardTest, AMissingOrFullTargetKeepsTheWizardOpen)
@@ -94,7 +86,6 @@ TEST_F(TransferWizardTest, AMissingOrFullTargetKeepsTheWizardOpen)
     EXPECT_EQ(prompts->texts().at(0), QStringLiteral("Please select a location to transfer to."));
     EXPECT_EQ(prompts->texts().at(1), QStringLiteral("No open containers to transfer into!"));
     EXPECT_EQ(status(cabinet, 1), 1);
-    EXPECT_EQ(repaints, 1);
 }
 
 TEST_F(TransferWizardTest, ThreeItemsAreDuplicatedPendingWithOneMessage)

@@ -16,7 +16,7 @@ namespace wiztest {
 void WizardDbTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(copyResourceLibrary(dir));
+    ASSERT_TRUE(ovtest::copyResourceLibrary(dir));
     ASSERT_TRUE(ovtest::makeFilingDatabase(dbPath())) << qPrintable(dao::Err().Description);
     ASSERT_TRUE(ovtest::openProgramDatabase(dbPath())) << qPrintable(dao::Err().Description);
     // The stored queries every open makes.

@@ -3,7 +3,7 @@
 #include "data/DatabasePassword.h"
 #include "data/access/CurrentDatabase.h"
 #include "data/lifecycle/ConnectText.h"
-#include "data/lifecycle/LifecycleHooks.h"
+#include "data/DataEvents.h"
 #include "engine/Dao.h"
 #include "common/Hourglass.h"
 #include "common/Messages.h"
@@ -122,9 +122,7 @@ void leaveClosed()
 {
     currentDatabase().reset();
     CurrentDatabasePath().clear();
-    callSetMenusNoDatabase();
-    callHideAllWindows();
-    callSetMainCaption(MainCaption(QString()));
+    emit dataNotifier().databaseClosed();
 }
 
 ChangePasswordResult rekey(const QString& path, const QString& oldPassword, const QString& newPassword)

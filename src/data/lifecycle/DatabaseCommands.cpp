@@ -6,7 +6,7 @@
 #include "data/lifecycle/CloseDatabase.h"
 #include "data/lifecycle/CompactDatabaseFile.h"
 #include "data/lifecycle/ConnectText.h"
-#include "data/lifecycle/LifecycleHooks.h"
+#include "data/DataEvents.h"
 #include "data/lifecycle/OpenDatabaseFile.h"
 #include "common/FileDialogs.h"
 #include "common/Files.h"
@@ -83,8 +83,7 @@ bool CreateNewDatabaseAt(const QString& path)
         CurrentDatabasePath().clear();
         return false;
     }
-    callSetMenusDatabaseOpen();
-    callShowLocationList();
+    emit dataNotifier().databaseCreated(target);
     return true;
 }
 

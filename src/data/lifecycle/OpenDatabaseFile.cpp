@@ -12,7 +12,7 @@
 #include "engine/detail/LockFile.h"
 #include "data/lifecycle/CompactDatabaseFile.h"
 #include "data/lifecycle/ConnectText.h"
-#include "data/lifecycle/LifecycleHooks.h"
+#include "data/DataEvents.h"
 #include "data/lifecycle/UpgradeDatabase.h"
 #include "data/EngineMessages.h"
 #include "common/Files.h"
@@ -236,7 +236,7 @@ bool OpenDatabaseFile(const QString& path, bool administration)
         dao::Err().Clear();
         return true;
     }
-    callSetMainCaption(MainCaption(file, readOnly));
+    emit dataNotifier().databaseOpened(file, readOnly);
     WriteIni(QStringLiteral("Files"), QStringLiteral("LastDB"), file);
     if (readOnly)
         ShowMessage(readOnlyText(access, file, lock));

@@ -12,7 +12,7 @@
 #include "common/Messages.h"
 #include "common/Settings.h"
 #include "data/access/CurrentDatabase.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DataSource.h"
 #include "engine/Dao.h"

@@ -458,7 +458,7 @@ TEST_F(FileSafetyTest, NoLockFileMeansReadOnlyAndSaysSo)
         EXPECT_TRUE(lastText().contains(lock)) << c.what;
         EXPECT_TRUE(lastText().contains(QStringLiteral("user '%1'").arg(owner))) << qPrintable(lastText());
         EXPECT_TRUE(ov::CurrentDatabaseIsReadOnly()) << c.what;
-        EXPECT_EQ(calls, QStringList{QStringLiteral("caption: Orvane - filing.ovd (read-only)")});
+        EXPECT_EQ(calls, QStringList{QStringLiteral("opened: filing.ovd (read-only)")});
         EXPECT_FALSE(ov::currentDatabase()->Execute(QStringLiteral("INSERT INTO Locations (LocID, LocName) VALUES (1, 'x')")));
         dao::Err().Clear();
         EXPECT_FALSE(QFileInfo::exists(attacker() + QStringLiteral("/lock"))) << c.what;
@@ -512,7 +512,7 @@ TEST_F(FileSafetyTest, ReadOnlyFilesAndFoldersOpenReadOnlyOrAreRefusedPlainly)
             if (c.opens) {
                 ASSERT_TRUE(ov::currentDatabase()) << c.what;
                 EXPECT_TRUE(ov::CurrentDatabaseIsReadOnly()) << c.what;
-                EXPECT_EQ(calls, QStringList{QStringLiteral("caption: Orvane - filing.ovd (read-only)")}) << c.what;
+                EXPECT_EQ(calls, QStringList{QStringLiteral("opened: filing.ovd (read-only)")}) << c.what;
                 EXPECT_EQ(value(*ov::currentDatabase(), QStringLiteral("SELECT Count(*) FROM Locations")).toInt(), 1);
                 EXPECT_FALSE(ov::currentDatabase()->Execute(QStringLiteral("DELETE FROM Locations")));
                 EXPECT_EQ(dao::Err().Number, 3027) << c.what;
