@@ -257,7 +257,7 @@ bool CheckTransferSelection(const QList<int>& itemRecIDs)
     }
     const QList<ContainerInfo> rows = readContainers(itemRecIDs);
     for (const ContainerInfo& row : rows) {
-        if (row.status != kStatusOpen && row.status != kStatusInUse) {
+        if (IsPendingStatus(row.status)) {
             ShowMessage(10019);
             return false;
         }
