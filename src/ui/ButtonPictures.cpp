@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QPixmap>
+#include <QPushButton>
 
 namespace ov {
 namespace {
@@ -35,6 +36,24 @@ void SetButtonPictureAndCaption(QAbstractButton* button, const QString& caption,
     if (!caption.isEmpty())
         button->setText(caption);
     button->update();
+}
+
+QPushButton* NewCommandButton(const QString& caption, const QString& bitmapName, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    SetButtonPicture(button, bitmapName);
+    button->setMinimumWidth(88);
+    return button;
+}
+
+QPushButton* NewPictureButton(const QString& bitmapName, const QString& tip, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    SetButtonPicture(button, bitmapName);
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setMinimumSize(40, 34);
+    return button;
 }
 
 } // namespace ov
