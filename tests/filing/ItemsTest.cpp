@@ -117,10 +117,10 @@ TEST_F(ItemsTest, ThreeTossesConfirmedAtOnce)
     ov::options().ConfirmToss = -1;
     const QDateTime due(QDate(2026, 11, 30), QTime(0, 0));
     const QList<int> ids = {
-        fileItem(home, 1, QStringLiteral("Old lease"), QStringLiteral("rent"), taxes, due, QStringLiteral("n1")),
-        fileItem(home, 2, QStringLiteral("Flu shot record"), QStringLiteral("medical"), medical, QVariant(),
+        fileItem(home, 1, QStringLiteral("Old lease"), QStringLiteral("rent"), taxes, due, 1, QStringLiteral("n1")),
+        fileItem(home, 2, QStringLiteral("Flu shot record"), QStringLiteral("medical"), medical, QVariant(), 1,
                  QStringLiteral("n2")),
-        fileItem(home, 4, QStringLiteral("Toaster warranty"), QStringLiteral("warranty"), 0, due, QString()),
+        fileItem(home, 4, QStringLiteral("Toaster warranty"), QStringLiteral("warranty"), 0, due),
     };
     const QList<int> selection = {ids[0], container(home, 3).id, ids[1], ids[2]};   // one empty container
     prompts->expectMessage(ov::PromptAnswer::No);
