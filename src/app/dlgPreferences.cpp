@@ -71,15 +71,10 @@ dlgPreferences::dlgPreferences(QWidget* parent)
     SSTab1->setElideMode(Qt::ElideNone);
     outer->addWidget(SSTab1);
 
-    btnOK = NewCommandButton(QStringLiteral("&OK"), QStringLiteral("ok.bmp"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = NewCommandButton(QStringLiteral("&Cancel"), QStringLiteral("cancel.bmp"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    btnHelp = NewCommandButton(QStringLiteral("&Help"), QStringLiteral("help.bmp"), this);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnHelp->setAutoDefault(false);
+    const DialogButtons commands = NewOkCancelHelpButtons(this);
+    btnOK = commands.ok;
+    btnCancel = commands.cancel;
+    btnHelp = commands.help;
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnOK);

@@ -50,15 +50,10 @@ dlgEditCategory::dlgEditCategory(QWidget* parent)
     lblCatID->setObjectName(QStringLiteral("lblCatID"));
     lblCatID->hide();
 
-    btnOK = NewCommandButton(QStringLiteral("&OK"), QStringLiteral("ok.bmp"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = NewCommandButton(QStringLiteral("&Cancel"), QStringLiteral("cancel.bmp"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    btnHelp = NewCommandButton(QStringLiteral("&Help"), QStringLiteral("help.bmp"), this);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnHelp->setAutoDefault(false);
+    const DialogButtons commands = NewOkCancelHelpButtons(this);
+    btnOK = commands.ok;
+    btnCancel = commands.cancel;
+    btnHelp = commands.help;
     connect(btnOK, &QPushButton::clicked, this, &dlgEditCategory::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &dlgEditCategory::btnCancelClick);
     connect(btnHelp, &QPushButton::clicked, this, &dlgEditCategory::btnHelpClick);

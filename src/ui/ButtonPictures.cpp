@@ -38,12 +38,23 @@ void SetButtonPictureAndCaption(QAbstractButton* button, const QString& caption,
     button->update();
 }
 
-QPushButton* NewCommandButton(const QString& caption, const QString& bitmapName, QWidget* parent)
+DialogButtons NewOkCancelHelpButtons(QWidget* dialog)
 {
-    auto* button = new QPushButton(caption, parent);
-    SetButtonPicture(button, bitmapName);
-    button->setMinimumWidth(88);
-    return button;
+    const auto make = [dialog](const QString& caption, const QString& bitmapName, const QString& name) {
+        auto* button = new QPushButton(caption, dialog);
+        button->setObjectName(name);
+        SetButtonPicture(button, bitmapName);
+        button->setMinimumWidth(88);
+        return button;
+    };
+    const DialogButtons buttons{make(QStringLiteral("&OK"), QStringLiteral("ok.bmp"), QStringLiteral("btnOK")),
+                                make(QStringLiteral("&Cancel"), QStringLiteral("cancel.bmp"),
+                                     QStringLiteral("btnCancel")),
+                                make(QStringLiteral("&Help"), QStringLiteral("help.bmp"), QStringLiteral("btnHelp"))};
+    buttons.ok->setDefault(true);
+    buttons.cancel->setAutoDefault(false);
+    buttons.help->setAutoDefault(false);
+    return buttons;
 }
 
 QPushButton* NewPictureButton(const QString& bitmapName, const QString& tip, QWidget* parent)

@@ -15,9 +15,16 @@ void SetButtonPicture(QAbstractButton* button, const QString& bitmapName);
 // caption set when it is not empty.
 void SetButtonPictureAndCaption(QAbstractButton* button, const QString& caption, const QString& bitmapName);
 
-// A dialog's command button (OK, Cancel, Help): the caption beside the
-// picture, at least 88 pixels wide so that a row of them lines up.
-QPushButton* NewCommandButton(const QString& caption, const QString& bitmapName, QWidget* parent);
+// The OK, Cancel and Help buttons of a dialog (named btnOK, btnCancel and
+// btnHelp): each caption beside its picture, at least 88 pixels wide so that
+// the row lines up. OK is the default button; Cancel and Help do not take
+// that over when they have the focus.
+struct DialogButtons {
+    QPushButton* ok;
+    QPushButton* cancel;
+    QPushButton* help;
+};
+DialogButtons NewOkCancelHelpButtons(QWidget* dialog);
 // A button that shows only its picture; the tip is its tool tip and what a
 // screen reader calls it.
 QPushButton* NewPictureButton(const QString& bitmapName, const QString& tip, QWidget* parent);
