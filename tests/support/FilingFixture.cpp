@@ -63,6 +63,22 @@ int FilingRows::fileItem(int locID, int number, const QString& name, const QStri
     return rs->value(QStringLiteral("ID")).toInt();
 }
 
+QStringList FilingRows::locationTables()
+{
+    QStringList out;
+    for (const char* sql : {"SELECT * FROM Locations ORDER BY LocID", "SELECT * FROM Items ORDER BY ID",
+                            "SELECT * FROM IDTable ORDER BY TableName, FieldName"}) {
+        auto rs = ov::currentDatabase()->OpenRecordset(QString::fromLatin1(sql), dao::dbOpenSnapshot);
+        for (; rs && !rs->EOF_(); rs->MoveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs->Fields().Count(); ++i)
+                row << rs->Fields(i).Value().toString();
+            out << row.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
 void FilingTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());

@@ -58,6 +58,10 @@ struct FilingRows {
     static int fileItem(int locID, int number, const QString& name, const QString& keywords = QString(),
                         int catID = 0, const QVariant& actionDate = QVariant(), int status = 1,
                         const QString& note = QString());
+    // Every row of the tables that making a location or changing its
+    // capacity writes (Locations, Items, IDTable), in order, each row's
+    // values joined by '|': equal before and after means nothing changed.
+    static QStringList locationTables();
 };
 
 class FilingTest : public ::testing::Test {
