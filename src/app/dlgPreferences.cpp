@@ -3,11 +3,11 @@
 #include "common/FileDialogs.h"
 #include "common/Messages.h"
 #include "common/Prompter.h"
+#include "ui/ButtonPictures.h"
 #include "ui/DialogPictures.h"
 #include "ui/MainWindowParts.h"
 #include "ui/Utilities.h"
 #include "ui/WindowMemory.h"
-#include "ui/resources/ImageResources.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -25,17 +25,6 @@ namespace ov {
 namespace {
 
 const QString kSection = QStringLiteral("User Preferences");
-
-QPushButton* pictureButton(const QString& caption, const QString& picture, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    const Picture pic = LoadImageResource(picture);
-    if (!pic.isNull())
-        b->setIcon(pic.icon());
-    b->setMinimumWidth(88);
-    return b;
-}
 
 // The "..." button beside a box; a screen reader names it after what it
 // browses for.
@@ -82,12 +71,10 @@ dlgPreferences::dlgPreferences(QWidget* parent)
     SSTab1->setElideMode(Qt::ElideNone);
     outer->addWidget(SSTab1);
 
-    btnOK = pictureButton(QStringLiteral("&OK"), QStringLiteral("ok.bmp"), "btnOK", this);
-    btnOK->setDefault(true);
-    btnCancel = pictureButton(QStringLiteral("&Cancel"), QStringLiteral("cancel.bmp"), "btnCancel", this);
-    btnCancel->setAutoDefault(false);
-    btnHelp = pictureButton(QStringLiteral("&Help"), QStringLiteral("help.bmp"), "btnHelp", this);
-    btnHelp->setAutoDefault(false);
+    const DialogButtons commands = NewOkCancelHelpButtons(this);
+    btnOK = commands.ok;
+    btnCancel = commands.cancel;
+    btnHelp = commands.help;
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnOK);

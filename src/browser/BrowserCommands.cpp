@@ -128,7 +128,7 @@ void frmBrowser::btnTransferClick()
     }
     for (const QVariant& v : Grid1->selectedValues(QStringLiteral("Status"))) {
         const int status = v.toInt();
-        if (status != kStatusOpen && status != kStatusInUse) {
+        if (IsPendingStatus(status)) {
             ShowMessage(10019);
             return;
         }

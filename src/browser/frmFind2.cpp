@@ -49,16 +49,6 @@ void fillList(QComboBox* list, const QString& sql)
     }
 }
 
-QPushButton* pictureButton(QWidget* parent, const QString& picture, const QString& tip)
-{
-    auto* button = new QPushButton(parent);
-    SetButtonPicture(button, picture);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setMinimumSize(40, 34);
-    return button;
-}
-
 } // namespace
 
 frmFind2::frmFind2(QWidget* parent)
@@ -124,7 +114,7 @@ frmFind2::frmFind2(QWidget* parent)
         InstallDateKeyFilter(txtDate[i]);
         txtDate[i]->installEventFilter(this);
         dates->addWidget(txtDate[i]);
-        btnShowCalendar[i] = pictureButton(frActionDate, QStringLiteral("datelup.bmp"), QStringLiteral("Pick a date"));
+        btnShowCalendar[i] = NewPictureButton(QStringLiteral("datelup.bmp"), QStringLiteral("Pick a date"), frActionDate);
         btnShowCalendar[i]->setMinimumSize(28, 24);
         dates->addWidget(btnShowCalendar[i]);
         if (i == 0)
@@ -135,9 +125,9 @@ frmFind2::frmFind2(QWidget* parent)
     form->setColumnStretch(1, 1);
 
     auto* buttons = new QVBoxLayout;
-    btnFindAll = pictureButton(this, QStringLiteral("findall.bmp"), QStringLiteral("Find all matching items"));
-    btnHelp = pictureButton(this, QStringLiteral("help.bmp"), QStringLiteral("Help"));
-    btnClose = pictureButton(this, QStringLiteral("cancel.bmp"), QStringLiteral("Close"));
+    btnFindAll = NewPictureButton(QStringLiteral("findall.bmp"), QStringLiteral("Find all matching items"), this);
+    btnHelp = NewPictureButton(QStringLiteral("help.bmp"), QStringLiteral("Help"), this);
+    btnClose = NewPictureButton(QStringLiteral("cancel.bmp"), QStringLiteral("Close"), this);
     btnFindAll->setDefault(true);
     buttons->addWidget(btnFindAll);
     buttons->addWidget(btnHelp);

@@ -36,7 +36,7 @@ void WriteDefaultSettings()
 {
     const QString progDir = programDir();
 
-    // 1. Options.
+    // Options.
     const QString app = QStringLiteral("AppOptions");
     WriteIni(app, QStringLiteral("EditGrids"), QStringLiteral("-1"));
     WriteIni(app, QStringLiteral("ShowTips"), QStringLiteral("-1"));
@@ -49,15 +49,15 @@ void WriteDefaultSettings()
     WriteIni(app, QStringLiteral("ConfirmToss"), QStringLiteral("-1"));
     WriteIni(app, QStringLiteral("ReminderHorizon"), QStringLiteral("7"));
 
-    // 2. Tips.
+    // The first tip.
     WriteIni(QStringLiteral("Tips"), QStringLiteral("NextTip"), QStringLiteral("1"));
 
-    // 3. LastDB exists afterwards; a stored path stays.
+    // LastDB exists afterwards; a stored path stays.
     const QString files = QStringLiteral("Files");
     if (ReadIni(files, QStringLiteral("LastDB")).isEmpty())
         WriteIni(files, QStringLiteral("LastDB"), QString());
 
-    // 4. Root.
+    // The root folder the others hang from.
     QString root = ReadIni(files, QStringLiteral("RootPath"));
     if (root.isEmpty()) {
         root = rootOfProgramDir(progDir);
@@ -66,7 +66,7 @@ void WriteDefaultSettings()
     }
     root = withTrailingSlash(root);
 
-    // 5. Files and folders.
+    // Files and folders.
     WriteIni(files, QStringLiteral("TipsDB"), progDir + QLatin1String("/tips.mdb"));
     WriteIni(files, QStringLiteral("LogFile"), root + QLatin1String("Audit/audit.txt"));
     WriteIni(files, QStringLiteral("BitmapDir"), root + QLatin1String("Bitmaps/"));
@@ -76,7 +76,7 @@ void WriteDefaultSettings()
     WriteIni(files, QStringLiteral("HelpDir"), root + QLatin1String("Help"));
     WriteIni(files, QStringLiteral("SoundDir"), root + QLatin1String("Sounds/"));
 
-    // 6. Sounds.
+    // A sound per event.
     const QString sounds = QStringLiteral("Sounds");
     const QString soundDir = root + QLatin1String("Sounds/");
     WriteIni(sounds, QStringLiteral("EmptyTrash"), soundDir + QLatin1String("boing.wav"));
@@ -86,7 +86,7 @@ void WriteDefaultSettings()
     WriteIni(sounds, QStringLiteral("OverdueActionItems"), soundDir + QLatin1String("ding.wav"));
     WriteIni(sounds, QStringLiteral("StartUp"), soundDir + QLatin1String("roar.wav"));
 
-    // 7. The main windows open maximized.
+    // The main windows open maximized.
     const struct {
         const char* section;
         const char* caption;
@@ -101,11 +101,11 @@ void WriteDefaultSettings()
         WriteIni(QLatin1String(w.section), QStringLiteral("Caption"), QLatin1String(w.caption));
     }
 
-    // 8. Browser rows twice the height of a caption bar.
+    // Browser rows twice the height of a caption bar.
     WriteIni(QStringLiteral("Browser"), QStringLiteral("RowHeight"),
              formatSingle(2.0 * twipsPerPixelY() * captionHeightPixels()));
 
-    // 9. Column layouts, in fractions of the screen width.
+    // Column layouts, in fractions of the screen width.
     const QSize screen = screenSizePixels();
     const double w = pixelsToTwipsX(screen.width());
     const QString bc = QStringLiteral("BrowserColumns");
@@ -125,14 +125,14 @@ void WriteDefaultSettings()
     WriteIni(tc, QStringLiteral("Width_Old Location"), formatSingle(w / 8));
     WriteIni(tc, QStringLiteral("Width_New Location"), formatSingle(w / 8));
 
-    // 10. Labels.
+    // Labels.
     WriteIni(QStringLiteral("Reports"), QStringLiteral("MaxItemNameLength67"), QStringLiteral("15"));
 
-    // 11. The screen size, so the next start can tell a change.
+    // The screen size, so the next start can tell a change.
     WriteIni(QStringLiteral("StartUP"), QStringLiteral("ResX"), QString::number(screen.width()));
     WriteIni(QStringLiteral("StartUP"), QStringLiteral("ResY"), QString::number(screen.height()));
 
-    // 12. Last, so that an interrupted set-up runs again at the next start.
+    // Last, so that an interrupted set-up runs again at the next start.
     WriteIni(QStringLiteral("StartUp"), QStringLiteral("FirstTime"), formatStoredDateTime(now()));
 }
 

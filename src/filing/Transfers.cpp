@@ -24,11 +24,6 @@ bool keepsActionDate(const QString& text)
         || t.compare(QLatin1String(kUseCurrentActionDate), Qt::CaseInsensitive) == 0;
 }
 
-bool isOn(const QVariant& yesNo)
-{
-    return !yesNo.isNull() && yesNo.toInt() != 0;
-}
-
 std::unique_ptr<dao::Recordset> openTransfer(int transferID)
 {
     std::unique_ptr<dao::Recordset> rs =
@@ -55,13 +50,13 @@ bool confirm(int transferID)
         ShowMessage(10011);
         return false;
     }
-    if (isOn(tr->value(QStringLiteral("IsCancelled")))) {
+    if (dao::IsYes(tr->value(QStringLiteral("IsCancelled")))) {
         ShowMessage(QStringLiteral("This transfer has already been cancelled, so it cannot be confirmed."));
         return false;
     }
     // A second confirmation would empty the old container again, which may
     // hold another item by now.
-    if (isOn(tr->value(QStringLiteral("IsConfirmed")))) {
+    if (dao::IsYes(tr->value(QStringLiteral("IsConfirmed")))) {
         ShowMessage(QStringLiteral("This transfer has already been confirmed."));
         return false;
     }
@@ -216,11 +211,11 @@ bool CancelTransfer(int transferID)
     }
     // A second cancellation would mark the old container filled again after
     // another item may have taken it.
-    if (isOn(tr->value(QStringLiteral("IsConfirmed")))) {
+    if (dao::IsYes(tr->value(QStringLiteral("IsConfirmed")))) {
         ShowMessage(QStringLiteral("This transfer has already been confirmed, so it cannot be cancelled."));
         return false;
     }
-    if (isOn(tr->value(QStringLiteral("IsCancelled")))) {
+    if (dao::IsYes(tr->value(QStringLiteral("IsCancelled")))) {
         ShowMessage(QStringLiteral("This transfer has already been cancelled."));
         return false;
     }
@@ -257,7 +252,7 @@ bool CheckTransferSelection(const QList<int>& itemRecIDs)
     }
     const QList<ContainerInfo> rows = readContainers(itemRecIDs);
     for (const ContainerInfo& row : rows) {
-        if (row.status != kStatusOpen && row.status != kStatusInUse) {
+        if (IsPendingStatus(row.status)) {
             ShowMessage(10019);
             return false;
         }

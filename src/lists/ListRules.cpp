@@ -17,11 +17,6 @@ namespace ov {
 
 namespace {
 
-bool isOn(const QVariant& yesNo)
-{
-    return !yesNo.isNull() && yesNo.toInt() != 0;
-}
-
 // Saves the pending edit of rs; a failed save drops it.
 bool save(dao::Recordset& rs, const QString& description)
 {
@@ -46,8 +41,8 @@ TransferState transferState(int transferID)
     if (!rs || rs->EOF_())
         return state;
     state.found = true;
-    state.confirmed = isOn(rs->value(QStringLiteral("IsConfirmed")));
-    state.cancelled = isOn(rs->value(QStringLiteral("IsCancelled")));
+    state.confirmed = dao::IsYes(rs->value(QStringLiteral("IsConfirmed")));
+    state.cancelled = dao::IsYes(rs->value(QStringLiteral("IsCancelled")));
     return state;
 }
 

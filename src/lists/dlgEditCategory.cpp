@@ -4,10 +4,10 @@
 #include "common/Messages.h"
 #include "data/access/Recordsets.h"
 #include "engine/Recordset.h"
+#include "ui/ButtonPictures.h"
 #include "ui/DialogPictures.h"
 #include "ui/Utilities.h"
 #include "ui/WindowMemory.h"
-#include "ui/resources/ImageResources.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -20,20 +20,6 @@
 #include <QVBoxLayout>
 
 namespace ov {
-
-namespace {
-
-QPushButton* pictureButton(const QString& caption, const QString& picture, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    const Picture pic = LoadImageResource(picture);
-    if (!pic.isNull())
-        b->setIcon(pic.icon());
-    b->setMinimumWidth(88);
-    return b;
-}
-
-} // namespace
 
 dlgEditCategory::dlgEditCategory(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -64,15 +50,10 @@ dlgEditCategory::dlgEditCategory(QWidget* parent)
     lblCatID->setObjectName(QStringLiteral("lblCatID"));
     lblCatID->hide();
 
-    btnOK = pictureButton(QStringLiteral("&OK"), QStringLiteral("ok.bmp"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = pictureButton(QStringLiteral("&Cancel"), QStringLiteral("cancel.bmp"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    btnHelp = pictureButton(QStringLiteral("&Help"), QStringLiteral("help.bmp"), this);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnHelp->setAutoDefault(false);
+    const DialogButtons commands = NewOkCancelHelpButtons(this);
+    btnOK = commands.ok;
+    btnCancel = commands.cancel;
+    btnHelp = commands.help;
     connect(btnOK, &QPushButton::clicked, this, &dlgEditCategory::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &dlgEditCategory::btnCancelClick);
     connect(btnHelp, &QPushButton::clicked, this, &dlgEditCategory::btnHelpClick);

@@ -9,6 +9,7 @@
 #include "browser/frmBrowser.h"
 #include "common/Messages.h"
 #include "data/access/CurrentDatabase.h"
+#include "engine/Field.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DataSource.h"
 
@@ -118,8 +119,8 @@ void frmCatList::btnBrowseClick()
         ShowMessage(QStringLiteral("Please select a category to browse first."));
         return;
     }
-    const QVariant viewable = selectedValue(QStringLiteral("Viewable"));
-    BrowseCategory(selectedValue(QStringLiteral("CatName")).toString(), !viewable.isNull() && viewable.toInt() != 0);
+    BrowseCategory(selectedValue(QStringLiteral("CatName")).toString(),
+                   dao::IsYes(selectedValue(QStringLiteral("Viewable"))));
 }
 
 void frmCatList::btnCloseClick()

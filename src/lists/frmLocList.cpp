@@ -6,6 +6,7 @@
 #include "browser/frmBrowser.h"
 #include "common/Messages.h"
 #include "data/access/CurrentDatabase.h"
+#include "engine/Field.h"
 #include "filing/Locations.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DataSource.h"
@@ -22,8 +23,6 @@ QPointer<frmLocList>& instance()
     static QPointer<frmLocList> w;
     return w;
 }
-
-constexpr int kTrashLocID = -50;
 
 } // namespace
 
@@ -114,8 +113,7 @@ void frmLocList::btnBrowseClick()
         return;
     const int locID = selectedValue(QStringLiteral("LocID")).toInt();
     const QString name = selectedValue(QStringLiteral("LocName")).toString();
-    const QVariant viewable = selectedValue(QStringLiteral("Viewable"));
-    const bool wasViewable = !viewable.isNull() && viewable.toInt() != 0;
+    const bool wasViewable = dao::IsYes(selectedValue(QStringLiteral("Viewable")));
     if (BrowseLocation(locID, name, wasViewable) && !wasViewable && locationListWindow())
         PopulateForm();
 }

@@ -7,7 +7,6 @@
 #include "data/access/Lookups.h"
 #include "data/access/Recordsets.h"
 #include "engine/Dao.h"
-#include "filing/Containers.h"
 #include "filing/Items.h"
 #include "base/DateText.h"
 #include "common/Messages.h"
@@ -308,8 +307,8 @@ bool dlgItemWiz::writeItem()
     fields.keywordsChanged = fields.keywords != m_loadedKeywords;
     fields.category = cboCategory[0]->currentText();
     fields.actionDate = txtDate[0]->text().trimmed();
-    const bool ok = Tag() == QStringLiteral("EDIT") ? ItemWizardUpdateExistingRecord(*container, fields)
-                                                    : ItemWizardAddNewRecord(*container, fields);
+    // Filing a new item and editing a filed one are the same write.
+    const bool ok = SaveItemIntoContainer(*container, fields);
     container->Close();
     return ok;
 }
@@ -354,13 +353,8 @@ bool ShowItemWizard(const QString& mode, int locID, const QString& locName, cons
     // Every opener (Edit, New, a double click) lands here: a container that
     // waits for its transfer cannot be edited.
     if (auto rs = OpenSnapshot(QStringLiteral("SELECT Status FROM Items WHERE ID=") + QString::number(itemRecID));
-        rs && !rs->EOF_()) {
-        const int status = rs->value(QStringLiteral("Status")).toInt();
-        if (status != kStatusOpen && status != kStatusInUse) {
-            ShowMessage(10021);
-            return false;
-        }
-    }
+        rs && !rs->EOF_() && !MayEditContainer(rs->value(QStringLiteral("Status")).toInt()))
+        return false;
     dlgItemWiz w(parent);
     w.setTag(mode);
     w.lblLocID->setText(QString::number(locID));

@@ -15,8 +15,6 @@
 #include "data/access/Lookups.h"
 #include "data/access/QueryUpkeep.h"
 #include "engine/Dao.h"
-#include "filing/Containers.h"
-#include "filing/Locations.h"
 #include "base/DateText.h"
 #include "common/EventSound.h"
 #include "common/Settings.h"
@@ -91,34 +89,9 @@ void BrowserTest::setOption(const QString& key, const QString& value)
     ov::LoadOptions();
 }
 
-int BrowserTest::makeLocation(const QString& name, int capacity, const QString& freq, bool viewable)
-{
-    const int id = ov::SaveLocation(0, name, QString(), capacity, viewable, freq);
-    EXPECT_GT(id, 0);
-    EXPECT_TRUE(ov::SetLocationCapacity(id, capacity));
-    return id;
-}
-
 int BrowserTest::makeCategory(const QString& name)
 {
     return ov::AddCategory(name, QString(), true);
-}
-
-int BrowserTest::fileItem(int locID, int number, const QString& name, const QString& keywords, int catID,
-                          const QVariant& actionDate, int status)
-{
-    auto rs = ov::GetContainer(locID, number);
-    EXPECT_TRUE(rs);
-    if (!rs)
-        return 0;
-    rs->Edit();
-    rs->setValue(QStringLiteral("Status"), status);
-    rs->setValue(QStringLiteral("ItemName"), name);
-    rs->setValue(QStringLiteral("Keywords"), keywords.isEmpty() ? QVariant() : QVariant(keywords));
-    rs->setValue(QStringLiteral("CatID"), catID);
-    rs->setValue(QStringLiteral("ActionDate"), actionDate);
-    EXPECT_TRUE(rs->Update()) << qPrintable(dao::Err().Description);
-    return rs->value(QStringLiteral("ID")).toInt();
 }
 
 int BrowserTest::scalar(const QString& sql)

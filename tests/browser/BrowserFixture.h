@@ -4,6 +4,7 @@
 // folder; the browser is closed after each test.
 
 #include "data/SecretStore.h"
+#include "support/FilingFixture.h"
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
@@ -43,15 +44,12 @@ private:
     QTimer* m_timer;
 };
 
-class BrowserTest : public ::testing::Test {
+class BrowserTest : public ::testing::Test, protected ovtest::FilingRows {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     QString dbPath() const { return dir.filePath(QStringLiteral("browser.ovd")); }
-    int makeLocation(const QString& name, int capacity, const QString& freq = QString(), bool viewable = true);
-    int fileItem(int locID, int number, const QString& name, const QString& keywords = QString(), int catID = 0,
-                 const QVariant& actionDate = QVariant(), int status = 1);
     int makeCategory(const QString& name);
     int scalar(const QString& sql);
     QVariant field(int locID, int number, const QString& name);

@@ -28,22 +28,6 @@ protected:
                     + rs->value(QStringLiteral("Status")).toString();
         return out;
     }
-    // Every row of the tables a change of capacity writes, in order.
-    QStringList everything()
-    {
-        QStringList out;
-        for (const char* sql : {"SELECT * FROM Locations ORDER BY LocID", "SELECT * FROM Items ORDER BY ID",
-                                "SELECT * FROM IDTable ORDER BY TableName, FieldName"}) {
-            auto rs = db().OpenRecordset(QString::fromLatin1(sql), dao::dbOpenSnapshot);
-            for (; rs && !rs->EOF_(); rs->MoveNext()) {
-                QStringList row;
-                for (int i = 0; i < rs->Fields().Count(); ++i)
-                    row << rs->Fields(i).Value().toString();
-                out << row.join(QLatin1Char('|'));
-            }
-        }
-        return out;
-    }
     // Makes every delete of a container fail, as a full disk or a damaged
     // page would, for the rest of the connection.
     void refuseDeletes()
@@ -289,7 +273,7 @@ TEST_F(LocationsTest, ACapacityAboveTheLimitIsRefusedWhenMadeOrGrown)
         }
     }
     // Through the Finish of the wizard: nothing is stored.
-    const QStringList before = everything();
+    const QStringList before = locationTables();
     ov::LocationFields f = fields(QStringLiteral("Huge"), QStringLiteral("9999999999"));
     prompts->expectMessage();
     EXPECT_FALSE(ov::LocationWizardAddNewRecord(f));
@@ -298,14 +282,14 @@ TEST_F(LocationsTest, ACapacityAboveTheLimitIsRefusedWhenMadeOrGrown)
     prompts->expectMessage();
     EXPECT_FALSE(ov::LocationWizardUpdateExistingRecord(f));
     EXPECT_EQ(prompts->last().text, refusal);
-    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(locationTables(), before);
 }
 
 TEST_F(LocationsTest, StoppingTheContainersLeavesTheFileAsItWas)
 {
     const int box = makeLocation(QStringLiteral("Box"), 5);
     fileItem(box, 2, QStringLiteral("Lease"));
-    const QStringList before = everything();
+    const QStringList before = locationTables();
 
     // Stopped after 40 of 1000 new containers, when making and when growing.
     QList<int> seen;
@@ -317,14 +301,14 @@ TEST_F(LocationsTest, StoppingTheContainersLeavesTheFileAsItWas)
     ov::LocationFields made = fields(QStringLiteral("Cabinet"), QStringLiteral("1000"));
     EXPECT_FALSE(ov::LocationWizardAddNewRecord(made, nullptr, stopAt40));
     EXPECT_EQ(seen, (QList<int>{10, 20, 30, 40}));
-    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(locationTables(), before);
 
     seen.clear();
     ov::LocationFields grown = fields(QStringLiteral("Box"), QStringLiteral("1005"));
     grown.locID = box;
     EXPECT_FALSE(ov::LocationWizardUpdateExistingRecord(grown, nullptr, stopAt40));
     EXPECT_EQ(seen.last(), 40);
-    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(locationTables(), before);
     EXPECT_EQ(dao::Workspaces(0)->transactionLevel(), 0);
 
     // Left to run, the same change lands whole.
@@ -349,14 +333,14 @@ TEST_F(LocationsTest, AFailedChangeOfContainersLeavesTheLocationAsItWas)
     exec(QStringLiteral("INSERT INTO Items (ID, LocID, NumItemID, TextItemID, ItemName, Status) VALUES (%1, 999, 1, '1', "
                         "'x', 1)")
              .arg(next + 1));
-    QStringList before = everything();
+    QStringList before = locationTables();
     ov::LocationFields f = fields(QStringLiteral("Drawer"), QStringLiteral("6"));
     f.locID = drawer;
     prompts->expectMessage(ov::PromptAnswer::No);
     EXPECT_FALSE(ov::LocationWizardUpdateExistingRecord(f));
     EXPECT_EQ(prompts->last().text,
               QStringLiteral("Update failed: Can't extend location's capacity Do you want to try again?"));
-    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(locationTables(), before);
 
     // Shrinking: the containers above the new capacity cannot be deleted.
     refuseDeletes();
@@ -367,7 +351,7 @@ TEST_F(LocationsTest, AFailedChangeOfContainersLeavesTheLocationAsItWas)
     EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("Could not remove the containers above the new capacity.")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT MaxCapacity FROM Locations WHERE LocID=%1").arg(box)), 5);
     EXPECT_EQ(containers(box).size(), 5);
-    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(locationTables(), before);
     EXPECT_EQ(dao::Workspaces(0)->transactionLevel(), 0);
 }
 

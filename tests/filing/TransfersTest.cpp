@@ -29,7 +29,7 @@ protected:
         away = makeLocation(QStringLiteral("Archive box"), 2);
         cat = 7;
         itemID = fileItem(home, 2, QStringLiteral("Car insurance 2026"), QStringLiteral("insurance, car"), cat,
-                          QDateTime(QDate(2026, 5, 15), QTime(0, 0)), QStringLiteral("blue folder"));
+                          QDateTime(QDate(2026, 5, 15), QTime(0, 0)), 1, QStringLiteral("blue folder"));
     }
     TransferRow transfer(int id)
     {

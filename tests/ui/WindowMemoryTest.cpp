@@ -1,4 +1,4 @@
-#include "common/settings/SettingsTestSupport.h"
+#include "common/SettingsTestSupport.h"
 
 #include "common/Hourglass.h"
 #include "common/Messages.h"

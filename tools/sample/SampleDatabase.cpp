@@ -143,7 +143,7 @@ public:
         f.keywordsChanged = true;
         f.category = category;
         f.actionDate = date;
-        if (!ov::ItemWizardAddNewRecord(*rs, f))
+        if (!ov::SaveItemIntoContainer(*rs, f))
             return -1;
         return rs->value(QStringLiteral("ID")).toInt();
     }

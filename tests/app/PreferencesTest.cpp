@@ -2,7 +2,7 @@
 // stores, Cancel storing nothing, the browser following, the sound rows and
 // the directory picker.
 
-#include "../../browser/BrowserFixture.h"
+#include "browser/BrowserFixture.h"
 #include "support/ModalDriver.h"
 
 #include "app/Preferences.h"
