@@ -38,6 +38,7 @@
 #include "app/EndSignals.h"
 #include "app/UnattendedPrompter.h"
 #include "common/Hourglass.h"
+#include "filing/Containers.h"
 #include "filing/FilingEvents.h"
 #include "lists/frmLocList.h"
 #include "wizards/dlgLocationWiz.h"
@@ -64,8 +65,6 @@
 namespace ov {
 
 namespace {
-
-constexpr int kTrashLocID = -50;
 
 bool& shuttingDown()
 {
