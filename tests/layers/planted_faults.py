@@ -14,11 +14,12 @@ CLEAN = {
     "src/base/Err.h": '#include <QString>\n',
     "src/data/Schema.h": '#include "engine/Dao.h"\n#include "common/Settings.h"\n',
     "src/ui/Grid.h": '#include <QTableView>\n#include "data/Schema.h"\n',
+    "src/engine/Lock.cpp": '#include "engine/detail/Lock.h"\n',
     "src/browser/Browser.h": '#include "wizards/Wizard.h"\n#include "ui/Grid.h"\n',
     "src/wizards/Wizard.h": '#include "browser/Browser.h"\n',
     "src/app/Main.h": '#include "browser/Browser.h"\n',
     "src/verify/Stamp.h": '#include "base/Err.h"\n',
-    "src/engine/Dao.h": "", "src/common/Settings.h": "", "src/platform/Dir.h": "", "src/filing/Items.h": "",
+    "src/engine/Dao.h": "", "src/engine/detail/Lock.h": "", "src/common/Settings.h": "", "src/platform/Dir.h": "", "src/filing/Items.h": "",
 }
 FAULTS = [
     ("an include of a layer above", "src/data/Up.cpp", '#include "ui/Grid.h"\n'),
@@ -28,6 +29,7 @@ FAULTS = [
     ("a module path below the windows", "src/engine/M.cpp", '#include <QtWidgets/QApplication>\n'),
     ("the verifier using more than base", "src/verify/F.cpp", '#include "data/Schema.h"\n'),
     ("a folder with no place in the layers", "src/stray/X.h", "\n"),
+    ("another folder's private detail/", "src/data/lifecycle/L.cpp", '#include "engine/detail/Lock.h"\n'),
 ]
 
 
