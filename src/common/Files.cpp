@@ -2,6 +2,8 @@
 
 #include "common/Files.h"
 
+#include "common/Settings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -118,6 +120,13 @@ qint64 committedSizeInLog(const QString& walPath)
 }
 
 } // namespace
+
+QString PrivateReportDatabasePath()
+{
+    const QString path = QDir(directories().ReportDir).filePath(QStringLiteral("RTable.mdb"));
+    NarrowToPrivate(path);
+    return path;
+}
 
 qint64 DatabaseFileSize(const QString& path)
 {

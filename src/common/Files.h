@@ -29,6 +29,12 @@ void DeleteFileIfExists(const QString& path);
 // log's last valid commit), else the file's own size.
 qint64 DatabaseFileSize(const QString& path);
 
+// The report database (RTable.mdb in the report folder) holds rows of the
+// database while a report is made, so it is the user's alone: its path, with
+// a file that an earlier release left readable by others narrowed to 0600.
+// Make a missing one with CreateNewPrivateFile.
+QString PrivateReportDatabasePath();
+
 // The work files (private work folders, new files that are never a link,
 // syncing, the one rename that puts a finished file in place) are the
 // platform's durable-file routines, declared there.

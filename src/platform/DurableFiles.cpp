@@ -67,7 +67,7 @@ PlaceResult PutFileInPlace(const QString& work, const QString& target)
     return RenameReplacing(work, target) ? PlaceResult::Placed : PlaceResult::Failed;
 }
 
-bool ReplaceFileContents(const QString& path, const QByteArray& contents)
+bool ReplaceFileContents(const QString& path, const QByteArray& contents, FileAccess access)
 {
     const QFileInfo fi(path);
     const NameKind kind = KindOfName(path);
@@ -86,7 +86,7 @@ bool ReplaceFileContents(const QString& path, const QByteArray& contents)
     bool ok = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && out.write(contents) == contents.size();
     out.close();
     ok = ok && SyncFile(temp);
-    if (ok && kind == NameKind::PlainFile)
+    if (ok && kind == NameKind::PlainFile && access == FileAccess::KeepReplaced)
         ok = CopyFileAccess(path, temp);
     ok = ok && PutFileInPlace(temp, path) == PlaceResult::Placed;
     if (!ok)

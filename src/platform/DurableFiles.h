@@ -55,9 +55,12 @@ PlaceResult PutFileInPlace(const QString& work, const QString& target);
 
 // Replaces the file at path with contents, whole or not at all: a new file
 // beside it (exclusive, 0600) is written and synced, given the access of the
-// file it replaces, renamed over it, and the folder is synced. A link or a
-// folder at path is refused.
-bool ReplaceFileContents(const QString& path, const QByteArray& contents);
+// file it replaces (or, with FileAccess::Private, left the owner's alone),
+// renamed over it, and the folder is synced. A link, a folder or a FIFO at
+// path is refused.
+enum class FileAccess { KeepReplaced, Private };
+bool ReplaceFileContents(const QString& path, const QByteArray& contents,
+                         FileAccess access = FileAccess::KeepReplaced);
 
 // --- What a file is -------------------------------------------------------------
 

@@ -256,8 +256,9 @@ bool FileRun::compactCopy(FileRunResult& result)
 // a second name first; nothing replaces a file that someone has opened since.
 bool FileRun::putInPlace(const QString& finished, FileRunResult& result)
 {
-    CopyFileAccess(m_path, finished);
-    if (!SyncFile(finished) || FileOpenElsewhere(m_path))
+    // A copy that cannot have the original's access would change who may
+    // read the file: it is not put in place.
+    if (!CopyFileAccess(m_path, finished) || !SyncFile(finished) || FileOpenElsewhere(m_path))
         return false;
     QString kept;
     if (result.damaged) {
@@ -342,6 +343,8 @@ FileRunResult FileRun::run(CheckDepth depth, Compaction compaction)
     if (finished.isEmpty())
         return result;
     if (!putInPlace(finished, result)) {
+        // The file is as it was, and as damaged as it was.
+        result.repairNotApplied = result.damaged;
         result.damaged = false;
         if (compacted)
             result.compaction = CompactOutcome::SkippedInUse;

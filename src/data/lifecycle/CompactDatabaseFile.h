@@ -28,6 +28,7 @@ struct FileRunResult {
     bool fullCheck = false;     // ... as the full integrity check
     bool damaged = false;       // it found damage, and the file now holds what could be saved
     QString keptOriginal;       // where the damaged original is kept (mode 0600)
+    bool repairNotApplied = false;   // damage was found and rebuilt, but the file was left as it was
     int checkError = 0;         // engine error of a check that could not run
     qint64 pages = 0;           // the file's pages when it was checked
     qint64 freePages = 0;       // ... and those of them that were free

@@ -163,6 +163,11 @@ FileRunResult ValidateDatabaseFile(const QString& path)
     HourglassStack().Push(kHourglassPointer, QStringLiteral("Validating database..."));
     const FileRunResult run = CheckAndCompactDatabaseFile(path, CheckDepth::ByLastClose, Compaction::WhenWorthIt);
     HourglassStack().Pop();
+    if (run.repairNotApplied)
+        ShowMessage(QStringLiteral("The database '<%>' is damaged.  It was not repaired, because the damaged original "
+                                   "could not be kept beside it or the file came into use meanwhile, and it is opened "
+                                   "as it is.  Repair it once it is free."),
+                    {path});
     if (run.damaged && !run.keptOriginal.isEmpty())
         ShowMessage(QStringLiteral("The database '<%>' was damaged.  It has been repaired with everything that could "
                                    "be read from it, and the damaged original is kept as '<%>'."),
@@ -180,6 +185,19 @@ bool OpenDatabaseFile(const QString& path, bool administration)
     setCurrentDatabaseReadOnly(false);
     const QString file = QFileInfo(path).absoluteFilePath();
 
+    // The engine reads its logs beside the file as files: a FIFO or a device
+    // at one of those names would keep the open waiting for good.
+    for (const char* tail : {"-wal", "-shm", "-journal"}) {
+        const QString beside = file + QLatin1String(tail);
+        const NameKind kind = KindOfName(beside);
+        if (kind != NameKind::Missing && kind != NameKind::PlainFile) {
+            ShowMessage(QStringLiteral("The database '<%>' cannot be opened: '<%>', which belongs to user '<%>', is "
+                                       "in the way of its log and is no plain file.\n\nDelete '<%>' (ask its owner "
+                                       "or an administrator when you cannot) to work with the database again."),
+                        {path, beside, FileOwnerName(beside), beside});
+            return failOpen();
+        }
+    }
     if (IsForeignDatabaseFile(file)) {
         ShowMessage(kNotValidDatabaseText, {path});
         return failOpen();
@@ -187,6 +205,10 @@ bool OpenDatabaseFile(const QString& path, bool administration)
     dao::LockFileState lock;
     const Access access = QFileInfo(file).isFile() ? accessOf(file, lock) : Access::Writable;
     const bool readOnly = access != Access::Writable;
+    // What killed runs of this user left beside the file (work folders of a
+    // compaction, a repair, a re-key, a new database).
+    if (!readOnly)
+        RemoveLeftoverWorkFolders(file);
     if (!readOnly && options().SkipOpenRepair != -1)
         ValidateDatabaseFile(file);
 
