@@ -293,6 +293,12 @@ FileRunResult FileRun::run(CheckDepth depth, Compaction compaction)
         result.compaction = CompactOutcome::Failed;
         return result;
     }
+    // A FIFO at a log's name would keep the engine waiting for good.
+    if (const QString inTheWay = NameInTheWayOfTheLog(m_path); !inTheWay.isEmpty()) {
+        ShowNameInTheWayOfTheLog(m_given, inTheWay);
+        result.compaction = CompactOutcome::Failed;
+        return result;
+    }
     result.uncleanEnd = endedUncleanly();
     switch (holdFile()) {
     case Hold::Held:
@@ -329,7 +335,7 @@ FileRunResult FileRun::run(CheckDepth depth, Compaction compaction)
         return result;
     }
     const QString safe = m_work->filePath(QStringLiteral("safe.ovd"));
-    WriteLog(QStringLiteral("Safe file is ") + safe);
+    WriteLog(QStringLiteral("Safe file is ") + m_work->path() + QStringLiteral("/safe.ovd"));
     if (!LinkOrCopy(m_path, safe)) {
         ErrorMessage(kSafetyCopyFailedText);
         result.damaged = false;
@@ -358,6 +364,25 @@ FileRunResult FileRun::run(CheckDepth depth, Compaction compaction)
 } // namespace
 
 QString LockFileName(const QString& path) { return dao::LockFilePathFor(path); }
+
+QString NameInTheWayOfTheLog(const QString& path)
+{
+    for (const char* tail : {"-wal", "-shm", "-journal"}) {
+        const QString beside = path + QLatin1String(tail);
+        const NameKind kind = KindOfName(beside);
+        if (kind != NameKind::Missing && kind != NameKind::PlainFile)
+            return beside;
+    }
+    return QString();
+}
+
+void ShowNameInTheWayOfTheLog(const QString& path, const QString& inTheWay)
+{
+    ShowMessage(QStringLiteral("The database '<%>' cannot be opened: '<%>', which belongs to user '<%>', is in the "
+                               "way of its log and is no plain file.\n\nDelete '<%>' (ask its owner or an "
+                               "administrator when you cannot) to work with the database again."),
+                {path, inTheWay, FileOwnerName(inTheWay), inTheWay});
+}
 
 QString DamagedOriginalName(const QString& path, const QDateTime& when, int n)
 {

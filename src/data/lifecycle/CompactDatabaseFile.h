@@ -59,6 +59,14 @@ CompactOutcome CompactDatabaseFile(const QString& path);
 // extension replaced by ".ldb".
 QString LockFileName(const QString& path);
 
+// The first of the names beside a database where the engine keeps its logs
+// (NAME-wal, NAME-shm, NAME-journal) at which something other than a plain
+// file lies (a FIFO, a device, a folder, a link): opening the database
+// would wait on it or follow it. Empty when there is none.
+QString NameInTheWayOfTheLog(const QString& path);
+// The message for that name: what is in the way, whose it is, the way out.
+void ShowNameInTheWayOfTheLog(const QString& path, const QString& inTheWay);
+
 // The name the damaged original of path is kept under, beside it:
 // "filing damaged 2026-12-21 09-30-15.ovd"; from the second on, with " (n)"
 // before the extension.

@@ -19,6 +19,7 @@
 #include "common/Messages.h"
 #include "common/Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -187,16 +188,9 @@ bool OpenDatabaseFile(const QString& path, bool administration)
 
     // The engine reads its logs beside the file as files: a FIFO or a device
     // at one of those names would keep the open waiting for good.
-    for (const char* tail : {"-wal", "-shm", "-journal"}) {
-        const QString beside = file + QLatin1String(tail);
-        const NameKind kind = KindOfName(beside);
-        if (kind != NameKind::Missing && kind != NameKind::PlainFile) {
-            ShowMessage(QStringLiteral("The database '<%>' cannot be opened: '<%>', which belongs to user '<%>', is "
-                                       "in the way of its log and is no plain file.\n\nDelete '<%>' (ask its owner "
-                                       "or an administrator when you cannot) to work with the database again."),
-                        {path, beside, FileOwnerName(beside), beside});
-            return failOpen();
-        }
+    if (const QString inTheWay = NameInTheWayOfTheLog(file); !inTheWay.isEmpty()) {
+        ShowNameInTheWayOfTheLog(path, inTheWay);
+        return failOpen();
     }
     if (IsForeignDatabaseFile(file)) {
         ShowMessage(kNotValidDatabaseText, {path});
@@ -207,8 +201,12 @@ bool OpenDatabaseFile(const QString& path, bool administration)
     const bool readOnly = access != Access::Writable;
     // What killed runs of this user left beside the file (work folders of a
     // compaction, a repair, a re-key, a new database).
-    if (!readOnly)
+    if (!readOnly) {
         RemoveLeftoverWorkFolders(file);
+        // ... and those of killed backups in the backup folder.
+        if (!directories().BackupDir.isEmpty())
+            RemoveLeftoverWorkFolders(QDir(directories().BackupDir).filePath(QStringLiteral("backup")));
+    }
     if (!readOnly && options().SkipOpenRepair != -1)
         ValidateDatabaseFile(file);
 

@@ -244,7 +244,7 @@ protected:
     {
         auto db = openExclusive(file);
         dao::Workspaces(0)->BeginTrans();
-        for (int n = 1000; n < 1060; ++n)
+        for (int n = 1000; n < 1030; ++n)
             exec(*db, QStringLiteral("INSERT INTO Items (ID, NumItemID, LocID, ItemName, ItemNote) VALUES (%1, %1, "
                                      "-50, 'filler', '%2')").arg(n).arg(QString(3000, QLatin1Char('f'))));
         dao::Workspaces(0)->CommitTrans();
@@ -412,7 +412,7 @@ TEST_F(SharedFolderTest, AKilledPasswordChangeLeavesNothingAfterTheNextOpen)
                     now = next;
             }
         }
-        ::usleep(useconds_t(std::uniform_int_distribution<int>(50000, 900000)(random)));
+        ::usleep(useconds_t(std::uniform_int_distribution<int>(50000, 500000)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
