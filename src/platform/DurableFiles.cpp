@@ -11,6 +11,7 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -34,6 +35,8 @@ const QRegularExpression& workFolderPattern()
 }
 
 qint64 processId();
+// A process of that id is running.
+bool ProcessRuns(qint64 pid);
 
 } // namespace
 
@@ -73,6 +76,15 @@ bool ReplaceFileContents(const QString& path, const QByteArray& contents, FileAc
     const NameKind kind = KindOfName(path);
     if (kind != NameKind::Missing && kind != NameKind::PlainFile)
         return false;
+    // What a killed replacement of this file left: this user's, of a process
+    // that has ended.
+    const QString prefix = QStringLiteral(".") + fi.fileName() + QStringLiteral(".ovnew-");
+    for (const QString& name : fi.absoluteDir().entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden)) {
+        const qint64 pid = name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong();
+        const QString left = fi.absoluteDir().filePath(name);
+        if (pid > 0 && !ProcessRuns(pid) && IsOwnPlainFile(left))
+            QFile::remove(left);
+    }
     QString temp;
     for (int n = 0; n < 100 && temp.isEmpty(); ++n) {
         const QString candidate = fi.absolutePath() + QStringLiteral("/.") + fi.fileName()
@@ -104,6 +116,15 @@ std::wstring wide(const QString& path) { return QDir::toNativeSeparators(path).t
 
 namespace {
 qint64 processId() { return qint64(GetCurrentProcessId()); }
+bool ProcessRuns(qint64 pid)
+{
+    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
+    if (!h)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    CloseHandle(h);
+    return running;
+}
 } // namespace
 
 bool CreateNewPrivateFile(const QString& path)
@@ -321,6 +342,7 @@ QString pathThrough(int fd, const QString& fallback)
 
 namespace {
 qint64 processId() { return qint64(::getpid()); }
+bool ProcessRuns(qint64 pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
 } // namespace
 
 bool CreateNewPrivateFile(const QString& path)

@@ -70,6 +70,10 @@ TEST(DurableFilesTest, AReplacementKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
         EXPECT_EQ(modeOf(target), mode_t(0600));
     }
     EXPECT_GT(killedMidway, 0) << "no round replaced the file before the kill";
+    // The next replacement takes away what the killed ones left.
+    ASSERT_TRUE(ov::ReplaceFileContents(target, generation(1)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("settings.ini")});
 }
 
 TEST(DurableFilesTest, LinksAndFifosAtANameAreRefusedWithoutWaiting)

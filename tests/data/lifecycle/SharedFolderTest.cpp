@@ -152,8 +152,7 @@ protected:
         ASSERT_TRUE(QDir().mkdir(shared()));
         ASSERT_EQ(::chmod(QFile::encodeName(shared()).constData(), 02777), 0);
         ASSERT_TRUE(QDir().mkdir(victim()));
-        for (const char* name : {"letters.txt", "scans.pdf", "notes.txt"})
-            ASSERT_TRUE(dir.write(QStringLiteral("victim/") + QLatin1String(name), "A's own"));
+        fillVictim();
         file = makeFilingFile(QStringLiteral("shared/filing.ovd"));
         {
             auto db = openExclusive(file);
@@ -179,6 +178,12 @@ protected:
     }
     QString shared() const { return dir.filePath(QStringLiteral("shared")); }
     QString victim() const { return dir.filePath(QStringLiteral("victim")); }
+    // Files of A's in a folder of A's outside the work folder.
+    void fillVictim()
+    {
+        for (const char* name : {"letters.txt", "scans.pdf", "notes.txt"})
+            dir.write(QStringLiteral("victim/") + QLatin1String(name), "A's own");
+    }
 
     void startB()
     {
@@ -217,8 +222,10 @@ protected:
     {
         ++t.rounds;
         t.succeeded += succeeded ? 1 : 0;
-        if (folderEntries(victim()).size() != 3 || !QFileInfo::exists(file))
+        if (folderEntries(victim()).size() != 3 || !QFileInfo::exists(file)) {
             ++t.outsideRemoved;
+            fillVictim();
+        }
         if (ownerOf(file) != qint64(::geteuid()) || modeOf(file) != 0640
             || (succeeded && (ownerOf(result) != qint64(::geteuid()) || modeOf(result) != mode)))
             ++t.accessChanged;
