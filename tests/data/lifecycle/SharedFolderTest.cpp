@@ -41,6 +41,7 @@
 #include <string>
 #include <sys/inotify.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,7 +77,7 @@ void makeOwnFile(const std::string& path)
 }
 
 // User B: runs until killed. Only system calls, no Qt: it is a fork.
-[[noreturn]] void playUserB(const QString& shared, const QString& victim, Swaps* swaps)
+[[noreturn]] void playUserB(const QString& shared, const QString& victim, Swaps* swaps, pid_t parent)
 {
     const std::string target = QFile::encodeName(victim).toStdString();
     if (::chdir(QFile::encodeName(shared).constData()) != 0)
@@ -89,6 +90,11 @@ void makeOwnFile(const std::string& path)
         if (::setgroups(1, &group) != 0 || ::setgid(kOtherGid) != 0 || ::setuid(kOtherUid) != 0)
             ::_exit(3);
     }
+    // B ends with the test, even when the test itself dies (set after the
+    // change of user, which clears it).
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        ::_exit(0);
     std::set<std::string> done;
     alignas(inotify_event) char buffer[8192];
     for (int k = 0;; ) {
@@ -187,10 +193,11 @@ protected:
 
     void startB()
     {
+        const pid_t parent = ::getpid();
         b = ::fork();
         ASSERT_GE(b, 0);
         if (b == 0)
-            playUserB(shared(), victim(), swaps);
+            playUserB(shared(), victim(), swaps, parent);
         // B watches before the first round begins.
         QThread::msleep(100);
     }
@@ -409,7 +416,8 @@ TEST_F(SharedFolderTest, AKilledPasswordChangeLeavesNothingAfterTheNextOpen)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Changes back and forth until it is killed.
+            // Changes back and forth until it is killed (at the latest with the test).
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (!ov::OpenDatabaseFile(file))
                 ::_exit(4);
             QString now = ov::DatabasePassword();
