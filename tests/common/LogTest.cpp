@@ -1,6 +1,7 @@
 // The audit log.
 
 #include "base/DateText.h"
+#include "common/Files.h"
 #include "common/Log.h"
 #include "common/Messages.h"
 #include "common/Settings.h"
@@ -104,4 +105,35 @@ TEST(Log, ControlCharactersInAnEntryAreEscapedSoItStaysOneLine)
         EXPECT_EQ(log.count("\n"), 1) << c.logged;
         EXPECT_TRUE(log.endsWith(QByteArray(",") + c.logged + "\r\n")) << log.constData();
     }
+}
+
+// The settings, the audit log and the report database name items,
+// locations and the fast-find history: an earlier release left them
+// readable by every local user, and the next write narrows them.
+TEST(Log, FilesThatAnEarlierReleaseLeftReadableByAllAreNarrowed)
+{
+    ovtest::TestProgramDir dir;
+    ovtest::ScopedPrompter p;
+    const QString oldReportDir = directories().ReportDir;
+    directories().ReportDir = dir.path();
+    const QString report = dir.filePath(QStringLiteral("RTable.mdb"));
+    for (const QString& name : {dir.logFile(), dir.iniFile(), report}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        f.close();
+        ASSERT_TRUE(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                    | QFileDevice::ReadOther));
+    }
+    WriteLog(QStringLiteral("passport renewal"));
+    ASSERT_TRUE(WriteIni(QStringLiteral("Files"), QStringLiteral("LastDB"), QStringLiteral("x.ovd"), dir.iniFile()));
+    EXPECT_EQ(PrivateReportDatabasePath(), report);
+    directories().ReportDir = oldReportDir;
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto groupOrOther = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString& name : {dir.logFile(), dir.iniFile(), report}) {
+        EXPECT_EQ(QFileInfo(name).permissions() & groupOrOther, QFileDevice::Permissions()) << qPrintable(name);
+        EXPECT_TRUE(QFileInfo(name).permissions() & ownerOnly) << qPrintable(name);
+    }
+    EXPECT_TRUE(dir.read(QStringLiteral("audit.txt")).contains("passport renewal"));
 }

@@ -14,6 +14,7 @@ CLEAN = {
     "src/base/Err.h": '#include <QString>\n',
     "src/data/Schema.h": '#include "engine/Dao.h"\n#include "common/Settings.h"\n',
     "src/ui/Grid.h": '#include <QTableView>\n#include "data/Schema.h"\n',
+    "src/engine/Lock.cpp": '#include "engine/detail/Lock.h"\n',
     "src/browser/Browser.h": '#include "wizards/Wizard.h"\n#include "ui/Grid.h"\n#include "reports/Preview.h"\n',
     "src/wizards/Wizard.h": '#include "ui/Grid.h"\n#include "reports/Preview.h"\n',
     "src/lists/List.h": '#include "browser/Browser.h"\n#include "wizards/Wizard.h"\n',
@@ -24,7 +25,7 @@ CLEAN = {
     "src/tool/Main.cpp": '#include "reports/engine/Layout.h"\n#include "exchange/core/Reader.h"\n',
     "src/app/Main.h": '#include "browser/Browser.h"\n#include "lists/List.h"\n#include "exchange/Import.h"\n',
     "src/verify/Stamp.h": '#include "base/Err.h"\n',
-    "src/engine/Dao.h": "", "src/common/Settings.h": "", "src/platform/Dir.h": "", "src/filing/Items.h": "",
+    "src/engine/Dao.h": "", "src/engine/detail/Lock.h": "", "src/common/Settings.h": "", "src/platform/Dir.h": "", "src/filing/Items.h": "",
 }
 FAULTS = [
     ("an include of a layer above", "src/data/Up.cpp", '#include "ui/Grid.h"\n'),
@@ -41,6 +42,7 @@ FAULTS = [
     ("the report routines using their windows", "src/reports/engine/Up.cpp", '#include "reports/Preview.h"\n'),
     ("the command line using a report window", "src/tool/W.cpp", '#include "reports/Preview.h"\n'),
     ("the command line using the main window", "src/tool/A.cpp", '#include "app/Main.h"\n'),
+    ("another folder's private detail/", "src/data/lifecycle/L.cpp", '#include "engine/detail/Lock.h"\n'),
 ]
 
 

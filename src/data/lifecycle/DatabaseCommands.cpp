@@ -131,6 +131,14 @@ bool RepairDatabaseFile(const QString& path)
         dao::Err().Clear();
         return false;
     }
+    if (run.repairNotApplied) {
+        ShowMessage(QStringLiteral("Database <%> is damaged, and it was not repaired: the damaged original could not "
+                                   "be kept beside it under a name of its own, or the file came into use meanwhile.  "
+                                   "Nothing was changed.  Make room in its folder, close it everywhere else, and try "
+                                   "again."),
+                    {path});
+        return false;
+    }
     if (run.damaged && !run.keptOriginal.isEmpty())
         ShowMessage(QStringLiteral("Database <%> was repaired successfully: it was damaged and now holds everything "
                                    "that could be read from it.  The damaged original is kept as '<%>'."),

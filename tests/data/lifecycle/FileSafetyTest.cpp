@@ -603,6 +603,30 @@ TEST_F(FileSafetyTest, DamagedFileIsRepairedAndItsOriginalKept)
     }
 }
 
+// With every dated name for the damaged original taken, the repair is not
+// applied: the file stays as it was, and neither the command nor the open
+// says it was repaired.
+TEST_F(FileSafetyTest, ARepairThatCannotKeepTheDamagedOriginalChangesNothingAndSaysSo)
+{
+    const QString file = filingFileWithRows(QStringLiteral("taken.ovd"), 3000);
+    damageTail(file);
+    const QByteArray damaged = fileBytes(file);
+    for (int n = 1; n < 100; ++n)
+        ASSERT_TRUE(dir.write(QFileInfo(ov::DamagedOriginalName(file, fixedNow, n)).fileName(), "taken"));
+    prompts->expectMessage();
+    EXPECT_FALSE(ov::RepairDatabaseFile(file));
+    EXPECT_FALSE(lastText().contains(QStringLiteral("successfully"))) << qPrintable(lastText());
+    EXPECT_TRUE(lastText().contains(QStringLiteral("not repaired"))) << qPrintable(lastText());
+    EXPECT_EQ(fileBytes(file), damaged);
+
+    prompts->answerAllMessages(ov::PromptAnswer::Ok);
+    ASSERT_TRUE(ov::OpenDatabaseFile(file));
+    EXPECT_TRUE(prompts->texts().filter(QStringLiteral("repaired with everything")).isEmpty());
+    EXPECT_FALSE(prompts->texts().filter(QStringLiteral("It was not repaired")).isEmpty()) << qPrintable(prompts->texts().join('|'));
+    ov::currentDatabase()->Close();
+    ov::currentDatabase().reset();
+}
+
 TEST_F(FileSafetyTest, LeftoversOfKilledRunsGoAtTheNextOpen)
 {
     const QString file = makeFilingFile();
