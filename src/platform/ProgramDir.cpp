@@ -58,4 +58,12 @@ QString userDataRoot(const QString& programDirectory)
     return supportRoot(programDirectory);
 }
 
+QString privateLibraryDir(const QString& programDirectory)
+{
+    const QString clean = QDir::cleanPath(programDirectory);
+    if (isSystemInstall(clean))
+        return QDir::cleanPath(QDir(clean).filePath(QStringLiteral("../lib/orvane")));
+    return clean;
+}
+
 } // namespace ov

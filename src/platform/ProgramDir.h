@@ -21,5 +21,8 @@ QString supportRoot(const QString& programDirectory);
 // Where the user's own files (Database/, Audit/) go by default: the XDG data
 // folder ($XDG_DATA_HOME/orvane) for a system install, else supportRoot().
 QString userDataRoot(const QString& programDirectory);
+// Where the libraries the programs load at run time (ovres, orvane-sqlite)
+// are: <prefix>/lib/orvane for a system install, else the program folder.
+QString privateLibraryDir(const QString& programDirectory);
 
 } // namespace ov
