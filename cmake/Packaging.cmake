@@ -24,8 +24,15 @@ set(CPACK_PACKAGE_NAME orvane)
 set(CPACK_PACKAGE_VENDOR "Orvane developers")
 set(CPACK_PACKAGE_CONTACT "Orvane developers <orvane@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop filing system for paper documents")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Orvane keeps track of where paper documents are filed: cabinets, drawers and boxes of numbered folders, items with keywords, categories and action dates, reminders, transfers, reports and labels. Its data lives in password-protected SQLCipher files. The package holds the main program orvdesk and the find utility ovfind.")
+# Lines of the long description, as the control file wants them (under 80
+# columns each).
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Orvane keeps track of where paper documents are filed: cabinets, drawers"
+  "and boxes of numbered folders, items with keywords, categories and action"
+  "dates, reminders, transfers, reports and labels. Its data lives in"
+  "password-protected SQLCipher files."
+  "."
+  "The package holds the main program orvdesk and the find utility ovfind.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -77,8 +77,11 @@ bool OpenFindDatabase(const QString& path)
         cantOpen(path, QStringLiteral("It is not an Orvane filing database."));
         return false;
     }
+    // A file the user may not change (the shared sample of a system install)
+    // is still searched; it is only read.
+    const bool readOnly = !QFileInfo(file).isWritable() || !QFileInfo(QFileInfo(file).absolutePath()).isWritable();
     dao::Err().Clear();
-    std::shared_ptr<dao::Database> db = OpenWithDatabasePassword(file);
+    std::shared_ptr<dao::Database> db = OpenWithDatabasePassword(file, false, readOnly);
     if (!db) {
         const int number = dao::Err().Number;
         const QString description = dao::Err().Description;
@@ -98,7 +101,8 @@ bool OpenFindDatabase(const QString& path)
         cantOpen(path, QStringLiteral("It is not an Orvane filing database."));
         return false;
     }
-    CreateStoredQueries(*db);
+    if (!readOnly)
+        CreateStoredQueries(*db);
     dao::Err().Clear();
     currentDatabase() = db;
     CurrentDatabasePath() = file;

@@ -27,7 +27,8 @@ PromptAnswer AskFindYesNo(const TextRef& textOrNumber, const QVariantList& args 
 
 // Opens the file shared with the database password (the same candidates as
 // orvdesk) as the program's database, keeps its stored queries up to date,
-// writes [Files] LastDB and adds it to the recent files. A file that is not a
+// writes [Files] LastDB and adds it to the recent files. A file or folder
+// that cannot be written is opened read-only and its queries left alone. A file that is not a
 // filing database, has another password or cannot be read shows why and is
 // left exactly as it was; false then, and nothing is open.
 bool OpenFindDatabase(const QString& path);

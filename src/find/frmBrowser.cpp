@@ -15,6 +15,7 @@
 #include "platform/StartProgram.h"
 #include "ui/HelpViewer.h"
 #include "ui/WindowMemory.h"
+#include "ui/resources/ImageResources.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DataSource.h"
 #include "ui/grid/GridColumn.h"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -66,6 +68,8 @@ frmBrowser::frmBrowser(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmBrowser"));
     setWindowTitle(FindCaption(QString()));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("orvane-find"),
+                                   LoadImageResource(QStringLiteral("findsm.ico")).icon()));
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

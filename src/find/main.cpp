@@ -18,6 +18,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ovfind"));
+    // The desktop matches the windows to the menu entry (and its icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("ovfind"));
     ov::setIniFilePath(ov::find::FindIniFilePath(ov::programDir()));
 
     ov::QtPrompter prompter;

@@ -263,6 +263,21 @@ TEST_F(FindWindowTest, UnopenableFilesSayWhyAndChangeNothing)
               QStringLiteral("The specified file, %1, does not exist").arg(path(QStringLiteral("gone.ovd"))));
 }
 
+// The shared sample of a system install belongs to root: it is searched,
+// never written.
+TEST_F(FindWindowTest, AFileThatCannotBeWrittenIsSearchedReadOnly)
+{
+    const QString file = makeSampleFile();
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (QFileInfo(file).isWritable())
+        GTEST_SKIP() << "this user writes read-only files";
+    frmBrowser& w = window();
+    ASSERT_TRUE(w.OpenFile(file));
+    searchFor(QStringLiteral("lease"));
+    EXPECT_EQ(itemNames(), QStringList{"O'Brien lease"});
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 TEST_F(FindWindowTest, RecentFilesKeepFourMostRecentFirst)
 {
     frmBrowser& w = window();
