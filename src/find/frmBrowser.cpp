@@ -49,11 +49,14 @@ const QString kColumnsSection = QStringLiteral("BrowserColumns");
 struct ColumnSpec {
     const char* caption;
     const char* field;
+    double width;   // twips, until the user sets another
 };
 constexpr ColumnSpec kColumns[] = {
-    {"Location", "Loc"},       {"Item Name", "ItemName"},      {"Keywords", "Keywords"},
-    {"Category", "CatName"},   {"Action Date", "ActionDate"}, {"Status", "Status"},
+    {"Location", "Loc", 2700},          {"Item Name", "ItemName", 3300}, {"Keywords", "Keywords", 3000},
+    {"Category", "CatName", 1500},      {"Action Date", "ActionDate", 1300}, {"Status", "Status", 1800},
 };
+// The container number that ends the Location text stays whole.
+constexpr int kContainerTextWidth = 10;
 constexpr int kStatusColumn = 5;
 
 bool numericValue(const QString& section, const QString& key, double* value)
@@ -80,6 +83,9 @@ frmBrowser::frmBrowser(QWidget* parent) : QMainWindow(parent)
     m_cboFastFind->setInsertPolicy(QComboBox::NoInsert);
     m_cboFastFind->setMinimumContentsLength(30);
     m_cboFastFind->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // Keys reach the box first (it hands them on to its line edit without
+    // another filter); the focus arrives at the line edit.
+    m_cboFastFind->installEventFilter(this);
     m_cboFastFind->lineEdit()->installEventFilter(this);
     m_btnDoFastFind = new QPushButton(QStringLiteral("Fin&d"), central);
     m_btnDoFastFind->setObjectName(QStringLiteral("btnDoFastFind"));
@@ -158,7 +164,9 @@ void frmBrowser::SetupGrid()
         GridColumn& col = m_grid->addColumn(QString::fromLatin1(spec.caption), QString::fromLatin1(spec.field));
         col.setVisible(true);
         col.setLocked(true);
+        col.setWidth(spec.width);
     }
+    m_grid->column(0).setKeptTail(kContainerTextWidth);
     m_grid->column(4).setNumberFormat(QStringLiteral("Short Date"));
     ValueItems& status = m_grid->column(kStatusColumn).valueItems();
     status.clear();
@@ -381,7 +389,7 @@ void frmBrowser::FastFindEntered()
 
 bool frmBrowser::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_cboFastFind->lineEdit()) {
+    if (watched == m_cboFastFind || watched == m_cboFastFind->lineEdit()) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -392,7 +400,7 @@ bool frmBrowser::eventFilter(QObject* watched, QEvent* event)
                 ShowFindMessage(kBracketsText);
                 return true;
             }
-        } else if (event->type() == QEvent::FocusIn) {
+        } else if (event->type() == QEvent::FocusIn && watched == m_cboFastFind->lineEdit()) {
             QTimer::singleShot(0, m_cboFastFind->lineEdit(), &QLineEdit::selectAll);
         }
     }

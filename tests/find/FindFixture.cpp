@@ -96,7 +96,8 @@ void FindTest::searchFor(const QString& text)
 {
     QComboBox* box = window().cboFastFind();
     box->setEditText(text);
-    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    // As the keyboard does it: to the box, which hands keys to its line edit.
+    QTest::keyClick(box, Qt::Key_Return);
 }
 
 QString FindTest::ini(const QString& section, const QString& key) const

@@ -133,7 +133,7 @@ TEST_F(FindWindowTest, BracketsAreRefusedTypedOrEntered)
     QLineEdit* edit = window().cboFastFind()->lineEdit();
     window().cboFastFind()->setEditText(QStringLiteral("ab"));
     prompts->expectMessage();
-    QTest::keyClicks(edit, QStringLiteral("["));
+    QTest::keyClicks(window().cboFastFind(), QStringLiteral("["));
     EXPECT_EQ(prompts->last().text, refusal);
     EXPECT_EQ(edit->text(), QStringLiteral("ab"));
     // Pasted in: Enter refuses to search.
