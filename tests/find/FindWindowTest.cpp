@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -378,6 +379,18 @@ TEST_F(FindWindowTest, OpenSelectedFileNeedsAnExistingFile)
     EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("The file you have selected to open, 'file_name.pdf', "
                                                                "cannot be found.")));
     EXPECT_EQ(w.mnuOpenSelectedFile()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+TEST_F(FindWindowTest, AboutNamesTheProductAndVersionOnly)
+{
+    QStringList about;
+    for (QAction* top : window().menuBar()->actions())
+        if (top->text() == QStringLiteral("&Help"))
+            for (QAction* entry : top->menu()->actions())
+                if (entry->menu())
+                    for (QAction* line : entry->menu()->actions())
+                        about << line->text();
+    EXPECT_EQ(about, (QStringList{"Orvane Find", "Version 1.0"}));
 }
 
 TEST_F(FindWindowTest, EndOfSessionArrangesOneStartAtNextLogOn)
