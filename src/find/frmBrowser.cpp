@@ -418,7 +418,7 @@ void frmBrowser::OpenSelectedFile()
     const QString text = m_grid->text().trimmed();
     if (text.isEmpty() || !QFileInfo(text).isFile()) {
         ShowFindMessage(QStringLiteral("The file you have selected to open, '<%>', cannot be found.  Please make sure "
-                                       "that the selected text is actually the name of a file on your computer, and "
+                                       "that the selected text is actually the name of a file on your PC, and "
                                        "try again."),
                         {text});
         return;
