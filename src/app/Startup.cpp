@@ -25,6 +25,7 @@
 #include "common/Messages.h"
 #include "ui/OpenWindows.h"
 #include "common/Settings.h"
+#include "common/SettingsLocation.h"
 #include "ui/WindowMemory.h"
 #include "ui/WidgetServices.h"
 #include "ui/QtPrompter.h"
@@ -465,13 +466,7 @@ QString CommandLineText(const QStringList& arguments)
 
 QString DefaultIniFilePath(const QString& programDirectory, const QString& programBaseName)
 {
-    const QString name = programBaseName + QStringLiteral(".ini");
-    const QFileInfo dir(programDirectory);
-    if (dir.isDir() && dir.isWritable())
-        return QDir(programDirectory).filePath(name);
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QDir().mkpath(config + QStringLiteral("/orvane"));
-    return config + QStringLiteral("/orvane/") + name;
+    return SettingsFilePathFor(programDirectory, programBaseName);
 }
 
 int MakeEmptyDatabase(const QString& folder)

@@ -14,17 +14,6 @@ namespace ov {
 
 namespace {
 
-// The installation root: the parent of a program folder named "Program"
-// (in any case), else the program folder itself.
-QString rootOfProgramDir(const QString& programDirectory)
-{
-    const QString clean = QDir::cleanPath(programDirectory);
-    const QFileInfo info(clean);
-    if (info.fileName().compare(QLatin1String("Program"), Qt::CaseInsensitive) == 0)
-        return info.path();
-    return clean;
-}
-
 QString withTrailingSlash(const QString& path)
 {
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
@@ -60,19 +49,26 @@ void WriteDefaultSettings()
     // The root folder the others hang from.
     QString root = ReadIni(files, QStringLiteral("RootPath"));
     if (root.isEmpty()) {
-        root = rootOfProgramDir(progDir);
+        root = supportRoot(progDir);
         WriteIni(files, QStringLiteral("RootPath"), progDir);
         ShowMessage(10009, {progDir});
     }
     root = withTrailingSlash(root);
+    // The user's own files: beside the support folders in the portable tree,
+    // in the XDG data folder when the support folders belong to the system.
+    const QString userRoot = isSystemInstall(progDir) ? withTrailingSlash(userDataRoot(progDir)) : root;
+    if (userRoot != root) {
+        QDir().mkpath(userRoot + QLatin1String("Database"));
+        QDir().mkpath(userRoot + QLatin1String("Audit"));
+    }
 
     // Files and folders.
     WriteIni(files, QStringLiteral("TipsDB"), progDir + QLatin1String("/tips.mdb"));
-    WriteIni(files, QStringLiteral("LogFile"), root + QLatin1String("Audit/audit.txt"));
+    WriteIni(files, QStringLiteral("LogFile"), userRoot + QLatin1String("Audit/audit.txt"));
     WriteIni(files, QStringLiteral("BitmapDir"), root + QLatin1String("Bitmaps/"));
     WriteIni(files, QStringLiteral("ReportDir"), root + QLatin1String("Reports/"));
-    WriteIni(files, QStringLiteral("DataDir"), root + QLatin1String("Database/"));
-    WriteIni(files, QStringLiteral("BackupDir"), root + QLatin1String("Database/"));
+    WriteIni(files, QStringLiteral("DataDir"), userRoot + QLatin1String("Database/"));
+    WriteIni(files, QStringLiteral("BackupDir"), userRoot + QLatin1String("Database/"));
     WriteIni(files, QStringLiteral("HelpDir"), root + QLatin1String("Help"));
     WriteIni(files, QStringLiteral("SoundDir"), root + QLatin1String("Sounds/"));
 
