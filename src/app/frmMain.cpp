@@ -448,10 +448,17 @@ void frmMain::onMinimized()
 
 void frmMain::onRestored()
 {
+    // The window manager minimized these with the frame, as they belong to
+    // it; shown again as minimized, they would take the frame back down
+    // with them.
+    const auto showAgain = [](QWidget* w) {
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
+    };
     if (QWidget* w = loadedGettingStarted())
-        w->show();
+        showAgain(w);
     if (QWidget* w = loadedFindDialog())
-        w->show();
+        showAgain(w);
     // The tabs hidden with the frame come back with it.
     if (browserLoaded())
         callHook(hooks().setBrowserViewTabsHidden, false);

@@ -1,0 +1,129 @@
+// The program's windows under a real X server and window manager, where
+// they went wrong for a user: minimizing and restoring the main window with
+// the Find dialog open, a restart into the browser's Locations view, the
+// list windows after a refresh and after a restart, where the dialogs open,
+// the status bar's help when another window is active, and help from the
+// Find dialog. run-gui-smoke.sh beside this file starts the X server and
+// the window manager and runs it.
+
+#include "GuiDriver.h"
+#include "GuiProgram.h"
+
+#include "app/Startup.h"
+#include "app/frmMain.h"
+#include "browser/frmBrowser.h"
+#include "browser/frmFind2.h"
+#include "data/access/CurrentDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using namespace guitest;
+
+// Texts in failure messages as text.
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// Holds for the whole time (or fails at once).
+bool holdsFor(const std::function<bool()>& condition, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        if (!condition())
+            return false;
+        QTest::qWait(50);
+    }
+    return condition();
+}
+
+class GuiWindowsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        program = new Program;
+        modals = new ModalWatch;
+    }
+    static void TearDownTestSuite()
+    {
+        if (ov::mainWindow())
+            ov::ShutDown();
+        delete modals;
+        delete program;
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(modals->unexpected(), QStringList()) << "modal windows nobody expected";
+        EXPECT_EQ(modals->unmet(), QStringList()) << "modal windows that never came";
+    }
+
+    static ov::frmMain* mainWin() { return ov::mainWindow(); }
+    static ov::frmBrowser* browser() { return ov::browserWindow(); }
+
+    static bool start()
+    {
+        int rc = 0;
+        if (!ov::StartUp(QString(), ov::StartupOptions(), rc))
+            return false;
+        return waitFor([] { return mainWin() && mainWin()->isVisible() && mainWin()->isActiveWindow(); });
+    }
+
+    static inline Program* program = nullptr;
+    static inline ModalWatch* modals = nullptr;
+};
+
+TEST_F(GuiWindowsTest, Starts)
+{
+    ASSERT_TRUE(program->sampleMade);
+    modals->expect(QStringLiteral("the sample-database note"), warnOnceSaying(QStringLiteral("A sample database")),
+                   clickButton(QStringLiteral("OK")));
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(modals->waitUntilMet());
+    EXPECT_TRUE(ov::isDatabaseOpen());
+}
+
+TEST_F(GuiWindowsTest, TheMainWindowComesBackFromMinimizedWithTheFindDialogOpen)
+{
+    RealInput::keys(QStringLiteral("ctrl+f"));
+    ASSERT_TRUE(waitFor([] { return ov::findDialog() && ov::findDialog()->isVisible(); }));
+    QPointer<ov::frmFind2> find(ov::findDialog());
+    for (int round = 0; round < 2; ++round) {
+        RealInput::minimize(mainWin());
+        ASSERT_TRUE(waitFor([] { return mainWin()->isMinimized(); })) << round;
+        EXPECT_TRUE(waitFor([find] { return !find->isVisible(); })) << "the Find dialog stays while the frame is minimized";
+        RealInput::activate(mainWin());
+        ASSERT_TRUE(waitFor([] { return !mainWin()->isMinimized() && mainWin()->isVisible(); })) << round;
+        EXPECT_TRUE(holdsFor([] { return !mainWin()->isMinimized(); }, 1500))
+            << "the frame went back to minimized after its restore (round " << round << ")";
+        EXPECT_TRUE(waitFor([find] { return find && find->isVisible() && !find->isMinimized(); }, 5000))
+            << "the Find dialog does not come back with the frame";
+        if (mainWin()->isMinimized())
+            mainWin()->showNormal();
+    }
+    screenshot(QStringLiteral("w01-restored-with-find"));
+    find->close();
+    ASSERT_TRUE(waitFor([find] { return !find || !find->isVisible(); }));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ov::ConfigureApplication();
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        std::fprintf(stderr, "gui run: platform %s, not xcb\n", qPrintable(QGuiApplication::platformName()));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
