@@ -384,8 +384,13 @@ void CenterOnScreen(QWidget* window)
         return;
     if (frame->windowState() & Qt::WindowMinimized)
         frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
+    // A window not shown yet has not taken its size: it takes the size it
+    // will show with, and room for the frame the window system adds.
+    if (!frame->isVisible() && !frame->testAttribute(Qt::WA_Resized))
+        frame->adjustSize();
     const QRect area = centringArea(frame);
-    const QSize size = frame->frameGeometry().size();
+    const QMargins m = frameMargins(frame);
+    const QSize size = frame->size().grownBy(m);
     frame->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
     holdFramePosition(frame);
 }

@@ -17,12 +17,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 
 using namespace guitest;
@@ -34,6 +37,18 @@ void PrintTo(const QString& text, std::ostream* out)
 }
 
 namespace {
+
+QAction* menuEntry(const char* objectName)
+{
+    ov::frmMain* main = ov::mainWindow();
+    if (!main)
+        return nullptr;
+    for (QAction* a : main->findChildren<QAction*>()) {
+        if (a->objectName() == QLatin1String(objectName))
+            return a;
+    }
+    return nullptr;
+}
 
 // Holds for the whole time (or fails at once).
 bool holdsFor(const std::function<bool()>& condition, int ms)
@@ -114,6 +129,35 @@ TEST_F(GuiWindowsTest, TheMainWindowComesBackFromMinimizedWithTheFindDialogOpen)
     screenshot(QStringLiteral("w01-restored-with-find"));
     find->close();
     ASSERT_TRUE(waitFor([find] { return !find || !find->isVisible(); }));
+}
+
+TEST_F(GuiWindowsTest, DialogsWithNoPlaceOfTheirOwnOpenCentred)
+{
+    // Each opened for the first time: nothing is saved of its place.
+    const struct {
+        const char* entry;
+        const char* className;
+    } dialogs[] = {{"mnuPreferences", "ov::dlgPreferences"},
+                   {"mnuChangePassword", "ov::dlgChangePassword"},
+                   {"mnuDatabaseProperties", "ov::dlgDBProps"},
+                   {"mnuNewCategory", "ov::dlgEditCategory"}};
+    for (const auto& d : dialogs) {
+        QRect framed;
+        modals->expect(QString::fromLatin1(d.className), windowOfClass(d.className), [&framed](QWidget* w) {
+            waitFor([w] { return w->frameGeometry() != w->geometry(); }, 3000);
+            QTest::qWait(100);
+            framed = w->frameGeometry();
+            static_cast<QDialog*>(w)->reject();
+        });
+        QAction* entry = menuEntry(d.entry);
+        ASSERT_TRUE(entry && entry->isEnabled()) << d.entry;
+        entry->trigger();
+        ASSERT_TRUE(modals->waitUntilMet()) << d.className;
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QPoint off = framed.center() - screen.center();
+        EXPECT_LE(std::abs(off.x()), 12) << d.className << " stands " << off.x() << " px right of the centre";
+        EXPECT_LE(std::abs(off.y()), 16) << d.className << " stands " << off.y() << " px below the centre";
+    }
 }
 
 } // namespace
