@@ -12,12 +12,16 @@
 #include "app/Startup.h"
 #include "app/frmMain.h"
 #include "browser/frmBrowser.h"
+#include "browser/frmCatList.h"
+#include "browser/frmLocList.h"
+#include "browser/frmTransfers.h"
 #include "browser/frmFind2.h"
 #include "data/access/CurrentDatabase.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -157,6 +161,46 @@ TEST_F(GuiWindowsTest, DialogsWithNoPlaceOfTheirOwnOpenCentred)
         const QPoint off = framed.center() - screen.center();
         EXPECT_LE(std::abs(off.x()), 12) << d.className << " stands " << off.x() << " px right of the centre";
         EXPECT_LE(std::abs(off.y()), 16) << d.className << " stands " << off.y() << " px below the centre";
+    }
+}
+
+TEST_F(GuiWindowsTest, ListWindowsReopenWhereTheyWereLeft)
+{
+    const struct {
+        const char* name;
+        void (*open)();
+        QWidget* (*window)();
+    } lists[] = {{"location list", &ov::ShowLocationList, [] { return static_cast<QWidget*>(ov::locationListWindow()); }},
+                 {"category list", &ov::ShowCategoryList, [] { return static_cast<QWidget*>(ov::categoryListWindow()); }},
+                 {"transfers window", &ov::ShowTransfersForm, [] { return static_cast<QWidget*>(ov::transfersWindow()); }}};
+    int i = 0;
+    for (const auto& list : lists) {
+        // Narrower than it was designed, at the right of the area, as a user
+        // arranges the windows side by side.
+        const QRect left(641, 20 + 40 * i++, 560, 300);
+        list.open();
+        ASSERT_TRUE(waitFor([&list] { return list.window() && list.window()->isVisible(); })) << list.name;
+        QPointer<QWidget> frame(list.window()->parentWidget());
+        ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(frame.data())) << list.name;
+        if (frame->isMaximized())
+            frame->showNormal();
+        frame->setGeometry(left);
+        QTest::qWait(50);
+        for (int round = 0; round < 2; ++round) {
+            frame->close();
+            ASSERT_TRUE(waitFor([frame] { return !frame; })) << list.name;
+            list.open();
+            ASSERT_TRUE(waitFor([&list] { return list.window() && list.window()->isVisible(); })) << list.name;
+            frame = list.window()->parentWidget();
+            const QRect back = frame->geometry();
+            EXPECT_LE(std::abs(back.x() - left.x()) + std::abs(back.y() - left.y()), 1)
+                << list.name << " reopened at " << back.x() << "," << back.y() << " for " << left.x() << ","
+                << left.y() << " (round " << round << ")";
+            EXPECT_LE(std::abs(back.width() - left.width()) + std::abs(back.height() - left.height()), 1)
+                << list.name << " reopened " << back.width() << " x " << back.height();
+        }
+        frame->close();
+        ASSERT_TRUE(waitFor([frame] { return !frame; })) << list.name;
     }
 }
 
