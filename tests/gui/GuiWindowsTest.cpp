@@ -15,12 +15,15 @@
 #include "browser/frmCatList.h"
 #include "browser/frmLocList.h"
 #include "browser/frmTransfers.h"
+#include "ui/grid/DataGrid.h"
 #include "browser/frmFind2.h"
 #include "data/access/CurrentDatabase.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
+#include <QTableView>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QElapsedTimer>
@@ -199,6 +202,46 @@ TEST_F(GuiWindowsTest, ListWindowsReopenWhereTheyWereLeft)
             EXPECT_LE(std::abs(back.width() - left.width()) + std::abs(back.height() - left.height()), 1)
                 << list.name << " reopened " << back.width() << " x " << back.height();
         }
+        frame->close();
+        ASSERT_TRUE(waitFor([frame] { return !frame; })) << list.name;
+    }
+}
+
+TEST_F(GuiWindowsTest, TheListWindowsKeepTheirColumnsAfterARefresh)
+{
+    const auto columnsShow = [](ov::ListWindow* w, QString* why) {
+        QTableView* view = w->listGrid()->view();
+        QHeaderView* heads = view->horizontalHeader();
+        const int first = heads->sectionSize(0);
+        const bool ok = first < view->viewport()->width() / 2 && heads->sectionSize(1) > 0
+                        && heads->sectionViewportPosition(1) < view->viewport()->width();
+        *why = QStringLiteral("first column %1 px of %2, second at %3")
+                   .arg(first)
+                   .arg(view->viewport()->width())
+                   .arg(heads->sectionViewportPosition(1));
+        return ok;
+    };
+    const struct {
+        const char* name;
+        void (*open)();
+        ov::ListWindow* (*window)();
+        void (*refresh)(ov::ListWindow*);
+    } lists[] = {{"location list", &ov::ShowLocationList, [] { return static_cast<ov::ListWindow*>(ov::locationListWindow()); },
+                  [](ov::ListWindow* w) { static_cast<ov::frmLocList*>(w)->PopulateForm(); }},
+                 {"category list", &ov::ShowCategoryList, [] { return static_cast<ov::ListWindow*>(ov::categoryListWindow()); },
+                  [](ov::ListWindow* w) { static_cast<ov::frmCatList*>(w)->PopulateForm(); }}};
+    for (const auto& list : lists) {
+        list.open();
+        ASSERT_TRUE(waitFor([&list] { return list.window() && list.window()->isVisible(); })) << list.name;
+        ov::ListWindow* w = list.window();
+        QString why;
+        EXPECT_TRUE(waitFor([&] { return columnsShow(w, &why); }, 3000)) << list.name << " when opened: " << why.toStdString();
+        // What Edit and Cancel, or New and OK, do to the list.
+        list.refresh(w);
+        QTest::qWait(200);
+        EXPECT_TRUE(columnsShow(w, &why)) << list.name << " after a refresh: " << why.toStdString();
+        screenshot(QStringLiteral("w02-%1-refreshed").arg(QString::fromLatin1(list.name).replace(' ', '-')));
+        QPointer<QWidget> frame(w->parentWidget());
         frame->close();
         ASSERT_TRUE(waitFor([frame] { return !frame; })) << list.name;
     }
