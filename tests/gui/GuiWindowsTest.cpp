@@ -15,7 +15,9 @@
 #include "browser/frmCatList.h"
 #include "browser/frmLocList.h"
 #include "browser/frmTransfers.h"
+#include "browser/dlgEditCategory.h"
 #include "ui/grid/DataGrid.h"
+#include "wizards/dlgLocationWiz.h"
 #include "browser/frmFind2.h"
 #include "data/access/CurrentDatabase.h"
 
@@ -23,6 +25,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -245,6 +249,58 @@ TEST_F(GuiWindowsTest, TheListWindowsKeepTheirColumnsAfterARefresh)
         frame->close();
         ASSERT_TRUE(waitFor([frame] { return !frame; })) << list.name;
     }
+}
+
+TEST_F(GuiWindowsTest, NewInAListMakesTheNewEntryCurrent)
+{
+    const auto currentName = [](ov::ListWindow* w, const char* field) {
+        return w->selectedValue(QString::fromLatin1(field)).toString();
+    };
+    // A category: the dialog's name typed, OK.
+    ov::ShowCategoryList();
+    ASSERT_TRUE(waitFor([] { return ov::categoryListWindow() && ov::categoryListWindow()->isVisible(); }));
+    ov::frmCatList* cats = ov::categoryListWindow();
+    modals->expect(QStringLiteral("the category dialog"), windowOfClass("ov::dlgEditCategory"), [](QWidget* w) {
+        auto* dialog = static_cast<ov::dlgEditCategory*>(w);
+        RealInput::click(dialog->txtName);
+        waitFor([dialog] { return dialog->txtName->hasFocus(); }, 3000);
+        RealInput::type(QStringLiteral("Pets"));
+        waitFor([dialog] { return dialog->txtName->text() == QLatin1String("Pets"); }, 3000);
+        RealInput::click(dialog->btnOK);
+    });
+    RealInput::click(cats->button(0));   // &New
+    ASSERT_TRUE(modals->waitUntilMet());
+    EXPECT_TRUE(waitFor([&] { return currentName(cats, "CatName") == QLatin1String("Pets"); }, 3000))
+        << "after New the current category is \"" << currentName(cats, "CatName").toStdString() << "\"";
+    QPointer<QWidget> frame(cats->parentWidget());
+    frame->close();
+    ASSERT_TRUE(waitFor([frame] { return !frame; }));
+
+    // A location: the wizard's name and capacity, its steps to Finish.
+    ov::ShowLocationList();
+    ASSERT_TRUE(waitFor([] { return ov::locationListWindow() && ov::locationListWindow()->isVisible(); }));
+    ov::frmLocList* locs = ov::locationListWindow();
+    modals->expect(QStringLiteral("the location wizard"), windowOfClass("ov::dlgLocationWiz"), [](QWidget* w) {
+        auto* wizard = static_cast<ov::dlgLocationWiz*>(w);
+        wizard->txtName[1]->setText(QStringLiteral("Attic shelf"));
+        wizard->txtCapacity[1]->setText(QStringLiteral("12"));
+        for (int i = 0; i < 8 && wizard->isVisible(); ++i) {
+            const bool finish = wizard->btnForward->text().remove(QLatin1Char('&')) == QLatin1String("Finish");
+            RealInput::click(wizard->btnForward);
+            QTest::qWait(150);
+            if (finish)
+                break;
+        }
+    });
+    modals->allow(QStringLiteral("a word from the location wizard"), windowOfClass("QMessageBox"),
+                  clickButton(QStringLiteral("OK")));
+    RealInput::click(locs->button(0));   // &New
+    ASSERT_TRUE(modals->waitUntilMet());
+    EXPECT_TRUE(waitFor([&] { return currentName(locs, "LocName") == QLatin1String("Attic shelf"); }, 3000))
+        << "after New the current location is \"" << currentName(locs, "LocName").toStdString() << "\"";
+    frame = locs->parentWidget();
+    frame->close();
+    ASSERT_TRUE(waitFor([frame] { return !frame; }));
 }
 
 } // namespace
