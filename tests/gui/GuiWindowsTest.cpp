@@ -11,6 +11,7 @@
 
 #include "app/Startup.h"
 #include "app/frmMain.h"
+#include "browser/BrowserGrid.h"
 #include "browser/frmBrowser.h"
 #include "browser/frmCatList.h"
 #include "browser/frmLocList.h"
@@ -19,7 +20,9 @@
 #include "ui/grid/DataGrid.h"
 #include "wizards/dlgLocationWiz.h"
 #include "browser/frmFind2.h"
+#include "app/StatusPanels.h"
 #include "data/access/CurrentDatabase.h"
+#include "filing/FilingHooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +30,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -299,6 +303,69 @@ TEST_F(GuiWindowsTest, NewInAListMakesTheNewEntryCurrent)
     EXPECT_TRUE(waitFor([&] { return currentName(locs, "LocName") == QLatin1String("Attic shelf"); }, 3000))
         << "after New the current location is \"" << currentName(locs, "LocName").toStdString() << "\"";
     frame = locs->parentWidget();
+    frame->close();
+    ASSERT_TRUE(waitFor([frame] { return !frame; }));
+}
+
+TEST_F(GuiWindowsTest, TheBrowserComesBackOnItsLocationsViewWithItsTabsAfterARestart)
+{
+    const auto tabsShow = [](QString* why) {
+        ov::frmBrowser* b = browser();
+        if (!b || !b->tabView->isVisible() || b->tabView->count() == 0) {
+            *why = QStringLiteral("no tab strip");
+            return false;
+        }
+        const int current = b->tabView->currentIndex();
+        const QRect shown = b->tabView->tabRect(current).intersected(b->tabView->rect());
+        *why = QStringLiteral("tab %1 \"%2\" at %3,%4 %5 px wide in a strip of %6 px")
+                   .arg(current)
+                   .arg(b->tabView->tabText(current))
+                   .arg(b->tabView->tabRect(current).x())
+                   .arg(b->tabView->tabRect(current).y())
+                   .arg(b->tabView->tabRect(current).width())
+                   .arg(b->tabView->width());
+        return shown.width() >= b->tabView->tabRect(current).width() - 1 && shown.width() > 10;
+    };
+    for (int round = 0; round < 3; ++round) {
+        mainWin()->activateWindow();
+        ASSERT_TRUE(waitFor([] { return mainWin()->isActiveWindow(); }));
+        RealInput::keys(QStringLiteral("ctrl+b"));
+        ASSERT_TRUE(waitFor([] { return browser() && browser()->isVisible() && browser()->Grid1->rowCount() > 0; }))
+            << round;
+        EXPECT_EQ(browser()->viewTypeShown(), QStringLiteral("LOCATIONS"));
+        QString why;
+        EXPECT_TRUE(waitFor([&] { return tabsShow(&why); }, 3000)) << "round " << round << ": " << why.toStdString();
+        screenshot(QStringLiteral("w03-browser-after-restart-%1").arg(round));
+        // The program ends with the browser open and starts again.
+        ov::ShutDown();
+        ASSERT_FALSE(browser());
+        ov::ResetStartupState();
+        ov::InstallProgramServices(program->prompter);
+        ASSERT_TRUE(start()) << round;
+    }
+}
+
+TEST_F(GuiWindowsTest, TheBrowsersColumnHelpGoesWithTheBrowsersActivation)
+{
+    mainWin()->activateWindow();
+    RealInput::keys(QStringLiteral("ctrl+b"));
+    ASSERT_TRUE(waitFor([] { return browser() && browser()->isVisible() && browser()->Grid1->rowCount() > 0; }));
+    ov::frmBrowser* b = browser();
+    QTableView* grid = b->Grid1->view();
+    const auto status = [] { return mainWin()->statusPanels()->message(); };
+    RealInput::click(grid->viewport(), grid->visualRect(grid->model()->index(1, ov::ColLocation)).center());
+    ASSERT_TRUE(waitFor([&] { return !status().trimmed().isEmpty(); }, 3000)) << "no column help in the browser";
+    const QString help = status();
+
+    ov::ShowTransfersForm();
+    ASSERT_TRUE(waitFor([] { return ov::transfersWindow() && ov::transfersWindow()->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return status() != help; }, 3000)) << "the column help stays when the transfers window opens";
+    // What a confirmation or a deletion in the transfers window does to the
+    // browser behind it.
+    ov::refreshBrowserData();
+    QTest::qWait(200);
+    EXPECT_NE(status(), help) << "the browser's column help came back while the transfers window is active";
+    QPointer<QWidget> frame(ov::transfersWindow()->parentWidget());
     frame->close();
     ASSERT_TRUE(waitFor([frame] { return !frame; }));
 }
