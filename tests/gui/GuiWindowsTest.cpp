@@ -23,13 +23,17 @@
 #include "app/StatusPanels.h"
 #include "data/access/CurrentDatabase.h"
 #include "filing/FilingHooks.h"
+#include "ui/HelpTopics.h"
+#include "ui/HelpViewer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTableView>
 #include <QMdiSubWindow>
@@ -76,6 +80,29 @@ bool holdsFor(const std::function<bool()>& condition, int ms)
         QTest::qWait(50);
     }
     return condition();
+}
+
+// The top-level windows from the bottom up, as the window manager stacks
+// them (their X window numbers).
+QList<qulonglong> stackingOrder()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    xprop.waitForFinished(5000);
+    const QString text = QString::fromLatin1(xprop.readAllStandardOutput());
+    QList<qulonglong> order;
+    const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto m = id.globalMatch(text); m.hasNext();)
+        order << m.next().captured(0).toULongLong(nullptr, 16);
+    return order;
+}
+
+bool stackedAbove(QWidget* upper, QWidget* lower)
+{
+    const QList<qulonglong> order = stackingOrder();
+    const qsizetype u = order.indexOf(qulonglong(upper->winId()));
+    const qsizetype l = order.indexOf(qulonglong(lower->winId()));
+    return u >= 0 && l >= 0 && u > l;
 }
 
 class GuiWindowsTest : public ::testing::Test {
@@ -326,6 +353,8 @@ TEST_F(GuiWindowsTest, TheBrowserComesBackOnItsLocationsViewWithItsTabsAfterARes
                    .arg(b->tabView->width());
         return shown.width() >= b->tabView->tabRect(current).width() - 1 && shown.width() > 10;
     };
+    modals->allow(QStringLiteral("the sample-database note"), warnOnceSaying(QStringLiteral("A sample database")),
+                  clickButton(QStringLiteral("OK")));
     for (int round = 0; round < 3; ++round) {
         mainWin()->activateWindow();
         ASSERT_TRUE(waitFor([] { return mainWin()->isActiveWindow(); }));
@@ -368,6 +397,30 @@ TEST_F(GuiWindowsTest, TheBrowsersColumnHelpGoesWithTheBrowsersActivation)
     QPointer<QWidget> frame(ov::transfersWindow()->parentWidget());
     frame->close();
     ASSERT_TRUE(waitFor([frame] { return !frame; }));
+}
+
+TEST_F(GuiWindowsTest, HelpFromTheFindDialogComesInFrontOfIt)
+{
+    mainWin()->activateWindow();
+    ASSERT_TRUE(waitFor([] { return mainWin()->isActiveWindow(); }));
+    RealInput::keys(QStringLiteral("ctrl+f"));
+    ASSERT_TRUE(waitFor([] { return ov::findDialog() && ov::findDialog()->isActiveWindow(); }));
+    QPointer<ov::frmFind2> find(ov::findDialog());
+    RealInput::click(find->btnHelp);
+    ASSERT_TRUE(waitFor([] { return ov::helpViewerWindow() && ov::helpViewerWindow()->isVisible(); }));
+    QPointer<ov::HelpViewer> help(ov::helpViewerWindow());
+    EXPECT_TRUE(waitFor([help, find] { return help && find && stackedAbove(help, find); }, 3000))
+        << "the help window stands behind the Find dialog";
+    EXPECT_TRUE(waitFor([help] { return help && help->isActiveWindow(); }, 3000));
+    screenshot(QStringLiteral("w04-help-from-find"));
+    EXPECT_FALSE(help->windowTitle().contains(QLatin1String("Help - Orvane Help"))) << help->windowTitle().toStdString();
+    // The contents page.
+    ov::showHelpViewer(ov::kHelpCommandContents, 0);
+    ASSERT_TRUE(waitFor([help] { return help && !help->currentTitle().isEmpty(); }, 3000));
+    EXPECT_FALSE(help->windowTitle().contains(QLatin1String("Help - Orvane Help"))) << help->windowTitle().toStdString();
+    help->close();
+    find->close();
+    ASSERT_TRUE(waitFor([help, find] { return (!help || !help->isVisible()) && (!find || !find->isVisible()); }));
 }
 
 } // namespace
