@@ -10,6 +10,7 @@
 #include "GuiProgram.h"
 
 #include "app/Startup.h"
+#include "app/Toolbar.h"
 #include "app/frmMain.h"
 #include "browser/BrowserGrid.h"
 #include "browser/frmBrowser.h"
@@ -28,7 +29,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
@@ -421,6 +424,28 @@ TEST_F(GuiWindowsTest, HelpFromTheFindDialogComesInFrontOfIt)
     help->close();
     find->close();
     ASSERT_TRUE(waitFor([help, find] { return (!help || !help->isVisible()) && (!find || !find->isVisible()); }));
+}
+
+TEST_F(GuiWindowsTest, AClickIntoTheFastFindBoxSelectsItsText)
+{
+    QComboBox* box = mainWin()->cboFastFind();
+    mainWin()->activateWindow();
+    ASSERT_TRUE(waitFor([] { return mainWin()->isActiveWindow(); }));
+    box->setEditText(QStringLiteral("Kestrel"));
+    // The focus elsewhere in the main window, then a click into the box.
+    mainWin()->toolbar()->button(1)->setFocus();
+    ASSERT_TRUE(waitFor([box] { return !box->hasFocus(); }, 3000));
+    RealInput::click(box->lineEdit());
+    ASSERT_TRUE(waitFor([box] { return box->lineEdit()->hasFocus(); }));
+    EXPECT_TRUE(waitFor([box] { return box->lineEdit()->selectedText() == QLatin1String("Kestrel"); }, 3000))
+        << "selected after the click: \"" << box->lineEdit()->selectedText().toStdString() << "\"";
+    RealInput::type(QStringLiteral("Receipt"));
+    EXPECT_TRUE(waitFor([box] { return box->currentText() == QLatin1String("Receipt"); }, 3000))
+        << "the box holds \"" << box->currentText().toStdString() << "\"";
+    // A second click into the box that has the focus places the cursor.
+    RealInput::click(box->lineEdit(), QPoint(4, box->lineEdit()->height() / 2));
+    EXPECT_TRUE(waitFor([box] { return box->lineEdit()->selectedText().isEmpty(); }, 3000));
+    box->setEditText(QString());
 }
 
 } // namespace

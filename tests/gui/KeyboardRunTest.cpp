@@ -731,6 +731,9 @@ TEST_F(KeyboardRun, ClosesTheWindowsWithCtrlF4AndTypingGoesToTheFastFindBox)
     ASSERT_TRUE(soon([box] { return QApplication::focusWidget() == box; },
                      QStringLiteral("the fast-find box has the focus when the last child window closed")));
     ASSERT_TRUE(typeInto(box, QStringLiteral("tax"), [box] { return box->currentText(); }));
+    // The box took the focus with its last search selected: typed over.
+    EXPECT_TRUE(holds(box->currentText() == QLatin1String("tax"),
+                      QStringLiteral("the typing went onto the last search: '%1'").arg(box->currentText())));
 }
 
 // Last: a check still listed as awaiting its fix that passed now.
