@@ -288,7 +288,23 @@ protected:
         press(QStringLiteral("alt+n"));
         ASSERT_TRUE(focusOn(w->txtDate[1], QStringLiteral("the date box of step 4")));
         if (filing) {
+            // A day the month does not have: Next says so and stays, as
+            // leaving the box does.
+            ASSERT_TRUE(typeInto(w->txtDate[1], QStringLiteral("2/30/2027"), [w] { return w->txtDate[1]->text(); }));
+            modals->expect(QStringLiteral("the message that the date is not valid"),
+                           messageSaying(QStringLiteral("Please enter a valid date")), pressKeys(QStringLiteral("Return")));
+            press(QStringLiteral("alt+n"));
+            EXPECT_TRUE(soon([] {
+                QWidget* modal = QApplication::activeModalWidget();
+                return modals->unmet().isEmpty() && !(modal && modal->inherits("QMessageBox"));
+            },
+                             QStringLiteral("Alt+N (&Next) with 2/30/2027 in the date box says it is not valid")));
+            ASSERT_TRUE(focusOn(w->txtDate[1], QStringLiteral("the date box of step 4 after the message")));
+            EXPECT_TRUE(holds(w->btnForward->text() == QLatin1String("&Next"), QStringLiteral("the step stays")));
+            press(QStringLiteral("ctrl+a"));
             ASSERT_TRUE(typeInto(w->txtDate[1], kDateTyped, [w] { return w->txtDate[1]->text(); }));
+            ASSERT_TRUE(holds(w->txtDate[1]->text() == kDateTyped,
+                              QStringLiteral("the corrected date replaced the wrong one: '%1'").arg(w->txtDate[1]->text())));
         }
         press(QStringLiteral("alt+n"));
         ASSERT_TRUE(soon([w] { return w->btnForward->text() == QLatin1String("&Finish"); },
