@@ -257,7 +257,7 @@ std::vector<MainCommand> buildCommandTable()
                   [] { return true; }}},
         {.kind = Kind::Entry, .name = "mnuChangePassword", .menu = "mnuFile", .caption = "Change Database &Password...",
          .does = calls([](frmMain& w) { ShowChangePasswordDialog(&w); }), .shown = shown::withDatabase, .writes = true},
-        {.kind = Kind::Entry, .name = "mnuEmptyTrash", .menu = "mnuFile", .caption = "&Empty the Trash ...",
+        {.kind = Kind::Entry, .name = "mnuEmptyTrash", .menu = "mnuFile", .caption = "Empty the &Trash ...",
          .does = calls([] { EmptyTheTrashCommand(); }), .shown = shown::withDatabase, .writes = true},
         {.kind = Kind::Separator, .name = "mnuFileSep2", .menu = "mnuFile", .shown = shown::withDatabase},
         {.kind = Kind::Entry, .name = "mnuPrinterSetup", .menu = "mnuFile", .caption = "Printer &Setup ...",
@@ -394,7 +394,7 @@ std::vector<MainCommand> buildCommandTable()
         {.kind = Kind::Separator, .name = "mnuReportsSep2", .menu = "mnuReports"},
         {.kind = Kind::Entry, .name = "mnuPrintBrowser", .menu = "mnuReports", .caption = "Print Browser Contents",
          .does = onlyWhen(hook(&H::printBrowserReport), browserLoaded)},
-        {.kind = Kind::Entry, .name = "mnuPrintLabels", .menu = "mnuReports", .caption = "Print &Labels ...",
+        {.kind = Kind::Entry, .name = "mnuPrintLabels", .menu = "mnuReports", .caption = "&Print Labels ...",
          .does = hook(&H::showLabelWizard)},
 
         {.kind = Kind::Menu, .name = "mnuWindow", .caption = "&Window", .shown = shown::withDatabaseMenu,
