@@ -448,6 +448,36 @@ TEST_F(GuiWindowsTest, AClickIntoTheFastFindBoxSelectsItsText)
     box->setEditText(QString());
 }
 
+TEST_F(GuiWindowsTest, APastActionDateToBeCorrectedStaysInItsCell)
+{
+    mainWin()->activateWindow();
+    RealInput::keys(QStringLiteral("ctrl+b"));
+    ASSERT_TRUE(waitFor([] { return browser() && browser()->isVisible() && browser()->Grid1->rowCount() > 1; }));
+    ov::frmBrowser* b = browser();
+    QTableView* grid = b->Grid1->view();
+    RealInput::click(grid->viewport(), grid->visualRect(grid->model()->index(0, ov::ColActionDate)).center());
+    ASSERT_TRUE(waitFor([b] { return b->Grid1->col() == ov::ColActionDate && b->Grid1->row() == 0; }, 3000));
+    const QString typed = QStringLiteral("1/2/20");
+    RealInput::type(typed);
+    const auto editor = [grid]() -> QLineEdit* {
+        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return b->Grid1->isEditing() && editor() && editor()->text() == typed; }, 3000));
+    modals->expect(QStringLiteral("the question about a past date"), messageSaying(QStringLiteral("before today's date")),
+                   clickButton(QStringLiteral("Yes")));
+    RealInput::keys(QStringLiteral("Return"));
+    ASSERT_TRUE(modals->waitUntilMet());
+    EXPECT_TRUE(waitFor([&] { return b->Grid1->isEditing() && editor() && editor()->text() == typed && editor()->hasFocus(); }, 3000))
+        << "after Yes the cell holds \"" << (editor() ? editor()->text().toStdString() : std::string("no editor"))
+        << "\" (editing: " << b->Grid1->isEditing() << ", focus: "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << ")";
+    RealInput::keys(QStringLiteral("Escape"));
+    waitFor([b] { return !b->Grid1->isEditing(); }, 3000);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
