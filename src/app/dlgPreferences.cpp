@@ -169,7 +169,13 @@ QWidget* dlgPreferences::shutdownPage()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     chkPromptForBackup = check(QStringLiteral("&Prompt for database backup"), "chkPromptForBackup", page);
-    chkAutoRestart = check(QStringLiteral("&Restart if running when Windows closes"), "chkAutoRestart", page);
+    // What ends the program with the system is the desktop session here.
+#ifdef Q_OS_WIN
+    const QString restart = QStringLiteral("&Restart if running when Windows closes");
+#else
+    const QString restart = QStringLiteral("&Restart if running when the desktop session ends");
+#endif
+    chkAutoRestart = check(restart, "chkAutoRestart", page);
     layout->addWidget(chkPromptForBackup);
     layout->addWidget(chkAutoRestart);
     layout->addStretch(1);
