@@ -19,6 +19,8 @@
 #include "browser/frmTransfers.h"
 #include "browser/dlgEditCategory.h"
 #include "ui/grid/DataGrid.h"
+#include "ui/grid/GridColumn.h"
+#include "ui/grid/GridDelegate.h"
 #include "wizards/dlgLocationWiz.h"
 #include "browser/frmFind2.h"
 #include "app/StatusPanels.h"
@@ -476,6 +478,50 @@ TEST_F(GuiWindowsTest, APastActionDateToBeCorrectedStaysInItsCell)
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << ")";
     RealInput::keys(QStringLiteral("Escape"));
     waitFor([b] { return !b->Grid1->isEditing(); }, 3000);
+}
+
+TEST_F(GuiWindowsTest, TheDefaultLocationColumnShowsTheSamplesNamesWhole)
+{
+    if (QGuiApplication::primaryScreen()->geometry().width() < 1280)
+        GTEST_SKIP() << "the default widths are made for 1280 pixels";
+    mainWin()->activateWindow();
+    RealInput::keys(QStringLiteral("ctrl+b"));
+    ASSERT_TRUE(waitFor([] { return browser() && browser()->isVisible() && browser()->Grid1->rowCount() > 0; }));
+    ov::frmBrowser* b = browser();
+    if (b->viewTypeShown() != QLatin1String("LOCATIONS")) {
+        b->chooseViewType(0);
+        ASSERT_TRUE(waitFor([b] { return b->viewTypeShown() == QLatin1String("LOCATIONS"); }));
+    }
+    QTableView* grid = b->Grid1->view();
+    const QFontMetrics fm(grid->font());
+    QStringList cut;
+    for (int tab = 0; tab < b->tabView->count(); ++tab) {
+        b->chooseViewTab(tab);
+        waitFor([b] { return b->Grid1->rowCount() > 0; }, 3000);
+        for (int row = 0; row < b->Grid1->rowCount() && row < 40; ++row) {
+            const QString text = b->Grid1->cellText(row, ov::ColLocation);
+            QRect area = grid->visualRect(grid->model()->index(row, ov::ColLocation));
+            if (!area.isValid())
+                area = QRect(0, 0, grid->columnWidth(ov::ColLocation), 20);
+            const auto parts = ov::GridDelegate::layOutTail(fm, area.adjusted(4, 0, -4, 0), text,
+                                                            b->Grid1->column(ov::ColLocation).keptTail());
+            if (parts.head.contains(QChar(0x2026)) && !cut.contains(text.simplified()))
+                cut << text.simplified();
+        }
+    }
+    EXPECT_TRUE(cut.isEmpty()) << "cut in a " << grid->columnWidth(ov::ColLocation) << "-pixel column: "
+                               << cut.join(QStringLiteral(", ")).toStdString();
+    // The location tabs shown fit their strip beside the arrows.
+    const auto tabsWidth = [b] {
+        QRect tabs;
+        for (int i = 0; i < b->tabView->count(); ++i)
+            if (b->tabView->isTabVisible(i))
+                tabs |= b->tabView->tabRect(i);
+        return tabs.width();
+    };
+    EXPECT_TRUE(waitFor([&] { return tabsWidth() <= b->tabView->width(); }, 2000))
+        << "the tabs shown are cut off: " << tabsWidth() << " px in a strip of " << b->tabView->width();
+    screenshot(QStringLiteral("w05-location-column"));
 }
 
 } // namespace
