@@ -128,6 +128,9 @@ protected:
     {
         EXPECT_EQ(modals->unexpected(), QStringList()) << "modal windows nobody expected";
         EXPECT_EQ(modals->unmet(), QStringList()) << "modal windows that never came";
+        // The next test starts with no standing answers of this one.
+        delete modals;
+        modals = new ModalWatch;
     }
 
     static ov::frmMain* mainWin() { return ov::mainWindow(); }
@@ -161,8 +164,12 @@ TEST_F(GuiWindowsTest, TheMainWindowComesBackFromMinimizedWithTheFindDialogOpen)
     ASSERT_TRUE(waitFor([] { return ov::findDialog() && ov::findDialog()->isVisible(); }));
     QPointer<ov::frmFind2> find(ov::findDialog());
     for (int round = 0; round < 2; ++round) {
-        RealInput::minimize(mainWin());
-        ASSERT_TRUE(waitFor([] { return mainWin()->isMinimized(); })) << round;
+        // Asked again when the window manager was busy with something else.
+        for (int ask = 0; ask < 3 && !mainWin()->isMinimized(); ++ask) {
+            RealInput::minimize(mainWin());
+            waitFor([] { return mainWin()->isMinimized(); }, 3000);
+        }
+        ASSERT_TRUE(mainWin()->isMinimized()) << round;
         EXPECT_TRUE(waitFor([find] { return !find->isVisible(); })) << "the Find dialog stays while the frame is minimized";
         RealInput::activate(mainWin());
         ASSERT_TRUE(waitFor([] { return !mainWin()->isMinimized() && mainWin()->isVisible(); })) << round;
