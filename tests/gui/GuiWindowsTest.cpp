@@ -363,7 +363,13 @@ TEST_F(GuiWindowsTest, TheBrowserComesBackOnItsLocationsViewWithItsTabsAfterARes
                    .arg(b->tabView->tabRect(current).y())
                    .arg(b->tabView->tabRect(current).width())
                    .arg(b->tabView->width());
-        return shown.width() >= b->tabView->tabRect(current).width() - 1 && shown.width() > 10;
+        QRect all;
+        for (int i = 0; i < b->tabView->count(); ++i)
+            if (b->tabView->isTabVisible(i))
+                all |= b->tabView->tabRect(i);
+        *why += QStringLiteral(", the tabs shown %1 px wide").arg(all.width());
+        return shown.width() >= b->tabView->tabRect(current).width() - 1 && shown.width() > 10
+               && all.width() <= b->tabView->width();
     };
     modals->allow(QStringLiteral("the sample-database note"), warnOnceSaying(QStringLiteral("A sample database")),
                   clickButton(QStringLiteral("OK")));
@@ -377,6 +383,9 @@ TEST_F(GuiWindowsTest, TheBrowserComesBackOnItsLocationsViewWithItsTabsAfterARes
         QString why;
         EXPECT_TRUE(waitFor([&] { return tabsShow(&why); }, 3000)) << "round " << round << ": " << why.toStdString();
         screenshot(QStringLiteral("w03-browser-after-restart-%1").arg(round));
+        // The next start comes back on another tab: the last, then the first.
+        browser()->chooseViewTab(round == 0 ? browser()->tabView->count() - 1 : 0);
+        QTest::qWait(100);
         // The program ends with the browser open and starts again.
         ov::ShutDown();
         ASSERT_FALSE(browser());
