@@ -232,7 +232,7 @@ std::vector<MainCommand> buildCommandTable()
          .does = direct([](frmMain& w) { ShowDatabaseProperties(&w); })},
         {.kind = Kind::Entry, .name = "mnuChangePassword", .menu = "mnuFile", .caption = "Change Database &Password...",
          .does = calls([](frmMain& w) { ShowChangePasswordDialog(&w); }), .shown = shown::withDatabase, .writes = true},
-        {.kind = Kind::Entry, .name = "mnuEmptyTrash", .menu = "mnuFile", .caption = "&Empty the Trash ...",
+        {.kind = Kind::Entry, .name = "mnuEmptyTrash", .menu = "mnuFile", .caption = "Empty the &Trash ...",
          .does = calls([] { EmptyTheTrashCommand(); }), .shown = shown::withDatabase, .writes = true},
         {.kind = Kind::Separator, .name = "mnuFileSep2", .menu = "mnuFile", .shown = shown::withDatabase},
         {.kind = Kind::Entry, .name = "mnuPrinterSetup", .menu = "mnuFile", .caption = "Printer &Setup ...",
@@ -369,7 +369,7 @@ std::vector<MainCommand> buildCommandTable()
         {.kind = Kind::Separator, .name = "mnuReportsSep2", .menu = "mnuReports"},
         {.kind = Kind::Entry, .name = "mnuPrintBrowser", .menu = "mnuReports", .caption = "Print Browser Contents",
          .does = notBuilt()},
-        {.kind = Kind::Entry, .name = "mnuPrintLabels", .menu = "mnuReports", .caption = "Print &Labels ...",
+        {.kind = Kind::Entry, .name = "mnuPrintLabels", .menu = "mnuReports", .caption = "&Print Labels ...",
          .does = notBuilt()},
 
         {.kind = Kind::Menu, .name = "mnuWindow", .caption = "&Window", .shown = shown::withDatabaseMenu,

@@ -65,25 +65,25 @@ PreferenceValues ReadPreferences()
 {
     const Options& o = options();
     PreferenceValues v;
-    // Ticked for any value that is on, as SetCheckBox ticks them.
-    v.editGrids = o.EditGrids != 0;
-    v.showTips = o.ShowTips != 0;
-    v.showOpenItems = o.ShowOpenItems != 0;
-    v.showAllLocationsTab = o.ShowAllLocationsTab != 0;
-    v.showStatusBar = o.ShowStatusBar != 0;
-    v.showToolTips = o.ShowToolTips != 0;
+    // Ticked for any value that is on, as every other use reads them.
+    v.editGrids = Options::isOn(o.EditGrids);
+    v.showTips = Options::isOn(o.ShowTips);
+    v.showOpenItems = Options::isOn(o.ShowOpenItems);
+    v.showAllLocationsTab = Options::isOn(o.ShowAllLocationsTab);
+    v.showStatusBar = Options::isOn(o.ShowStatusBar);
+    v.showToolTips = Options::isOn(o.ShowToolTips);
     v.reminderHorizon = QString::number(o.ReminderHorizon < 0 ? 7 : o.ReminderHorizon);
     v.defaultDatabase = isDatabaseOpen() ? CurrentDatabasePath() : QString();
-    v.checkActionItems = o.CountActionItemsOnStartup != 0;
-    v.validateDatabase = o.SkipOpenRepair != -1;
-    v.promptForBackup = o.PromptForBackup != 0;
-    v.autoRestart = o.AutoReStart != 0;
+    v.checkActionItems = Options::isOn(o.CountActionItemsOnStartup);
+    v.validateDatabase = o.repairBeforeOpen();
+    v.promptForBackup = Options::isOn(o.PromptForBackup);
+    v.autoRestart = Options::isOn(o.AutoReStart);
     v.dataDir = directories().DataDir;
     v.backupDir = directories().BackupDir;
-    v.playSounds = o.PlaySounds != 0;
+    v.playSounds = Options::isOn(o.PlaySounds);
     for (size_t i = 0; i < kSoundEvents.size(); ++i)
         v.sounds[i] = ReadIni(QStringLiteral("Sounds"), QString::fromLatin1(kSoundEvents[i]));
-    v.confirmToss = o.ConfirmToss != 0;
+    v.confirmToss = Options::isOn(o.ConfirmToss);
     return v;
 }
 

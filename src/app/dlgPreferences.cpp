@@ -108,7 +108,7 @@ QWidget* dlgPreferences::generalPage()
     auto* layout = new QVBoxLayout(page);
     chkEditGrids = check(QStringLiteral("Allow Grid &Edits"), "chkEditGrids", page);
     chkShowTips = check(QStringLiteral("Show &Tips"), "chkShowTips", page);
-    chkShowOpenItems = check(QStringLiteral("Show &Open Items"), "chkShowOpenItems", page);
+    chkShowOpenItems = check(QStringLiteral("Show Open &Items"), "chkShowOpenItems", page);
     chkShowAllLocationsTab = check(QStringLiteral("Show &All Locations Tab"), "chkShowAllLocationsTab", page);
     chkShowStatusBar = check(QStringLiteral("Show &Status Bar"), "chkShowStatusBar", page);
     chkShowToolTips = check(QStringLiteral("Sho&w Tool Tips"), "chkShowToolTips", page);
@@ -116,7 +116,7 @@ QWidget* dlgPreferences::generalPage()
                            chkShowToolTips})
         layout->addWidget(box);
     auto* horizon = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("Reminders &Horizon (days)"), page);
+    auto* label = new QLabel(QStringLiteral("Reminders Horizon (&days)"), page);
     txtReminderHorizon = new QLineEdit(page);
     txtReminderHorizon->setObjectName(QStringLiteral("txtReminderHorizon"));
     txtReminderHorizon->setFixedWidth(txtReminderHorizon->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
@@ -143,7 +143,7 @@ QWidget* dlgPreferences::startupPage()
     row->addWidget(txtDefaultDatabase, 1);
     row->addWidget(btnBrowseDatabase);
     layout->addLayout(row);
-    chkCheckActionItems = check(QStringLiteral("&Check Action Items"), "chkCheckActionItems", page);
+    chkCheckActionItems = check(QStringLiteral("Chec&k Action Items"), "chkCheckActionItems", page);
     chkValidateDatabase = check(QStringLiteral("&Validate Database"), "chkValidateDatabase", page);
     layout->addWidget(chkCheckActionItems);
     layout->addWidget(chkValidateDatabase);
@@ -156,7 +156,13 @@ QWidget* dlgPreferences::shutdownPage()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     chkPromptForBackup = check(QStringLiteral("&Prompt for database backup"), "chkPromptForBackup", page);
-    chkAutoRestart = check(QStringLiteral("&Restart if running when Windows closes"), "chkAutoRestart", page);
+    // What ends the program with the system is the desktop session here.
+#ifdef Q_OS_WIN
+    const QString restart = QStringLiteral("&Restart if running when Windows closes");
+#else
+    const QString restart = QStringLiteral("&Restart if running when the desktop session ends");
+#endif
+    chkAutoRestart = check(restart, "chkAutoRestart", page);
     layout->addWidget(chkPromptForBackup);
     layout->addWidget(chkAutoRestart);
     layout->addStretch(1);

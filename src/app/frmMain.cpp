@@ -439,8 +439,12 @@ void frmMain::onMinimized()
 
 void frmMain::onRestored()
 {
-    if (QWidget* w = findDialog())
+    // The window manager minimized it with the frame, as it belongs to it;
+    // shown again as minimized, it would take the frame back down with it.
+    if (QWidget* w = findDialog()) {
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         w->show();
+    }
     // The tabs hidden with the frame come back with it.
     SetBrowserViewTabsHidden(false);
 }

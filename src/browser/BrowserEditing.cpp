@@ -22,6 +22,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableView>
 
 namespace ov {
@@ -200,6 +202,14 @@ void frmBrowser::gridHeadClick(int column)
 
 void frmBrowser::gridRowColChange()
 {
+    // A refresh behind another window moves the current cell too: the help
+    // is the active window's, so it stays that window's.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (!sub->mdiArea() || sub->mdiArea()->activeSubWindow() != sub)
+            return;
+    } else if (!isActiveWindow()) {
+        return;
+    }
     ShowStatusText(columnHelpText(Grid1->col()));
 }
 

@@ -237,7 +237,9 @@ void frmFind2::btnShowCalendarClick(int index)
 QString frmFind2::BuildFindQuery()
 {
     QString match = BuildMatchClause(txtTarget[0]->text());
-    if (!txtTarget[1]->text().isEmpty())
+    // A second text greyed out (the first one is empty) is out of the
+    // user's reach: it keeps its text for later but does not filter.
+    if (txtTarget[1]->isEnabled() && !txtTarget[1]->text().isEmpty())
         match += (optOr->isChecked() ? QStringLiteral(" OR  ") : QStringLiteral(" AND "))
                  + BuildMatchClause(txtTarget[1]->text());
     clsQuery query;

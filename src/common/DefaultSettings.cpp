@@ -108,9 +108,11 @@ void WriteDefaultSettings()
     for (const char* c : {"Status", "Item Name", "Keywords", "Category", "Loc", "Location", "Action Date"})
         WriteIni(bc, QLatin1String("Visible_") + QLatin1String(c), QStringLiteral("1"));
     WriteIni(bc, QStringLiteral("Width_Loc"), formatSingle(w / 10));
-    WriteIni(bc, QStringLiteral("Width_Location"), formatSingle(w / 10));
+    // The Location column holds a location's name and its container number:
+    // room for "Cabinet drawer 10" whole, taken from the wide Keywords column.
+    WriteIni(bc, QStringLiteral("Width_Location"), formatSingle(w * 2 / 15));
     WriteIni(bc, QStringLiteral("Width_Item Name"), formatSingle(w / 5));
-    WriteIni(bc, QStringLiteral("Width_Keywords"), formatSingle(w / 3));
+    WriteIni(bc, QStringLiteral("Width_Keywords"), formatSingle(w * 3 / 10));
     WriteIni(bc, QStringLiteral("Width_Category"), formatSingle(w / 10));
     WriteIni(bc, QStringLiteral("Width_Action Date"), formatSingle(w / 10));
     const QString tc = QStringLiteral("TransfersColumns");

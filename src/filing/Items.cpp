@@ -118,7 +118,7 @@ int TossSelectedRecords(const QList<int>& itemRecIDs)
         }
     }
     bool confirmAtOnce = true;
-    if (options().ConfirmToss == -1) {
+    if (Options::isOn(options().ConfirmToss)) {
         const QString question = itemRecIDs.size() < 2
             ? QStringLiteral("Do you want to require confirmation as a transfer to the Trash Location for the item you "
                              "have selected to Toss?")

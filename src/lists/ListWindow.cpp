@@ -235,6 +235,25 @@ void ListWindow::refreshRows(const QVariant& key)
     }
 }
 
+QList<QVariant> ListWindow::shownKeys()
+{
+    QList<QVariant> keys;
+    for (int r = 0; m_grid->ensureRow(r); ++r)
+        keys << m_grid->fieldValue(r, m_keyField);
+    return keys;
+}
+
+void ListWindow::makeNewRowCurrent(const QList<QVariant>& keysBefore)
+{
+    for (int r = 0; m_grid->ensureRow(r); ++r) {
+        if (!keysBefore.contains(m_grid->fieldValue(r, m_keyField))) {
+            m_grid->setRow(r);
+            selectRow(r);
+            return;
+        }
+    }
+}
+
 QWidget* ListWindow::frame()
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))

@@ -77,6 +77,10 @@ protected:
     void bindStatement(const QString& statement, const QVariant& key);
     void refreshRows(const QVariant& key);
     void refreshRows() { refreshRows(selectedKey()); }
+    // The keys of the rows shown; after a refresh, the first row whose key
+    // is not among those is made current (the entry just made).
+    QList<QVariant> shownKeys();
+    void makeNewRowCurrent(const QList<QVariant>& keysBefore);
     void setKeyField(const QString& field) { m_keyField = field; }
 
     // The window became the active child (its menu is shown by then).

@@ -84,8 +84,11 @@ void frmCatList::refreshAfterChange()
 
 void frmCatList::btnNewClick()
 {
-    EditCategory(std::nullopt, window());
+    const QList<QVariant> before = shownKeys();
+    const bool made = EditCategory(std::nullopt, window());
     refreshAfterChange();
+    if (made)
+        makeNewRowCurrent(before);
 }
 
 void frmCatList::btnEditClick()

@@ -80,8 +80,11 @@ void frmLocList::btnNewClick()
 {
     if (listGrid()->rowCount() == 0)
         return;
-    ShowLocationWizard(std::nullopt, window());
+    const QList<QVariant> before = shownKeys();
+    const bool made = ShowLocationWizard(std::nullopt, window());
     PopulateForm();
+    if (made)
+        makeNewRowCurrent(before);
     updateBrowser(QString());
 }
 

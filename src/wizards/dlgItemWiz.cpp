@@ -181,6 +181,17 @@ QWidget* dlgItemWiz::firstField(int element) const
     return txtName[element];
 }
 
+bool dlgItemWiz::stepFieldsValid(int step)
+{
+    QWidget* page = step >= 1 && step <= int(picStep.size()) ? picStep[size_t(step - 1)] : nullptr;
+    if (!page || !page->isAncestorOf(txtDate[1]))
+        return true;
+    m_inFocusCheck = true;
+    const bool valid = CheckDateField(txtDate[1]);
+    m_inFocusCheck = false;
+    return valid;
+}
+
 bool dlgItemWiz::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && !m_inFocusCheck && userMovedFocus(static_cast<QFocusEvent*>(event))) {

@@ -24,6 +24,7 @@ public:
     bool AddNewRecord() override;
     bool UpdateExistingRecord() override;
     QWidget* firstField(int element) const override;
+    bool stepFieldsValid(int step) override;
 
     // True when the summary fields may be saved; may add the category.
     bool ValidateItem();

@@ -26,6 +26,7 @@ public:
     // The wizard only makes new transfers.
     bool UpdateExistingRecord() override { return false; }
     QWidget* firstField(int element) const override;
+    bool stepFieldsValid(int step) override;
 
     // A target chosen that has an empty container.
     bool ValidateTransfer();
@@ -45,6 +46,9 @@ public:
 private:
     void copyFields(int from, int to);
     void actionDateChosen(int element, const QString& text);
+    // The action date box holds an entry of its list or a date; else 10007
+    // and the focus back in the box.
+    bool actionDateValid(int element);
 
     QList<int> m_rows;
 };

@@ -225,8 +225,13 @@ TEST_F(KeyboardTest, MenuBarByAltAloneAndF10AndSharedLettersInAMenu)
     EXPECT_EQ(QApplication::focusWidget(), child->edit);
     EXPECT_EQ(titleImage(), unmarked);
 
-    // In the File menu "&Export ..." and "&Empty the Trash ..." share E: each
-    // press moves to the next, none runs; also while Export is disabled.
+    // Two entries of a menu that share a letter (made so here: the menus
+    // give each entry a letter of its own), "&Export ..." and "&Empty the
+    // Trash ...": each press moves to the next, none runs; also while Export
+    // is disabled.
+    QAction* emptyTrash = m_window->menus()->action("mnuEmptyTrash");
+    const QString emptyTrashCaption = emptyTrash->text();
+    emptyTrash->setText(QStringLiteral("&Empty the Trash ..."));
     int emptied = 0;
     QObject::connect(m_window->menus()->action("mnuEmptyTrash"), &QAction::triggered, [&emptied] { ++emptied; });
     {
@@ -246,6 +251,7 @@ TEST_F(KeyboardTest, MenuBarByAltAloneAndF10AndSharedLettersInAMenu)
         press(Qt::Key_Escape);
     }
     EXPECT_EQ(emptied, 0);
+    emptyTrash->setText(emptyTrashCaption);
 
     // A letter of one entry alone runs it.
     int shownPreferences = 0;

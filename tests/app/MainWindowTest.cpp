@@ -222,7 +222,7 @@ TEST_F(MainWindowTest, MenuStatesShowTheEntriesOfTheTable)
                            QStringLiteral("C&heck and Repair Database"), QStringLiteral("I&mport"),
                            QStringLiteral("&Export ..."), QStringLiteral("&Backup Current Database ..."),
                            QStringLiteral("&Database Properties ..."), QStringLiteral("Change Database &Password..."),
-                           QStringLiteral("&Empty the Trash ..."),
+                           QStringLiteral("Empty the &Trash ..."),
                            QStringLiteral("-"), QStringLiteral("Printer &Setup ..."), QStringLiteral("-"),
                            QStringLiteral("E&xit")}));
     EXPECT_EQ(visibleEntries(m.menu("mnuFileNew")).size(), 3);

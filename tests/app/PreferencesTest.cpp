@@ -108,6 +108,9 @@ TEST_F(PreferencesTest, OpensWithWhatTheRecordsHold)
         tabs << d->SSTab1->tabText(i);
     EXPECT_EQ(tabs, (QStringList{QStringLiteral("General"), QStringLiteral("Startup"), QStringLiteral("Shutdown"),
                                  QStringLiteral("Directories"), QStringLiteral("Sounds"), QStringLiteral("Confirmations")}));
+#ifndef Q_OS_WIN
+    EXPECT_EQ(d->chkAutoRestart->text(), QStringLiteral("&Restart if running when the desktop session ends"));
+#endif
     EXPECT_EQ(d->txtReminderHorizon->text(), QStringLiteral("7")) << "a negative horizon shows as 7";
     EXPECT_FALSE(d->chkValidateDatabase->isChecked());
     EXPECT_TRUE(d->chkShowAllLocationsTab->isChecked());

@@ -189,6 +189,24 @@ TEST_F(SearchTest, FindCombinesTwoTextsWithOrAndAnd)
     EXPECT_EQ(ov::currentSearch().SQLStatement, before);
 }
 
+TEST_F(SearchTest, ASecondTextTheUserCannotReachDoesNotFilter)
+{
+    ov::ShowFindDialog();
+    ov::frmFind2* dlg = ov::findDialog();
+    ASSERT_TRUE(dlg);
+    dlg->optAnd->setChecked(true);
+    dlg->txtTarget[0]->setText(QStringLiteral("travel"));
+    dlg->txtTarget[1]->setText(QStringLiteral("2027"));
+    // The first text cleared: the second greys out, keeping its text.
+    dlg->txtTarget[0]->clear();
+    ASSERT_FALSE(dlg->txtTarget[1]->isEnabled());
+    ASSERT_EQ(dlg->txtTarget[1]->text(), QStringLiteral("2027"));
+    dlg->txtDate[0]->setText(QStringLiteral("1/10/27"));
+    dlg->txtDate[1]->setText(QStringLiteral("3/1/27"));
+    dlg->btnFindAllClick();
+    EXPECT_EQ(foundNames(), (QStringList{QStringLiteral("Electric"), QStringLiteral("Water")}));
+}
+
 TEST_F(SearchTest, FindByActionDatesAlone)
 {
     ov::ShowFindDialog();

@@ -38,55 +38,48 @@ TEST_F(OptionsTest, MissingFileGivesTheDefaults)
         EXPECT_EQ(v, 0);
 }
 
-TEST_F(OptionsTest, OnlyMinusOneTurnsOnEditGridsAndShowTips)
+TEST_F(OptionsTest, AnyNonZeroNumberTurnsAYesNoOptionOn)
 {
-    // text in the file -> EditGrids/ShowTips, ShowStatusBar, ReminderHorizon, PlaySounds
+    // text in the file -> each yes/no option (held as -1 or 0), ReminderHorizon
     struct Case {
         const char* text;
-        qint16 strict;
-        qint16 statusBar;
+        qint16 flag;            // an option that is off by default
+        qint16 flagOnByDefault; // ShowStatusBar, ShowToolTips
         qint16 horizon;
-        qint16 sounds;
     } cases[] = {
-        {"-1", -1, -1, -1, -1},
-        {"1", 0, 1, 1, 1},        // a hand-written 1: the status bar is shown, grids stay read-only
-        {" -1 ", -1, -1, -1, -1},  // blanks around a value are not part of it
-        {"0", 0, 0, 0, 0},
-        {"yes", 0, -1, 7, 0},
-        {"", 0, -1, 7, 0},
-        {"14", 0, 14, 14, 14},
-        {"2.5", 0, 2, 2, 2},      // rounded half to even
-        {"99999", 0, -1, 7, 0},   // too large for the field: default
-        {"0x1F", 0, -1, 7, 0},
-        {"inf", 0, -1, 7, 0},
+        {"-1", -1, -1, -1},
+        {"1", -1, -1, 1},      // a hand-written 1 is on, as -1 is
+        {" -1 ", -1, -1, -1},  // blanks around a value are not part of it
+        {"0", 0, 0, 0},
+        {"yes", 0, -1, 7},     // not a number: the default
+        {"", 0, -1, 7},
+        {"14", -1, -1, 14},
+        {"2.5", -1, -1, 2},    // rounded half to even
+        {"0.4", 0, 0, 0},
+        {"99999", 0, -1, 7},   // too large for the field: default
+        {"0x1F", 0, -1, 7},
+        {"inf", 0, -1, 7},
     };
+    const char* const offByDefault[] = {"EditGrids", "ShowTips", "ShowAllLocationsTab", "PromptForBackup",
+                                        "ShowStartupTips", "ShowOpenItems", "SkipOpenRepair",
+                                        "CountActionItemsOnStartup", "AutoReStart", "PlaySounds", "ConfirmToss"};
     for (const Case& c : cases) {
-        for (const char* key : {"EditGrids", "ShowTips", "ShowStatusBar", "ReminderHorizon", "PlaySounds"})
+        for (const char* key : offByDefault)
+            ASSERT_TRUE(WriteIni("AppOptions", key, c.text));
+        for (const char* key : {"ShowStatusBar", "ShowToolTips", "ReminderHorizon"})
             ASSERT_TRUE(WriteIni("AppOptions", key, c.text));
         LoadOptions();
-        EXPECT_EQ(options().EditGrids, c.strict) << c.text;
-        EXPECT_EQ(options().ShowTips, c.strict) << c.text;
-        EXPECT_EQ(options().ShowStatusBar, c.statusBar) << c.text;
-        EXPECT_EQ(options().ReminderHorizon, c.horizon) << c.text;
-        EXPECT_EQ(options().PlaySounds, c.sounds) << c.text;
+        const Options& o = options();
+        for (qint16 v : {o.EditGrids, o.ShowTips, o.ShowAllLocationsTab, o.PromptForBackup, o.ShowStartupTips,
+                         o.ShowOpenItems, o.SkipOpenRepair, o.CountActionItemsOnStartup, o.AutoReStart, o.PlaySounds,
+                         o.ConfirmToss})
+            EXPECT_EQ(v, c.flag) << c.text;
+        EXPECT_EQ(o.ShowStatusBar, c.flagOnByDefault) << c.text;
+        EXPECT_EQ(o.ShowToolTips, c.flagOnByDefault) << c.text;
+        EXPECT_EQ(o.ReminderHorizon, c.horizon) << c.text;
+        EXPECT_EQ(o.toolTipsShown(), c.flagOnByDefault != 0) << c.text;
+        EXPECT_EQ(o.repairBeforeOpen(), c.flag == 0) << c.text;
     }
-}
-
-TEST_F(OptionsTest, MinusOneOnlyUsesAgainstNonZeroUses)
-{
-    // A hand-written "1": on for the non-zero uses (the start-up tips among
-    // them), off for the -1-only ones.
-    writeBytes(d.ini(), "[AppOptions]\nShowToolTips=1\nShowStartupTips=1\nSkipOpenRepair=1\nShowOpenItems=1\n");
-    LoadOptions();
-    const Options& o = options();
-    EXPECT_FALSE(o.toolTipsShown());
-    EXPECT_TRUE(Options::isOn(o.ShowStartupTips));
-    EXPECT_TRUE(o.repairBeforeOpen());
-    EXPECT_TRUE(Options::isOn(o.ShowOpenItems));
-    writeBytes(d.ini(), "[AppOptions]\nShowToolTips=-1\nShowStartupTips=-1\nSkipOpenRepair=-1\n");
-    LoadOptions();
-    EXPECT_TRUE(o.toolTipsShown());
-    EXPECT_FALSE(o.repairBeforeOpen());
 }
 
 TEST_F(OptionsTest, SaveWritesAllFourteenKeysInOrderAndReadsBack)
@@ -116,7 +109,7 @@ TEST_F(OptionsTest, SaveWritesAllFourteenKeysInOrderAndReadsBack)
     const Options saved = o;
     o = Options();
     LoadOptions();
-    EXPECT_EQ(o.ShowStatusBar, 1);
+    EXPECT_EQ(o.ShowStatusBar, -1);   // the 1 written reads back as on
     EXPECT_EQ(o.ReminderHorizon, 30);
     EXPECT_EQ(o.SkipOpenRepair, -1);
     EXPECT_EQ(o.ShowAllLocationsTab, -1);

@@ -172,6 +172,21 @@ TEST_F(ItemsTest, TossesThatWaitOrAreCancelled)
     EXPECT_EQ(emptied(), 0);
 }
 
+TEST_F(ItemsTest, AnyValueOfTheConfirmationOptionThatIsOnAsks)
+{
+    const int a = fileItem(home, 1, QStringLiteral("Bank statement"));
+    for (qint16 on : {qint16(-1), qint16(1), qint16(2)}) {
+        ov::options().ConfirmToss = on;
+        prompts->expectMessage(ov::PromptAnswer::Cancel);
+        EXPECT_EQ(ov::TossSelectedRecords({a}), 0) << on;
+        EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("Do you want to require confirmation"))) << on;
+    }
+    ov::options().ConfirmToss = 0;
+    const int before = int(prompts->count());
+    EXPECT_EQ(ov::TossSelectedRecords({a}), 1);
+    EXPECT_EQ(int(prompts->count()), before) << "a toss with the option off asked";
+}
+
 TEST_F(ItemsTest, EmptyingTheTrashTwice)
 {
     const int a = fileItem(home, 1, QStringLiteral("Expired coupon"), QStringLiteral("junk"), taxes);

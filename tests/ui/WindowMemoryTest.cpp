@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 #include <memory>
 
 using namespace ov;
@@ -199,17 +200,31 @@ TEST_F(WindowMemoryTest, FractionalAndBadValues)
 TEST_F(WindowMemoryTest, NeverSavedOrScreenChangedCentresTopLevelWindows)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // Not shown yet, the window has no frame: room is left for the caption
+    // and borders the window system adds.
+    const auto framed = [](const QWidget& window) { return window.size() + QSize(8, captionHeightPixels() + 8); };
     QWidget w;
     w.setWindowTitle("Edit Category");
     w.setGeometry(0, 0, 300, 200);
     RestoreWindowPosition(&w);   // no Caption: never saved
-    EXPECT_EQ(w.frameGeometry().topLeft(), centredOn(screen, w.frameGeometry().size()));
+    EXPECT_EQ(w.frameGeometry().topLeft(), centredOn(screen, framed(w)));
 
     writeBytes(d.ini(), "[Edit Category]\nCaption=Edit Category\nTop=0\nLeft=0\n");
     w.move(5, 5);
     setResolutionChanged(true);
     RestoreWindowPosition(&w);
-    EXPECT_EQ(w.frameGeometry().topLeft(), centredOn(screen, w.frameGeometry().size()));
+    EXPECT_EQ(w.frameGeometry().topLeft(), centredOn(screen, framed(w)));
+
+    // Laid out by its layout only when shown: centred with that size.
+    QDialog dialog;
+    dialog.setWindowTitle("Edit Category");
+    auto* box = new QWidget(&dialog);
+    box->setMinimumSize(420, 260);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(box);
+    RestoreWindowPosition(&dialog);
+    EXPECT_GE(dialog.width(), 420);
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), centredOn(screen, framed(dialog)));
     setResolutionChanged(false);
     RestoreWindowPosition(&w);
     EXPECT_EQ(w.pos(), QPoint(0, 0));

@@ -163,4 +163,37 @@ TEST_F(TransferWizardTest, ASpecificDateTravelsBetweenTheViews)
     });
 }
 
+TEST_F(TransferWizardTest, AnActionDateThatIsNoDateStaysOnItsStepAndNothingIsWritten)
+{
+    fileItem(box, 1, QStringLiteral("Old 1"));
+    const int id = fileItem(cabinet, 4, QStringLiteral("Passport"));
+    prompts->expectMessage();
+    prompts->expectMessage();
+    const bool finished = run({id}, [](dlgXferWiz& w) {
+        wiztest::click(w.btnForward);
+        chooseTarget(w, 1, QStringLiteral("Box"));
+        wiztest::click(w.btnForward);
+        ASSERT_TRUE(w.cboActionDate[1]->isVisible());
+        w.cboActionDate[1]->setEditText(QStringLiteral("2/30/27"));
+        wiztest::click(w.btnForward);
+        EXPECT_TRUE(w.cboActionDate[1]->isVisible()) << "Next left the step with a day February does not have";
+        EXPECT_TRUE(w.cboActionDate[1]->hasFocus());
+        // The summary's box, at the finish.
+        wiztest::clickTab(w.SSTab1, 1);
+        w.cboActionDate[0]->setEditText(QStringLiteral("2/30/27"));
+        wiztest::click(w.btnForward);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.cboActionDate[0]->hasFocus());
+        // A frequency of the list and a date are taken.
+        w.cboActionDate[0]->setEditText(QStringLiteral("1 year"));
+        cancelForGood(w);
+    });
+    EXPECT_FALSE(finished);
+    ASSERT_EQ(prompts->count(), 2);
+    for (const QString& text : prompts->texts())
+        EXPECT_EQ(text, QStringLiteral("Please enter a valid date."));
+    EXPECT_EQ(status(cabinet, 4), ov::kStatusInUse);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Transfers")).toInt(), 0);
+}
+
 } // namespace

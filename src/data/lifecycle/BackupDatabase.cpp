@@ -166,6 +166,9 @@ bool BackupDatabaseTo(const QString& path)
     }
     recordBackupTime();
     HourglassStack().Pop();
+    // Said where the user looks after a long command: it worked, and where
+    // the copy is.
+    ShowStatusText(QStringLiteral("The backup database was written to '<%>'."), {target});
     return true;
 }
 

@@ -110,6 +110,18 @@ void CheckAndRepairDatabase()
     const QString path = AskOpenFileName(QStringLiteral("Select a file to repair"), QStringLiteral("Database"));
     if (path.isEmpty() || !FileExists(path))
         return;
+    // The open database is in use by this very instance, and the check
+    // cannot have it: closed first when the user agrees.
+    if (currentDatabase() && QFileInfo(path).canonicalFilePath() == QFileInfo(CurrentDatabasePath()).canonicalFilePath()) {
+        if (AskYesNo(QStringLiteral("'<%>' is the database open now.  It must be closed before it can be checked and "
+                                    "repaired.\n\nClose it and check it now?"),
+                     {path})
+            != PromptAnswer::Yes)
+            return;
+        CloseDatabase();
+        if (currentDatabase())
+            return;
+    }
     RepairDatabaseFile(path);
 }
 

@@ -124,4 +124,28 @@ TEST_F(DatabaseCommandsTest, RepairReportsSuccessAndFailure)
         << qPrintable(prompts->last().text);
 }
 
+TEST_F(DatabaseCommandsTest, CheckAndRepairOfTheOpenDatabaseOffersToCloseItFirst)
+{
+    const QString file = makeFilingFile();
+    ASSERT_TRUE(ov::OpenDatabaseFile(file));
+    // No: nothing is tried, the database stays open.
+    prompts->expectFile(file);
+    prompts->expectMessage(PromptAnswer::No);
+    ov::CheckAndRepairDatabase();
+    ASSERT_EQ(prompts->count(), 2);
+    EXPECT_EQ(prompts->last().text,
+              QStringLiteral("'%1' is the database open now.  It must be closed before it can be checked and "
+                             "repaired.\n\nClose it and check it now?")
+                  .arg(file));
+    EXPECT_TRUE(ov::currentDatabase());
+    // Yes: closed, then checked and repaired.
+    prompts->expectFile(file);
+    prompts->expectMessage(PromptAnswer::Yes);
+    prompts->expectMessage();
+    ov::CheckAndRepairDatabase();
+    ASSERT_EQ(prompts->count(), 5);
+    EXPECT_FALSE(ov::currentDatabase());
+    EXPECT_EQ(prompts->last().text, QStringLiteral("Database %1 was repaired successfully.").arg(file));
+}
+
 } // namespace
