@@ -4,6 +4,8 @@
 // its earlier 16-bit release ("OV"); the kind is the window's tag. It stays
 // open after an import, for the next one.
 
+#include "exchange/core/ImportData.h"
+
 #include <QDialog>
 #include <QString>
 

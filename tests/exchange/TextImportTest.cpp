@@ -6,7 +6,7 @@
 #include "data/access/CurrentDatabase.h"
 #include "engine/Dao.h"
 #include "engine/detail/Connection.h"
-#include "filing/FilingHooks.h"
+#include "filing/FilingEvents.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,13 +68,16 @@ TEST_F(TextImportTest, NumbersOneTwoSevenGiveThreeContainersAndCapacitySeven)
     const int loc = makeTarget(QStringLiteral("Cabinet"));
     const QString file = writeFile(QStringLiteral("in.txt"), "1,\"Taxes\",\"irs\"\r\n2,\"\",\"\"\r\n7,\"Deeds\",\"\"\r\n");
     const int nextBefore = scalar(QStringLiteral("SELECT NextID FROM IDTable WHERE TableName='Items'"));
-    int listRefreshed = 0, browserRefreshed = 0;
-    ov::filingHooks().refreshLocationList = [&] { ++listRefreshed; };
-    ov::filingHooks().refreshBrowser = [&] { ++browserRefreshed; };
+    int locationsChanged = 0;
+    QList<int> containersChanged;
+    QObject listener;
+    QObject::connect(&ov::filingNotifier(), &ov::FilingNotifier::locationsChanged, &listener,
+                     [&] { ++locationsChanged; });
+    QObject::connect(&ov::filingNotifier(), &ov::FilingNotifier::containersChanged, &listener,
+                     [&](int id) { containersChanged << id; });
     const ov::ImportOutcome out = importText(loc, QStringLiteral("Cabinet"), file);
-    ov::filingHooks() = ov::FilingHooks();
-    EXPECT_EQ(listRefreshed, 1);
-    EXPECT_EQ(browserRefreshed, 1);
+    EXPECT_EQ(locationsChanged, 1);
+    EXPECT_EQ(containersChanged, QList<int>{loc});
     EXPECT_TRUE(out.finished);
     EXPECT_EQ(out.count, 3);
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Finished importing 3 items into Cabinet")});

@@ -13,7 +13,7 @@
 #include "engine/Dao.h"
 #include "exchange/core/TextFormat.h"
 #include "filing/Containers.h"
-#include "filing/FilingHooks.h"
+#include "filing/FilingEvents.h"
 #include "filing/Transaction.h"
 
 #include <QDateTime>
@@ -108,8 +108,9 @@ bool updateCapacity(int locID, bool* gone)
 // Steps 10 and 11.
 void finish(const ImportRequest& r, ImportOutcome& out)
 {
-    refreshLocationList();
-    refreshBrowserData();
+    // The location has its containers and its capacity now.
+    emit filingNotifier().locationsChanged();
+    emit filingNotifier().containersChanged(r.targetLocID);
     ShowStatusText(9001);
     ShowMessage(QStringLiteral("Finished importing <%> items into <%>"), {out.count, r.targetName});
     out.finished = true;
