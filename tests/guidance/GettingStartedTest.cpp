@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -146,14 +147,21 @@ TEST(AboutBox, TellsTheBuildsVersionAndTheProgramFile)
     EXPECT_FALSE(box.findChild<QLabel*>("picSplash")->pixmap().isNull());
 }
 
-// Each RTF file we ship reads to the same words as the reference converter
-// gives for it.
+// Each RTF file we ship (the getting-started page and the tutorial's lists
+// as scripts/make-tutorial writes them) reads to the same words as the
+// reference converter gives for it.
 TEST(ShippedRtf, ReadsToTheSameTextAsUnrtf)
 {
     const QString unrtf = QStandardPaths::findExecutable("unrtf");
     if (unrtf.isEmpty())
         GTEST_SKIP() << "unrtf is not installed (scripts/setup installs it)";
     QStringList files = {QStringLiteral(OV_TEST_SOURCE_DIR "/resources/text/getting_started.rtf")};
+    QTemporaryDir lists;
+    ASSERT_EQ(QProcess::execute("python3", {OV_TEST_SOURCE_DIR "/scripts/tutorial-lists",
+                                            OV_TEST_SOURCE_DIR "/resources/tutorial", lists.path()}),
+              0);
+    for (int n = 1; n <= 14; ++n)
+        files << lists.filePath(QStringLiteral("List%1.rtf").arg(n));
     for (const QString& path : files) {
         SCOPED_TRACE(path.toStdString());
         QFile f(path);
