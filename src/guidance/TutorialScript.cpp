@@ -157,6 +157,16 @@ QString TutorialKeyCommand(int key)
 
 QString TutorialFolder()
 {
+    // Without a folder of its own the media set of the portable tree is
+    // used: Tutorial/ beside the Program folder, when it is there.
+    if (ReadIni(QStringLiteral("Files"), QStringLiteral("TutorialDir")).isEmpty()) {
+        const QDir program(programDir());
+        if (program.dirName().compare(QLatin1String("Program"), Qt::CaseInsensitive) == 0) {
+            const QString beside = QDir::cleanPath(program.filePath(QStringLiteral("../Tutorial")));
+            if (QFileInfo(beside).isDir())
+                return beside + QLatin1Char('/');
+        }
+    }
     QString t = directories().TutorialDir;
     if (t.isEmpty())
         t = programDir();

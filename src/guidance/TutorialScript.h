@@ -47,8 +47,9 @@ int MenuModuleAt(const QPoint& stagePoint);
 // nothing (Page Up, Page Down, the modifier keys alone).
 QString TutorialKeyCommand(int qtKey);
 
-// The tutorial folder: [Files] TutorialDir, or the program folder, with a
-// final "/".
+// The tutorial folder, with a final "/": [Files] TutorialDir; when that is
+// empty, Tutorial/ beside the Program folder of the portable tree if it is
+// there, else the program folder.
 QString TutorialFolder();
 // A file below the folder, its path parts joined with "/" and each part
 // matched without regard to case ("MENUS/main_map.bmp" finds

@@ -12,5 +12,7 @@ clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitiz
   -Isrc $(pkg-config --cflags Qt6Gui) \
   tests/fuzz/RtfReaderFuzz.cpp src/guidance/RtfReader.cpp \
   $(pkg-config --libs Qt6Gui) -o "$out/rtf_fuzz"
-"$out/rtf_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=5 -rss_limit_mb=2048 \
+# fontconfig keeps its caches to the end of the process, as in the tests.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+"$out/rtf_fuzz" -max_total_time="$seconds" -artifact_prefix="$out/" -max_len=4096 -timeout=5 -rss_limit_mb=2048 \
   -dict=tests/fuzz/rtf.dict "$out/corpus"

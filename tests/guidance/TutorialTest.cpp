@@ -6,6 +6,7 @@
 #include "guidance/frmMultimedia.h"
 
 #include "common/Settings.h"
+#include "platform/ProgramDir.h"
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
@@ -353,6 +354,22 @@ TEST(TutorialScript, StepsHotSpotsKeysAndPaths)
 
     QTemporaryDir t;
     writeBmp(t.filePath("Menus/MAIN_MAP.bmp"), {4, 4}, Qt::red);
+
+    // The portable tree's Tutorial/ beside Program/ when no folder is set.
+    {
+        ovtest::TestProgramDir dir;
+        ovtest::ProgramStateGuard state;
+        QDir(t.path()).mkpath("Program");
+        ov::setProgramDir(t.filePath("Program"));
+        ov::directories().TutorialDir = t.filePath("Program") + "/";
+        EXPECT_EQ(ov::TutorialFolder(), t.filePath("Program") + "/");
+        QDir(t.path()).mkpath("Tutorial");
+        EXPECT_EQ(ov::TutorialFolder(), t.filePath("Tutorial") + "/");
+        ov::WriteIni("Files", "TutorialDir", "/media/cdrom");
+        ov::directories().TutorialDir = "/media/cdrom";
+        EXPECT_EQ(ov::TutorialFolder(), "/media/cdrom/");
+        ov::setProgramDir(dir.path());
+    }
     EXPECT_EQ(ov::FindTutorialFile(t.path(), "MENUS/main_map.bmp"), t.filePath("Menus/MAIN_MAP.bmp"));
     EXPECT_EQ(ov::FindTutorialFile(t.path() + "/", "LISTS/List1.rtf"), t.path() + "/LISTS/List1.rtf");
 }
