@@ -6,6 +6,7 @@
 #include "guidance/frmAbout.h"
 #include "guidance/frmGettingStarted.h"
 
+#include "common/Messages.h"
 #include "common/Settings.h"
 #include "support/ModalDriver.h"
 #include "support/ProgramState.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,6 +147,26 @@ TEST(AboutBox, TellsTheBuildsVersionAndTheProgramFile)
     EXPECT_EQ(box.lblVersion->text(), ov::AboutVersionLine());
     EXPECT_TRUE(box.lblVersion->font().bold());
     EXPECT_FALSE(box.findChild<QLabel*>("picSplash")->pixmap().isNull());
+}
+
+TEST(AboutBox, TheHiddenSpotPlaysTheCreditsInTheStatusBar)
+{
+    QStringList shown;
+    ov::setStatusTextHook([&](const QString& text) { shown << text; });
+    ov::ShowStatusText("Ready");
+    shown.clear();
+    ov::setCreditsPauseMs(0);
+    ov::frmAbout box;
+    const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    // 3000 to 3300 twips across, 1700 to 2000 down: 200 to 220 and 113 to 133 pixels.
+    QTest::mouseRelease(&box, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(210, 120));
+    QTest::mouseRelease(&box, Qt::RightButton, all, QPoint(230, 120));
+    EXPECT_TRUE(shown.isEmpty());
+    QTest::mouseRelease(&box, Qt::RightButton, all, QPoint(210, 120));
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown.last(), "Ready");
+    ov::setCreditsPauseMs(5000);
+    ov::setStatusTextHook({});
 }
 
 // Each RTF file we ship (the getting-started page and the tutorial's lists
