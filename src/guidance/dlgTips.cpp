@@ -4,6 +4,7 @@
 #include "common/Messages.h"
 #include "common/Settings.h"
 #include "ui/ButtonPictures.h"
+#include "ui/MainWindowHooks.h"
 #include "ui/WindowMemory.h"
 #include "ui/WindowRoutines.h"
 #include "ui/resources/ImageResources.h"
@@ -129,7 +130,7 @@ void ShowTips()
         ErrorMessage(10043);
         return;
     }
-    dlgTips dlg;
+    dlgTips dlg(mainWindowParts().window);
     dlg.setTips(*tips);
     dlg.showTip(FirstTipNumber(ReadIni(QStringLiteral("Tips"), QStringLiteral("NextTip")), dlg.tipCount()));
     dlg.setFixedSize(dlg.sizeHint());

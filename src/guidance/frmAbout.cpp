@@ -4,6 +4,7 @@
 #include "common/Events.h"
 #include "common/Messages.h"
 #include "ui/ButtonPictures.h"
+#include "ui/MainWindowHooks.h"
 #include "ui/WindowMemory.h"
 #include "ui/WindowRoutines.h"
 #include "ui/resources/ImageResources.h"
@@ -135,7 +136,7 @@ void PlayCredits()
 
 void ShowAbout()
 {
-    frmAbout box;
+    frmAbout box(mainWindowParts().window);
     box.btnOK->setVisible(true);
     box.adjustSize();
     box.setFixedSize(box.sizeHint());

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
@@ -47,6 +48,20 @@ int& pollMs()
 // it has played for more than half a second.
 constexpr qint64 kSliderUnitMs = 100;
 constexpr int kRestartAfterUnits = 5;
+
+// How many StartTutorial calls are under way. The window's own code is on
+// the stack while they run, so a closed window is deleted only once the
+// outermost of them is done.
+int& playDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+struct PlayDepth {
+    PlayDepth() { ++playDepth(); }
+    ~PlayDepth() { --playDepth(); }
+};
 
 QPointer<frmMultimedia>& theWindow()
 {
@@ -221,8 +236,11 @@ void frmMultimedia::showPicture(const QString& relativePath)
     picHighlight->hide();
     vidWindow->hide();
     picStage->setPixmap(m_stage);
-    if (!isVisible())
+    if (!isVisible()) {
         showFullScreen();
+        // No screen saver over a presentation; it comes back when the window goes.
+        m_screenSaver->suspend(winId(), QStringLiteral("The Orvane tutorial is playing"));
+    }
     if (fadeMs() > 0) {
         auto* effect = new QGraphicsOpacityEffect(picStage);
         picStage->setGraphicsEffect(effect);
@@ -510,7 +528,8 @@ void frmMultimedia::CloseTutorial()
     stopMedia();
     m_screenSaver->resume();
     hide();
-    deleteLater();
+    if (playDepth() == 0)
+        deleteLater();
 }
 
 void frmMultimedia::keyReleaseEvent(QKeyEvent* event)
@@ -557,6 +576,12 @@ bool frmMultimedia::eventFilter(QObject* watched, QEvent* event)
 
 void StartTutorial(int module, bool firstRun)
 {
+    const PlayDepth depth;
+    // The window closed during the play goes once nothing of it runs.
+    const auto deleteClosed = qScopeGuard([] {
+        if (playDepth() == 1 && theWindow() && theWindow()->isClosed())
+            theWindow()->deleteLater();
+    });
     const QString t = TutorialFolder();
     while (!FileExists(FindTutorialFile(t, QStringLiteral("Menus/main_map.bmp")))) {
         if (AskOkCancel(QStringLiteral("Insert the Orvane CD-ROM to view the tutorial.")) == PromptAnswer::Cancel)
@@ -564,7 +589,11 @@ void StartTutorial(int module, bool firstRun)
         LoadDirectories();
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!theWindow() || theWindow()->isClosed())
+    if (theWindow() && theWindow()->isClosed()) {
+        theWindow()->deleteLater();
+        theWindow() = nullptr;
+    }
+    if (!theWindow())
         theWindow() = new frmMultimedia;
     QPointer<frmMultimedia> w = theWindow();
     w->sVideoPath = w->sAudioPath = w->sMediaPath = TutorialFolder();
