@@ -34,6 +34,15 @@ std::optional<QList<Tip>> ReadTipsFile(const QString& path)
     return ParseTips(QString::fromUtf8(f.readAll()));
 }
 
+QString TipsPathOf(const QString& configured)
+{
+    if (configured.isEmpty())
+        return QDir(programDir()).filePath(QStringLiteral("tips.txt"));
+    QString path = configured;
+    path.replace(QLatin1String(".mdb"), QLatin1String(".txt"));
+    return path;
+}
+
 QString ResolveTipsPath()
 {
     QString path = ReadIni(QStringLiteral("Files"), QStringLiteral("TipsDB"));

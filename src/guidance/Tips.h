@@ -19,6 +19,11 @@ QList<Tip> ParseTips(const QString& text);
 // The tips of a file (read as UTF-8); nothing when it cannot be read.
 std::optional<QList<Tip>> ReadTipsFile(const QString& path);
 
+// The tips file a [Files] TipsDB value names, without writing anything:
+// tips.txt in the program folder for an empty value, and the old ".mdb"
+// file's name turned to ".txt". For the Help menu's check that there are tips.
+QString TipsPathOf(const QString& configured);
+
 // [Files] TipsDB, or tips.txt in the program folder when the key is empty.
 // A path naming the old ".mdb" file is turned to ".txt", and the new path
 // is written back to the settings file.

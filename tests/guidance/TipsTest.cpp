@@ -72,6 +72,11 @@ TEST(Tips, AnEmptyKeyMeansTipsTxtBesideTheProgram)
     ovtest::TestProgramDir dir("[Files]\nTipsDB=\n");
     EXPECT_EQ(ov::ResolveTipsPath(), dir.filePath("tips.txt"));
     EXPECT_EQ(ov::ReadIni("Files", "TipsDB"), "");
+    // The menu's check reads the same paths without writing any.
+    EXPECT_EQ(ov::TipsPathOf(""), dir.filePath("tips.txt"));
+    EXPECT_EQ(ov::TipsPathOf("/a/tips.mdb"), "/a/tips.txt");
+    EXPECT_EQ(ov::TipsPathOf("/a/mine.txt"), "/a/mine.txt");
+    EXPECT_EQ(ov::ReadIni("Files", "TipsDB"), "");
 }
 
 class TipsDialog : public ::testing::Test {
