@@ -270,6 +270,41 @@ TEST_F(Tutorial, WithAutoPlaySetTheMapShowsAndAHotSpotStartsAModule)
     EXPECT_TRUE(windowGone());
 }
 
+TEST_F(Tutorial, ThePrintSpotOfAWaitingStepPrintsTheModulesList)
+{
+    // Step 12 waits for Continue; its Print spot asks for module 4's list,
+    // which this media set lacks.
+    continuer.stop();
+    bool printed = false;
+    QTimer printer;
+    printer.setInterval(0);
+    QObject::connect(&printer, &QTimer::timeout, [&] {
+        ov::frmMultimedia* w = ov::TutorialWindow();
+        if (!w || w->mediaState != "WAITFORCONTINUE")
+            return;
+        EXPECT_TRUE(w->controlsHidden);
+        EXPECT_FALSE(w->sldPosition->isVisible());
+        if (!printed) {
+            printed = true;
+            w->ClickStage(ov::kPlayPrintSpot.center());
+            EXPECT_TRUE(w->tag().isEmpty());
+            EXPECT_TRUE(w->isVisible());
+        } else {
+            w->ClickStage(ov::kPlayExitSpot.center());
+        }
+    });
+    printer.start();
+    prompter->expectMessage();
+    ov::StartTutorial(4);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(log.opened, stepsMedia({10, 11, 12}));
+    ASSERT_EQ(prompter->count(), 1);
+    EXPECT_TRUE(prompter->last().text.startsWith("The list could not be printed because the file '"
+                                                 + media.filePath("LISTS/List4.rtf") + "' was not found."))
+        << prompter->last().text.toStdString();
+    EXPECT_TRUE(windowGone());
+}
+
 TEST_F(Tutorial, AMissingClipEndsTheTutorialWithMessage10024)
 {
     QFile::remove(media.filePath("MOD3/3_B1.AVI"));
