@@ -2,6 +2,7 @@
 // start-up check box, and the about box's lines.
 
 #include "guidance/GettingStartedLayout.h"
+#include "guidance/PrintRTF.h"
 #include "guidance/RtfReader.h"
 #include "guidance/frmAbout.h"
 #include "guidance/frmGettingStarted.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -117,6 +119,21 @@ TEST_F(GettingStarted, ShowsOurPageAndWritesTheStartupChoiceAtOnce)
     EXPECT_LT(w->btnHelp->x(), w->btnPrint->x());
     EXPECT_LT(w->btnPrint->x(), w->btnClose->x());
     EXPECT_LE(w->rtfText->geometry().bottom(), w->btnClose->y());
+
+    // Print: the page as "Getting Started" with inch margins; the window is
+    // topmost again afterwards.
+    QPrinter* seen = nullptr;
+    ov::setPrintDialogRunner([&](QPrinter& printer) {
+        seen = &printer;
+        EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(printer.docName(), "Getting Started");
+        return ov::PrintDialogOutcome::Cancelled;
+    });
+    w->btnPrint->click();
+    ov::setPrintDialogRunner({});
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(prompter->count(), 0);
 
     w->btnClose->click();
     QApplication::processEvents();
