@@ -4,7 +4,7 @@
 #include "common/Events.h"
 #include "common/Messages.h"
 #include "ui/ButtonPictures.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 #include "ui/WindowMemory.h"
 #include "ui/WindowRoutines.h"
 #include "ui/resources/ImageResources.h"
