@@ -20,6 +20,11 @@
 #include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
 #include "browser/frmFind2.h"
+#include "guidance/Tips.h"
+#include "guidance/dlgTips.h"
+#include "guidance/frmAbout.h"
+#include "guidance/frmGettingStarted.h"
+#include "guidance/frmMultimedia.h"
 #include "lists/ListWindows.h"
 #include "lists/frmCatList.h"
 #include "lists/frmLocList.h"
@@ -395,14 +400,14 @@ std::vector<MainCommand> buildCommandTable()
         {.kind = Kind::Entry, .name = "mnuContents", .menu = "mnuHelp", .caption = "&Contents",
          .does = calls([] { ShowHelp(3); })},
         {.kind = Kind::Entry, .name = "mnuTutorial", .menu = "mnuHelp", .caption = "T&utorial", .keys = ctrl_U,
-         .does = notBuilt(), .button = 5},
+         .does = direct([] { ContinueTutorial(); }), .button = 5},
         {.kind = Kind::Entry, .name = "mnuGettingStarted", .menu = "mnuHelp", .caption = "&Getting Started Tips",
-         .keys = ctrl_G, .does = notBuilt()},
+         .keys = ctrl_G, .does = direct([] { ShowGettingStarted(false); })},
         {.kind = Kind::Entry, .name = "mnuTips", .menu = "mnuHelp", .caption = "&Orvane Tips ...",
-         .does = notBuilt()},
+         .does = onlyWhen(direct([] { ShowTips(); }), [] { return FileExists(TipsFilePath()); })},
         {.kind = Kind::Separator, .name = "mnuHelpSep1", .menu = "mnuHelp"},
         {.kind = Kind::Entry, .name = "mnuAbout", .menu = "mnuHelp", .caption = "&About Orvane ...",
-         .does = notBuilt()},
+         .does = direct([] { ShowAbout(); })},
         {.kind = Kind::Separator, .name = "mnuHelpSep2", .menu = "mnuHelp"},
         {.kind = Kind::Entry, .name = "mnuWebSite", .menu = "mnuHelp", .caption = "Orvane on the &Web ...",
          .does = calls([] { OpenWebSite(); })},
@@ -514,8 +519,22 @@ void PopulateCategoryListContextMenu(QMenu* menu)
 
 QString TipsFilePath()
 {
-    const QString configured = ReadIni(QStringLiteral("Files"), QStringLiteral("TipsDB"));
-    return configured.isEmpty() ? QDir(programDir()).filePath(QStringLiteral("tips.txt")) : configured;
+    // The first run names the old tips.mdb; the dialog reads tips.txt for it.
+    return TipsPathOf(ReadIni(QStringLiteral("Files"), QStringLiteral("TipsDB")));
+}
+
+void RunTutorial(int module)
+{
+    if (slowMachineIndicator() == 4)
+        WarnOnce(10057);
+    StartTutorial(module, TutorialAutoplay());
+}
+
+void ContinueTutorial()
+{
+    if (GettingStartedWindow())
+        UnloadGettingStarted();
+    RunTutorial(0);
 }
 
 QString WebSiteAddress()

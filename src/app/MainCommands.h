@@ -110,8 +110,15 @@ void ShowSearchResults();
 void PopulateLocationListContextMenu(QMenu* menu);
 void PopulateCategoryListContextMenu(QMenu* menu);
 
-// Help: the tips file ([Files] TipsDB, else tips.txt beside the program).
+// Help: the tips file ([Files] TipsDB, else tips.txt beside the program;
+// an old ".mdb" name read as ".txt").
 QString TipsFilePath();
+// The tutorial, module 1 to 14 or 0 to go on where the user left off; on a
+// slow display card the warn-once note 10057 comes first.
+void RunTutorial(int module);
+// Help, Tutorial and toolbar button 5: the getting-started window goes, then
+// the tutorial goes on where the user left off.
+void ContinueTutorial();
 // The maker's web address: [Help] WebSite, or the built-in one.
 QString WebSiteAddress();
 // Opens the web site, or says why it cannot.

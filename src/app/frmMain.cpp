@@ -8,6 +8,7 @@
 #include "browser/Search.h"
 #include "browser/frmBrowser.h"
 #include "browser/frmFind2.h"
+#include "guidance/frmGettingStarted.h"
 #include "data/DataEvents.h"
 #include "data/lifecycle/MainCaption.h"
 #include "lists/frmLocList.h"
@@ -426,12 +427,16 @@ void frmMain::showEvent(QShowEvent* event)
 void frmMain::onActivated()
 {
     refreshCommandStates();
+    if (QWidget* w = GettingStartedWindow())
+        MakeTopmost(w);
     if (QWidget* w = findDialog())
         MakeTopmost(w);
 }
 
 void frmMain::onMinimized()
 {
+    if (QWidget* w = GettingStartedWindow())
+        w->hide();
     if (QWidget* w = findDialog())
         w->hide();
     SetBrowserViewTabsHidden(true);
@@ -439,6 +444,8 @@ void frmMain::onMinimized()
 
 void frmMain::onRestored()
 {
+    if (GettingStartedWindow())
+        ShowGettingStarted(false);
     // The window manager minimized it with the frame, as it belongs to it;
     // shown again as minimized, it would take the frame back down with it.
     if (QWidget* w = findDialog()) {

@@ -16,6 +16,10 @@
 #include "ui/DelayedToolTip.h"
 #include "ui/MainWindowParts.h"
 #include "ui/grid/DataGrid.h"
+#include "guidance/dlgTips.h"
+#include "guidance/frmAbout.h"
+#include "guidance/frmGettingStarted.h"
+#include "guidance/frmMultimedia.h"
 #include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
 #include "browser/Search.h"
@@ -252,7 +256,7 @@ TEST_F(MainWindowTest, MenuStatesShowTheEntriesOfTheTable)
 }
 
 // The entries of windows this build has run them; those of windows it has
-// not (reports, import and export, guidance) stay disabled.
+// not (reports, import and export) stay disabled.
 TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltStayDisabled)
 {
     ov::frmMain& w = win();
@@ -266,11 +270,11 @@ TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltStayDisabled)
         EXPECT_TRUE(m.action(name)->isEnabled()) << name;
     for (const char* name : {"mnuItemListReport", "mnuFileIndexReport", "mnuRetentionWorksheet", "mnuLocationReport",
                              "mnuCategoryReport", "mnuTransferReport", "mnuPrintBrowser", "mnuPrintLabels",
-                             "mnuAbout", "mnuTips",
-                             "mnuGettingStarted", "mnuTutorial", "mnuLocationCommand4", "mnuCategoryCommand4",
-                             "mnuTransferCommand2"})
+                             "mnuLocationCommand4", "mnuCategoryCommand4", "mnuTransferCommand2"})
         EXPECT_FALSE(m.action(name)->isEnabled()) << name;
-    EXPECT_FALSE(w.toolbar()->button(5)->isEnabled());   // the tutorial
+    for (const char* name : {"mnuAbout", "mnuGettingStarted", "mnuTutorial"})
+        EXPECT_TRUE(m.action(name)->isEnabled()) << name;
+    EXPECT_TRUE(w.toolbar()->button(5)->isEnabled());   // the tutorial
     EXPECT_TRUE(w.toolbar()->button(4)->isEnabled());    // help is always there
     ASSERT_TRUE(w.toolbar()->button(1)->isEnabled());
     QTest::mouseClick(w.toolbar()->button(1), Qt::LeftButton);
@@ -858,14 +862,58 @@ TEST_F(MainWindowTest, HelpCommandsFollowWhatIsThere)
     EXPECT_EQ(help, (QList<std::pair<int, int>>{{3, 0}, {1, 36}}));
     ov::setHelpHandlers({}, {});
 
-    // The tips and the about box wait for their windows, with a tips file
-    // or without.
+    // The tips need their file; the first run's old ".mdb" name means the
+    // ".txt" beside it.
     const QString tips = m_dir->filePath(QStringLiteral("tips.txt"));
-    ov::WriteIni(QStringLiteral("Files"), QStringLiteral("TipsDB"), tips);
-    m_dir->write(QStringLiteral("tips.txt"), "Label your folders.\n");
+    ov::WriteIni(QStringLiteral("Files"), QStringLiteral("TipsDB"), m_dir->filePath(QStringLiteral("tips.mdb")));
     QMetaObject::invokeMethod(menus().menu("mnuHelp"), "aboutToShow");
     EXPECT_FALSE(menus().action("mnuTips")->isEnabled());
-    EXPECT_FALSE(menus().action("mnuAbout")->isEnabled());
+    m_dir->write(QStringLiteral("tips.txt"), "Label your folders.\n");
+    QMetaObject::invokeMethod(menus().menu("mnuHelp"), "aboutToShow");
+    EXPECT_TRUE(menus().action("mnuTips")->isEnabled());
+    {
+        ovtest::ModalDriver<ov::dlgTips> driver([](ov::dlgTips& d) {
+            EXPECT_EQ(d.lblTipBody->text(), "Label your folders.");
+            d.btnClose->click();
+        });
+        menus().action("mnuTips")->trigger();
+        EXPECT_TRUE(driver.done());
+    }
+    EXPECT_EQ(ov::ReadIni(QStringLiteral("Files"), QStringLiteral("TipsDB")), tips);
+
+    // The about box, modal with its OK button.
+    {
+        ovtest::ModalDriver<ov::frmAbout> driver([](ov::frmAbout& box) {
+            EXPECT_TRUE(box.btnOK->isVisible());
+            box.btnOK->click();
+        });
+        menus().action("mnuAbout")->trigger();
+        EXPECT_TRUE(driver.done());
+    }
+
+    // Getting started: not modal; it goes with the main window's minimizing
+    // and comes back with its restoring.
+    menus().action("mnuGettingStarted")->trigger();
+    ov::frmGettingStarted* gs = ov::GettingStartedWindow();
+    ASSERT_TRUE(gs);
+    EXPECT_TRUE(gs->isVisible());
+    w.showMinimized();
+    QTest::qWait(50);
+    EXPECT_FALSE(gs->isVisible());
+    w.showNormal();
+    QTest::qWait(50);
+    EXPECT_TRUE(gs->isVisible());
+
+    // The tutorial button takes the getting-started window away and asks
+    // for the media set, which is not there.
+    ovtest::ScopedPrompter p;
+    p->expectMessage(ov::PromptAnswer::Cancel);
+    QTest::mouseClick(w.toolbar()->button(5), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ov::GettingStartedWindow());
+    ASSERT_EQ(p->count(), 1);
+    EXPECT_EQ(p->last().text, "Insert the Orvane CD-ROM to view the tutorial.");
+    EXPECT_FALSE(ov::TutorialWindow());
 }
 
 TEST_F(MainWindowTest, PrinterSetupWithoutDefaultPrinterSaysSo)

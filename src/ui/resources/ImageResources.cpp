@@ -152,7 +152,7 @@ QByteArray LoadTextResource(const QString& name)
 
 QString GetGettingStartedText()
 {
-    // The page is plain ASCII (HTML entities for anything else), so one
+    // The page is plain ASCII (RTF escapes for anything else), so one
     // character per byte reads it exactly.
     return QString::fromLatin1(LoadTextResource(QStringLiteral("GETTING_STARTED_RTF")));
 }

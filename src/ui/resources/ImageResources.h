@@ -54,7 +54,7 @@ QStringList imageResourceNames();
 // A text resource by name ("GETTING_STARTED_RTF"), case-insensitive; empty
 // when there is none.
 QByteArray LoadTextResource(const QString& name);
-// The getting-started page (HTML), one character per byte.
+// The getting-started page (RTF), one character per byte.
 QString GetGettingStartedText();
 
 } // namespace ov

@@ -193,7 +193,7 @@ TEST(ImageResources, MissingPictureGivesInternalErrorAndEmptyPicture)
     }
 }
 
-TEST(ImageResources, GettingStartedPageIsReadableHtml)
+TEST(ImageResources, GettingStartedPageIsPlainAsciiRtf)
 {
     const QByteArray raw = ov::LoadTextResource("getting_started_rtf");
     ASSERT_FALSE(raw.isEmpty());
@@ -202,11 +202,9 @@ TEST(ImageResources, GettingStartedPageIsReadableHtml)
         ASSERT_TRUE(uchar(c) < 0x80) << "one character per byte needs plain ASCII";
     const QString text = ov::GetGettingStartedText();
     EXPECT_EQ(text.size(), raw.size());
-    QTextDocument doc;
-    doc.setHtml(text);
-    const QString plain = doc.toPlainText();
+    EXPECT_TRUE(text.startsWith("{\\rtf1"));
     for (const char* word : {"Welcome to Orvane", "Location", "Folder", "Item", "Action date"})
-        EXPECT_TRUE(plain.contains(word)) << word;
+        EXPECT_TRUE(text.contains(word)) << word;
     EXPECT_TRUE(ov::LoadTextResource("NO_SUCH_TEXT").isEmpty());
 }
 
