@@ -5,12 +5,11 @@
 // leaves no file).
 
 #include "exchange/core/ImportData.h"
+#include "ui/DelayedProgress.h"
 
-#include <QElapsedTimer>
-#include <QPointer>
-#include <QProgressDialog>
 #include <QString>
 
+class QProgressDialog;
 class QWidget;
 
 namespace ov {
@@ -21,29 +20,17 @@ public:
 
     // caption: the window's first line, before the status text of the work.
     ExchangeProgressWindow(QWidget* parent, const QString& caption);
-    ~ExchangeProgressWindow();
-    ExchangeProgressWindow(const ExchangeProgressWindow&) = delete;
-    ExchangeProgressWindow& operator=(const ExchangeProgressWindow&) = delete;
 
     ExchangeProgress callback();
-    bool wasCancelled() const { return m_cancelled; }
+    bool wasCancelled() const { return m_progress.wasCancelled(); }
     // The window, once shown (for tests); null before.
-    QProgressDialog* window() const { return m_dialog; }
+    QProgressDialog* window() const { return m_progress.window(); }
 
     // For tests: the window shows from the first call on.
-    void showAtOnce() { m_showAfterMs = 0; }
+    void showAtOnce() { m_progress.setShowAfter(0); }
 
 private:
-    bool step(qint64 done, qint64 total);
-
-    QPointer<QWidget> m_parent;
-    QString m_caption;
-    QElapsedTimer m_clock;
-    QPointer<QProgressDialog> m_dialog;
-    qint64 m_lastUpdate = 0;
-    int m_showAfterMs = kShowAfterMs;
-    bool m_pushed = false;
-    bool m_cancelled = false;
+    DelayedProgress m_progress;
 };
 
 } // namespace ov

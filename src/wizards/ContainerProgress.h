@@ -4,10 +4,7 @@
 // that stops it (the filing rule then undoes it as a whole).
 
 #include "filing/Locations.h"
-
-#include <QElapsedTimer>
-#include <QPointer>
-#include <QProgressDialog>
+#include "ui/DelayedProgress.h"
 
 class QWidget;
 
@@ -18,24 +15,14 @@ public:
     static constexpr int kShowAfterMs = 500;
 
     explicit ContainerProgress(QWidget* parent);
-    ~ContainerProgress();
-    ContainerProgress(const ContainerProgress&) = delete;
-    ContainerProgress& operator=(const ContainerProgress&) = delete;
 
     // What the filing rule calls after every few containers.
     CapacityProgress callback();
 
-    bool wasCancelled() const { return m_cancelled; }
+    bool wasCancelled() const { return m_progress.wasCancelled(); }
 
 private:
-    bool step(int done, int total);
-
-    QPointer<QWidget> m_parent;
-    QElapsedTimer m_clock;
-    QPointer<QProgressDialog> m_dialog;
-    qint64 m_lastUpdate = 0;
-    bool m_pushed = false;   // the dialog was made and the pointer pushed
-    bool m_cancelled = false;
+    DelayedProgress m_progress;
 };
 
 } // namespace ov
