@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "app/dlgPickDirectory.h"
 #include "app/dlgPreferences.h"
+#include "app/frmMain.h"
 #include "lists/ListWindows.h"
 #include "app/frmSplash.h"
 #include "browser/frmBrowser.h"
@@ -19,8 +20,16 @@
 #include "ui/WidgetServices.h"
 #include "ui/calendar/frmCalendar.h"
 
+#include <QAction>
+#include <ostream>
+
 #include <QDir>
 #include <QFile>
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace guitest {
 
@@ -72,6 +81,18 @@ Program::~Program()
     ov::ResetStartupState();
     ov::setEventSoundPlayer({});
     ov::installPrompter(nullptr);
+}
+
+QAction* menuEntry(const char* objectName)
+{
+    ov::frmMain* main = ov::mainWindow();
+    if (!main)
+        return nullptr;
+    for (QAction* a : main->findChildren<QAction*>()) {
+        if (a->objectName() == QLatin1String(objectName))
+            return a;
+    }
+    return nullptr;
 }
 
 } // namespace guitest

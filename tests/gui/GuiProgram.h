@@ -9,6 +9,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <iosfwd>
+
+class QAction;
+
+// Texts in failure messages as text.
+void PrintTo(const QString& text, std::ostream* out);
+
 namespace guitest {
 
 class Program {
@@ -27,5 +34,8 @@ public:
     int soundsPlayed = 0;
     ov::QtPrompter prompter;
 };
+
+// The main window's menu entry of that object name, or null.
+QAction* menuEntry(const char* objectName);
 
 } // namespace guitest

@@ -51,25 +51,7 @@
 
 using namespace guitest;
 
-// Texts in failure messages as text.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
-
-QAction* menuEntry(const char* objectName)
-{
-    ov::frmMain* main = ov::mainWindow();
-    if (!main)
-        return nullptr;
-    for (QAction* a : main->findChildren<QAction*>()) {
-        if (a->objectName() == QLatin1String(objectName))
-            return a;
-    }
-    return nullptr;
-}
 
 class GuiSmokeTest : public ::testing::Test {
 protected:

@@ -55,25 +55,7 @@
 
 using namespace guitest;
 
-// Texts in failure messages as text.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
-
-QAction* menuEntry(const char* objectName)
-{
-    ov::frmMain* main = ov::mainWindow();
-    if (!main)
-        return nullptr;
-    for (QAction* a : main->findChildren<QAction*>()) {
-        if (a->objectName() == QLatin1String(objectName))
-            return a;
-    }
-    return nullptr;
-}
 
 // Holds for the whole time (or fails at once).
 bool holdsFor(const std::function<bool()>& condition, int ms)

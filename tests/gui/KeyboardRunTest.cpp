@@ -70,12 +70,6 @@
 
 using namespace guitest;
 
-// Texts in failure messages as text.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 // The paper the run files, and the words that find it: each occurs nowhere
