@@ -415,6 +415,16 @@ private:
 
 } // namespace
 
+QFont ReportFontOf(ReportFont font)
+{
+    return fonts()[font];
+}
+
+double ReportTextWidth(const ReportText& text)
+{
+    return fonts().fm(text.font).horizontalAdvance(text.text);
+}
+
 QPageLayout DefaultReportPageLayout()
 {
     const bool inches = QLocale().measurementSystem() == QLocale::ImperialUSSystem;

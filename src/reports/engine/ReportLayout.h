@@ -9,6 +9,7 @@
 #include "reports/engine/ReportTemplate.h"
 
 #include <QDate>
+#include <QFont>
 #include <QHash>
 #include <QLineF>
 #include <QList>
@@ -42,6 +43,11 @@ struct ReportPages {
     QSizeF paper;                 // in dots
     QList<ReportPage> pages;
 };
+
+// The font of a text, sized in dots.
+QFont ReportFontOf(ReportFont font);
+// How far a text of the page reaches, in dots.
+double ReportTextWidth(const ReportText& text);
 
 // The page every report takes when no printer gives one: Letter where the
 // locale measures in inches, else A4; portrait.
