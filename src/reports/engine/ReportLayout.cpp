@@ -26,6 +26,8 @@ QFont makeFont(ReportFont which)
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setStyleHint(QFont::SansSerif);
     f.setHintingPreference(QFont::PreferNoHinting);
+    // No ligatures: a PDF reader copies and searches the letters as typed.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     double points = 9;
     switch (which) {
     case ReportFont::Body: break;
