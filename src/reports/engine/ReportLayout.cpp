@@ -11,7 +11,9 @@
 #include <QPdfWriter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <array>
+#include <numeric>
 
 namespace ov {
 namespace {
@@ -149,13 +151,27 @@ public:
         // The footer: a rule, then the print date and the page number.
         m_bodyBottom = m_bottom - f.lineHeight(ReportFont::Small) - kGroupGap;
 
+        // Rows come grouped: in the order of their groups, and within a group
+        // in the order the statement gave them.
+        QList<int> order(m_data.rows.size());
+        std::iota(order.begin(), order.end(), 0);
+        if (!m_groupColumns.isEmpty())
+            std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+                for (int g = 0; g < m_groupColumns.size(); ++g) {
+                    const int c = groupKey(m_data.rows.at(a), g).compare(groupKey(m_data.rows.at(b), g), Qt::CaseInsensitive);
+                    if (c != 0)
+                        return c < 0;
+                }
+                return false;
+            });
+
         startPage();
         if (m_data.rows.isEmpty())
             addLine(m_tpl.emptyText, ReportFont::Italic);
         QStringList keys(m_groupColumns.size());
         QList<int> counts(m_groupColumns.size(), 0);
         for (int r = 0; r < m_data.rows.size(); ++r) {
-            const QVariantList& row = m_data.rows.at(r);
+            const QVariantList& row = m_data.rows.at(order.at(r));
             // The outermost group whose value changes closes every group inside it.
             int changed = r == 0 ? 0 : int(m_groupColumns.size());
             for (int g = 0; r > 0 && g < m_groupColumns.size(); ++g) {

@@ -109,9 +109,16 @@ TEST(ReportLayout, EveryPageHasHeadingsNumberAndDatabase)
 
 TEST(ReportLayout, AllLocationsIndexStartsEachLocationOnANewPage)
 {
-    const ReportPages pages =
-        layOut(shipped("bigindex.rpt"), indexRows({{QStringLiteral("Attic"), 3}, {QStringLiteral("Basement"), 2}}));
+    // The rows come by name, the locations mixed: the groups gather them.
+    ReportData data = indexRows({{QStringLiteral("Basement"), 2}, {QStringLiteral("Attic"), 3}});
+    data.rows.move(0, 3);
+    const ReportPages pages = layOut(shipped("bigindex.rpt"), data);
     ASSERT_EQ(pages.pages.size(), 2);
+    QStringList attic;
+    for (const QString& s : textsOf(pages.pages[0]))
+        if (s.contains(QLatin1String(" paper ")))
+            attic << s;
+    EXPECT_EQ(attic, (QStringList{"Attic paper 001", "Attic paper 002", "Attic paper 003"}));
     EXPECT_TRUE(textsOf(pages.pages[0]).contains(QStringLiteral("Location: Attic")));
     EXPECT_TRUE(textsOf(pages.pages[0]).contains(QStringLiteral("3 containers")));
     EXPECT_TRUE(textsOf(pages.pages[1]).contains(QStringLiteral("Location: Basement")));
