@@ -103,7 +103,7 @@ TEST(ReportLayout, EveryPageHasHeadingsNumberAndDatabase)
     ASSERT_EQ(rows.size(), 180);
     for (int i = 0; i < 180; ++i)
         EXPECT_EQ(rows[i], QStringLiteral("Drawer paper %1").arg(i + 1, 3, 10, QLatin1Char('0')));
-    EXPECT_TRUE(textsOf(pages.pages.last()).contains(QStringLiteral("180 containers")));
+    EXPECT_TRUE(textsOf(pages.pages.last()).contains(QStringLiteral("Containers: 180")));
     expectNoOverlap(pages);
 }
 
@@ -120,7 +120,7 @@ TEST(ReportLayout, AllLocationsIndexStartsEachLocationOnANewPage)
             attic << s;
     EXPECT_EQ(attic, (QStringList{"Attic paper 001", "Attic paper 002", "Attic paper 003"}));
     EXPECT_TRUE(textsOf(pages.pages[0]).contains(QStringLiteral("Location: Attic")));
-    EXPECT_TRUE(textsOf(pages.pages[0]).contains(QStringLiteral("3 containers")));
+    EXPECT_TRUE(textsOf(pages.pages[0]).contains(QStringLiteral("Containers: 3")));
     EXPECT_TRUE(textsOf(pages.pages[1]).contains(QStringLiteral("Location: Basement")));
     EXPECT_FALSE(textsOf(pages.pages[1]).contains(QStringLiteral("Attic paper 001")));
     // The one-location index keeps both on one page.
