@@ -154,24 +154,30 @@ void frmReportPreview::printReport()
     }
     QPrinter& printer = ReportPrinter();
     printer.setDocName(windowTitle());
-    printer.setFromTo(1, pageCount());
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, pageCount());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    printer.setFullPage(true);
+    if (!printTo(printer))
+        ShowMessage(QStringLiteral("The report could not be printed."));
+}
+
+bool frmReportPreview::printTo(QPrinter& printer)
+{
+    // The pages follow the paper and orientation the printer has now.
     if (relayoutFor(printer.pageLayout())) {
         m_previewPrinter->setPageLayout(m_layout);
         m_preview->updatePreview();
+        updatePageText();
     }
     ReportPages chosen;
     chosen.paper = m_pages.paper;
-    const int from = printer.fromPage() > 0 ? printer.fromPage() : 1;
-    const int to = printer.toPage() > 0 ? printer.toPage() : pageCount();
+    const bool range = printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0;
+    const int from = range ? printer.fromPage() : 1;
+    const int to = range && printer.toPage() > 0 ? printer.toPage() : pageCount();
     for (int i = from; i <= to && i <= pageCount(); ++i)
         chosen.pages << m_pages.pages.at(i - 1);
-    if (!RenderReport(printer, chosen))
-        ShowMessage(QStringLiteral("The report could not be printed."));
+    return RenderReport(printer, chosen);
 }
 
 void frmReportPreview::saveAsPdf()

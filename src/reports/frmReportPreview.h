@@ -34,6 +34,9 @@ public:
 
     // The toolbar's commands.
     void printReport();
+    // Prints the pages (the printer's page range, when it has one), laid out
+    // again first when the printer's paper differs from the preview's.
+    bool printTo(QPrinter& printer);
     // Asks for a file through the Prompter and writes the pages there.
     void saveAsPdf();
     bool writePdf(const QString& path) const;

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
 #include <QWidget>
 
 #include <cmath>
@@ -248,6 +250,36 @@ TEST_F(PrintReportsTest, PreviewCommands)
     p->action(QStringLiteral("actClose"))->trigger();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(previewCount(), 0);
+}
+
+// A printer draws the same pages as the PDF file, whether it keeps margins of
+// its own or draws from the paper's corner.
+TEST_F(PrintReportsTest, PrinterGetsThePagesOfThePreview)
+{
+    ov::PrintLocationReport();
+    frmReportPreview* p = preview();
+    ASSERT_TRUE(p);
+    // The printer has the other of the two papers: the pages follow it.
+    const bool letter = qAbs(p->pages().paper.height() - 11 * 1200) < 1;
+    const QPageSize paper(letter ? QPageSize::A4 : QPageSize::Letter);
+    const QSizeF paperDots = paper.size(QPageSize::Point) * (1200.0 / 72);
+    for (const bool fullPage : {true, false}) {
+        SCOPED_TRACE(fullPage);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString file = dir.filePath(QStringLiteral("printed.pdf"));
+        printer.setOutputFileName(file);
+        printer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF(36, 36, 36, 36)));
+        printer.setFullPage(fullPage);
+        ASSERT_TRUE(p->printTo(printer));
+        EXPECT_NEAR(p->pages().paper.height(), paperDots.height(), 1);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char* s : {"Location List", "Database: filing.ovd", "Cabinet", "Drawer", "Printed 12/21/26", "Page 1 of 1"})
+            EXPECT_TRUE(out.contains(QLatin1String(s))) << s << "\n" << qPrintable(out);
+    }
 }
 
 // The preview holds its own pages: closing the database (and the next report
