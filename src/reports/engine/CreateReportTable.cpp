@@ -51,6 +51,9 @@ bool CreateReportTable(clsQuery& query)
         InternalError(kCreateFailed);
         return false;
     }
+    // A log left by a run that was killed would be read into the new file.
+    for (const char* suffix : {"-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
     if (FileExists(path)) {
         InternalError(kOldReportDatabaseStays);
         requestShutDown();
