@@ -389,6 +389,12 @@ private:
         need(lines * lh);
         const double y0 = m_y;
         for (int i = 0; i < cells.size(); ++i) {
+            // A column to write in by hand: a line to write on.
+            if (m_tpl.columns.at(i).format == QLatin1String("line")) {
+                const double y = y0 + fonts().fm(ReportFont::Body).ascent() + fonts().fm(ReportFont::Body).descent() / 2;
+                page().rules << QLineF(m_columnX.at(i), y, m_columnX.at(i) + m_columnWidth.at(i), y);
+                continue;
+            }
             m_y = y0;
             for (const QString& l : cells.at(i)) {
                 if (!l.isEmpty())
@@ -471,6 +477,8 @@ QString FormatReportValue(const QVariant& value, const QString& format)
                                                                      && s.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0);
         return on ? QStringLiteral("Yes") : QStringLiteral("No");
     }
+    if (kind == QLatin1String("line"))
+        return QString();
     if (kind == QLatin1String("squeeze"))
         return value.toString().simplified();
     if (kind == QLatin1String("map")) {

@@ -159,7 +159,7 @@ private:
         else if (!align.isEmpty() && align != QLatin1String("left"))
             fail(QStringLiteral("the alignment must be left, right or center"));
         c.format = a.value(QLatin1String("format")).toString();
-        static const char* const kinds[] = {"date", "number", "yesno", "squeeze", "map"};
+        static const char* const kinds[] = {"date", "number", "yesno", "squeeze", "map", "line"};
         if (!c.format.isEmpty()) {
             const QString kind = c.format.section(QLatin1Char(':'), 0, 0);
             bool known = false;

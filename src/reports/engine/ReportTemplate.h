@@ -28,7 +28,7 @@ struct ReportColumn {
     Qt::Alignment align = Qt::AlignLeft;
     // "" as stored; "date" (M/d/yy) or "date:<Qt date format>"; "number" or
     // "number:<decimals>"; "yesno"; "squeeze" (runs of blanks become one);
-    // "map:M=Move;D=Duplicate".
+    // "map:M=Move;D=Duplicate"; "line" (no text: a line to write on).
     QString format;
     int maxLines = 1;     // wrap="true" allows three lines, lines="n" n
     int line = 0;         // where it stands in the file

@@ -172,6 +172,24 @@ TEST(ReportLayout, MissingFieldAndEmptyReport)
     EXPECT_TRUE(textsOf(pages.pages[0]).contains(QStringLiteral("Page 1 of 1")));
 }
 
+// The worksheet's blank column is a line to write on in every row, within
+// its column.
+TEST(ReportLayout, WorksheetHasALineToWriteOnPerRow)
+{
+    ReportData d = indexRows({{QStringLiteral("Drawer"), 4}});
+    d.columns << QStringLiteral("Blank");
+    for (QVariantList& row : d.rows)
+        row << QStringLiteral(" ");
+    const ReportTemplate tpl = shipped("retent.rpt");
+    const ReportPages pages = layOut(tpl, d);
+    ASSERT_EQ(pages.pages.size(), 1);
+    int short_ = 0;
+    for (const QLineF& rule : pages.pages[0].rules)
+        short_ += rule.length() < pages.paper.width() / 4;
+    EXPECT_EQ(short_, 4);
+    expectNoOverlap(pages);
+}
+
 TEST(ReportLayout, ValueFormats)
 {
     struct Case {
@@ -193,6 +211,7 @@ TEST(ReportLayout, ValueFormats)
         {QStringLiteral("X"), "map:M=Move;D=Duplicate", "X"},
         {QStringLiteral("Drawer         2"), "squeeze", "Drawer 2"},
         {QStringLiteral("as is  "), "", "as is  "},
+        {QStringLiteral(" "), "line", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ov::FormatReportValue(c.value, QLatin1String(c.format)), QString::fromUtf8(c.shown)) << c.format;
