@@ -1,7 +1,7 @@
 // Pictures of every report's preview window under a real window manager,
 // for looking at their pages: run by run-gui-smoke.sh, pictures into
 // $OV_REPORT_SHOTS (default: report-shots/ in the working folder). Not run
-// by CTest.
+// by CTest. Each report's PDF goes beside its pictures.
 
 #include "reports/ReportFixture.h"
 
@@ -38,6 +38,7 @@ protected:
         p->previewWidget()->setZoomFactor(1.0);
         QTest::qWait(300);
         EXPECT_TRUE(screen->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral("-100.png"))));
+        EXPECT_TRUE(p->writePdf(QDir(folder).filePath(name + QStringLiteral(".pdf"))));
         p->close();
     }
 };
