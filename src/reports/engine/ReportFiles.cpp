@@ -4,6 +4,10 @@
 #include "common/Settings.h"
 #include "platform/ProgramDir.h"
 
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
 namespace ov {
 
 QString ReportDirectory()
@@ -23,7 +27,16 @@ QString ReportTemplatePath(const QString& templateName)
 
 QString ReportDatabasePath()
 {
-    return ReportDirectory() + QLatin1String(kReportDatabaseName);
+    const QString dir = ReportDirectory();
+    if (CanWrite(dir))
+        return dir + QLatin1String(kReportDatabaseName);
+    // An installed program's report folder is shared and read-only: each
+    // user then makes the report database in a folder of their own.
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                        + QLatin1String("/orvane/");
+    if (QDir().mkpath(own))
+        QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return own + QLatin1String(kReportDatabaseName);
 }
 
 bool MakeReportFilePrivate(const QString& path)

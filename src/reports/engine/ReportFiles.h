@@ -12,7 +12,8 @@ inline constexpr const char* kReportDatabaseName = "RTable.mdb";
 QString ReportDirectory();
 // The full path of a template in the report directory.
 QString ReportTemplatePath(const QString& templateName);
-// The full path of the report database.
+// The full path of the report database: in the report directory, or, when
+// that cannot be written, in this user's cache folder (orvane/ in it).
 QString ReportDatabasePath();
 
 // Restricts a new report database to this user (0600) before any row is

@@ -7,6 +7,7 @@
 #include "data/access/CurrentDatabase.h"
 #include "engine/Dao.h"
 #include "reports/engine/CreateReportTable.h"
+#include "reports/engine/ReportFiles.h"
 #include "reports/engine/ReportStatements.h"
 
 #include <QDir>
@@ -162,9 +163,17 @@ TEST_F(CreateReportTableTest, NoFreshFileMeansNoReport)
     QDir(reportDb()).removeRecursively();
 
     // A report directory that cannot be written (below a plain file, which
-    // holds for every user).
+    // holds for every user): the report database goes to this user's cache
+    // folder, the templates stay where they are.
     ASSERT_TRUE(dir.write(QStringLiteral("plain"), "x"));
     ov::directories().ReportDir = dir.filePath(QStringLiteral("plain/Reports/"));
+    state.setEnv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
+    EXPECT_TRUE(ov::CreateReportTable(q));
+    EXPECT_EQ(ov::ReportDatabasePath(), dir.filePath(QStringLiteral("cache/orvane/RTable.mdb")));
+    EXPECT_EQ(prompts->count(), 1);   // only the first one
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("cache/orvane"))).permissions() & 0077, 0);
+    // Neither can be written.
+    state.setEnv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("plain/cache")).toUtf8());
     prompts->expectMessage();
     EXPECT_FALSE(ov::CreateReportTable(q));
     EXPECT_TRUE(prompts->last().text.contains(internal)) << qPrintable(prompts->last().text);
