@@ -21,6 +21,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QTest>
 #include <QWidget>
 
 #include <cmath>
@@ -250,6 +251,31 @@ TEST_F(PrintReportsTest, PreviewCommands)
     p->action(QStringLiteral("actClose"))->trigger();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(previewCount(), 0);
+}
+
+// The preview by keyboard alone: pages, zoom and Close.
+TEST_F(PrintReportsTest, PreviewByKeyboard)
+{
+    const int big = makeLocation(QStringLiteral("Archive"), 120);
+    exec(QStringLiteral("UPDATE Items SET Status=1, ItemName='Folder ' & NumItemID WHERE LocID=%1").arg(big));
+    ov::PrintFileIndexReport(big, -1, "", "", "", "", false, false);
+    QPointer<frmReportPreview> p = preview();
+    ASSERT_TRUE(p);
+    QApplication::setActiveWindow(p);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && p->isAncestorOf(focus));
+    QTest::keyClick(focus, Qt::Key_PageDown);
+    EXPECT_EQ(p->currentPage(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(p->currentPage(), p->pageCount());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    EXPECT_EQ(p->currentPage(), p->pageCount() - 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(p->currentPage(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(p);
 }
 
 // A printer draws the same pages as the PDF file, whether it keeps margins of
