@@ -4,8 +4,13 @@
 #include "common/Messages.h"
 #include "common/Prompter.h"
 #include "reports/ReportPrinter.h"
+#include "ui/MainWindowHooks.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QDir>
 #include <QKeySequence>
 #include <QLabel>
@@ -104,6 +109,21 @@ frmReportPreview::~frmReportPreview()
     delete m_preview;
     m_preview = nullptr;
     delete m_previewPrinter;
+}
+
+void frmReportPreview::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    // Back to the window the user was in: a window manager may activate
+    // none of its own when a window closes.
+    QPointer<QWidget> back = parentWidget() ? parentWidget() : mainWindowParts().window.data();
+    if (back && back->isVisible())
+        QTimer::singleShot(0, back, [back] {
+            if (back && !QApplication::activeModalWidget())
+                back->activateWindow();
+        });
 }
 
 int frmReportPreview::currentPage() const

@@ -41,6 +41,9 @@ public:
     void saveAsPdf();
     bool writePdf(const QString& path) const;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void paintPages(QPrinter* printer);
     // Lays the report out again when a printer's page differs.
