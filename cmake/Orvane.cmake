@@ -63,9 +63,10 @@ function(_ov_link_closure target out)
 endfunction()
 
 function(ov_check_link_layers)
-  set(lower ov_base ov_versionnote ov_platform ov_jetsql ov_engine ov_common ov_data ov_filing ov_report_engine)
+  set(lower ov_base ov_versionnote ov_host ov_platform ov_jetsql ov_engine ov_common ov_data ov_filing
+            ov_report_engine ov_exchange_core)
   set(banned Qt6::Widgets Qt6::Multimedia Qt6::MultimediaWidgets Qt6::PrintSupport
-             ov_ui ov_resources ov_reports ov_browser ov_wizards ov_app)
+             ov_ui ov_resources ov_reports ov_wizards ov_browser ov_lists ov_exchange ov_guidance ov_app)
   set(rank 0)
   foreach(t IN LISTS lower)
     _ov_link_closure(${t} closure)

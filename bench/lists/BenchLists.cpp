@@ -7,8 +7,8 @@
 
 #include "common/WindowBench.h"
 
-#include "browser/ListRules.h"
-#include "browser/frmLocList.h"
+#include "lists/ListRules.h"
+#include "lists/frmLocList.h"
 #include "common/Settings.h"
 #include "data/access/CurrentDatabase.h"
 #include "engine/Dao.h"

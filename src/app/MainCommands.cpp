@@ -17,7 +17,15 @@
 #include "app/dlgChangePassword.h"
 #include "app/dlgDBProps.h"
 #include "app/frmMain.h"
-#include "ui/MainWindowHooks.h"
+#include "browser/BrowserQuery.h"
+#include "browser/frmBrowser.h"
+#include "browser/frmFind2.h"
+#include "lists/ListWindows.h"
+#include "lists/frmCatList.h"
+#include "lists/frmLocList.h"
+#include "lists/frmTransfers.h"
+#include "wizards/dlgLocationWiz.h"
+#include "app/dlgPreferences.h"
 #include "common/FileDialogs.h"
 #include "common/Files.h"
 #include "common/Messages.h"
@@ -39,8 +47,6 @@ namespace ov {
 namespace {
 
 constexpr int kNoSearchDefinedText = 10062;
-constexpr int kSlowDisplayCard = 4;
-constexpr int kSlowDisplayText = 10057;
 
 // The printer every report of the run prints on; set up by Printer Setup.
 QPrinter& programPrinter()
@@ -78,9 +84,8 @@ void fillList(QMenu* menu, const QString& sql, const QString& idField, const QSt
 
 void refreshBrowserIfLoaded()
 {
-    const MainWindowHooks& h = mainWindowHooks();
-    if (h.isBrowserLoaded && h.isBrowserLoaded() && h.refreshBrowserView)
-        h.refreshBrowserView();
+    if (browserWindow())
+        RefreshBrowserView();
 }
 
 qint16& optionOf(QuickPreference which)
@@ -96,30 +101,24 @@ qint16& optionOf(QuickPreference which)
 }
 
 using Kind = MainCommand::Kind;
-using H = MainWindowHooks;
-using S = StartupHooks;
 
-template <typename Hooks, typename Signature, typename... Args>
-CommandAction hookOf(Hooks& (*hooks)(), std::function<Signature> Hooks::*member, Args... args)
+// A command of a window below the main window, always there.
+template <typename F>
+CommandAction direct(F f)
 {
-    return {[hooks, member, args...](frmMain&) {
-                if (const auto& f = hooks().*member)
-                    f(args...);
+    return {[f](frmMain& w) {
+                if constexpr (std::is_invocable_v<F, frmMain&>)
+                    f(w);
+                else
+                    f();
             },
-            [hooks, member] { return bool(hooks().*member); }};
+            [] { return true; }};
 }
 
-// Calls a hook of another window: enabled while the hook is there.
-template <typename Signature, typename... Args>
-CommandAction hook(std::function<Signature> H::*member, Args... args)
+// An entry whose window is not part of this build: shown, but disabled.
+CommandAction notBuilt()
 {
-    return hookOf(&mainWindowHooks, member, args...);
-}
-
-template <typename Signature, typename... Args>
-CommandAction startupHook(std::function<Signature> S::*member, Args... args)
-{
-    return hookOf(&startupHooks, member, args...);
+    return {{}, [] { return false; }};
 }
 
 // A command of the main window itself, always there.
@@ -140,24 +139,12 @@ CommandAction onlyWhen(CommandAction action, std::function<bool()> condition)
     return action;
 }
 
-bool browserLoaded()
-{
-    const H& h = mainWindowHooks();
-    return h.isBrowserLoaded && h.isBrowserLoaded();
-}
-
-bool browserActive()
-{
-    const H& h = mainWindowHooks();
-    return h.isBrowserActive && h.isBrowserActive();
-}
-
 // Browser > Tools act on the active browser only.
 CommandAction browserTool(BrowserTool tool)
 {
-    CommandAction action = onlyWhen(hook(&H::browserTool, tool), browserActive);
+    CommandAction action = onlyWhen(direct([tool] { RunBrowserTool(tool); }), isBrowserActive);
     if (tool == BrowserTool::Print)   // the browser prints through the report printer
-        action = onlyWhen(action, [] { return bool(mainWindowHooks().printBrowserReport); });
+        action = onlyWhen(action, BrowserCanPrint);
     return action;
 }
 
@@ -181,10 +168,7 @@ void fillListShownAlone(frmMain& w, QMenu* list)
 
 std::function<void(frmMain&, QAction*)> showBrowserTab(const QString& viewType)
 {
-    return [viewType](frmMain&, QAction* entry) {
-        if (const auto& show = mainWindowHooks().showBrowserForm)
-            show(viewType, entry->data().toString());
-    };
+    return [viewType](frmMain&, QAction* entry) { ShowBrowserForm(viewType, entry->data().toString()); };
 }
 
 CommandAction quickPreference(QuickPreference which)
@@ -203,15 +187,12 @@ std::vector<MainCommand> buildCommandTable()
         ctrl_F(Qt::CTRL | Qt::Key_F), ctrl_B(Qt::CTRL | Qt::Key_B), ctrl_L(Qt::CTRL | Qt::Key_L),
         ctrl_A(Qt::CTRL | Qt::Key_A), ctrl_T(Qt::CTRL | Qt::Key_T), ctrl_P(Qt::CTRL | Qt::Key_P),
         ctrl_U(Qt::CTRL | Qt::Key_U), ctrl_G(Qt::CTRL | Qt::Key_G);
-    const auto browserView = [](const QString& viewType) { return hook(&H::showBrowserForm, viewType, QString()); };
-    const auto locationList = [](int i) { return hook(&H::locationListCommand, i); };
-    const auto categoryList = [](int i) { return hook(&H::categoryListCommand, i); };
-    const auto transfers = [](int i) { return hook(&H::transfersCommand, i); };
-    // A list window's Print waits for the report printer, as its button does.
-    const auto printing = [](CommandAction list, std::function<void()> H::*printer) {
-        list.enabled = [window = list.enabled, printer] { return window() && bool(mainWindowHooks().*printer); };
-        return list;
+    const auto browserView = [](const QString& viewType) {
+        return direct([viewType] { ShowBrowserForm(viewType, QString()); });
     };
+    const auto locationList = [](int i) { return direct([i] { RunLocationListCommand(i); }); };
+    const auto categoryList = [](int i) { return direct([i] { RunCategoryListCommand(i); }); };
+    const auto transfers = [](int i) { return direct([i] { RunTransfersCommand(i); }); };
 
     return {
         // Keeps the menu bar from collapsing while the program starts.
@@ -220,9 +201,9 @@ std::vector<MainCommand> buildCommandTable()
         {.kind = Kind::Menu, .name = "mnuFile", .caption = "&File", .shown = shown::afterStartUp},
         {.kind = Kind::Menu, .name = "mnuFileNew", .menu = "mnuFile", .caption = "&New"},
         {.kind = Kind::Entry, .name = "mnuNewLocation", .menu = "mnuFileNew", .caption = "Create New &Location ...",
-         .does = hook(&H::newLocation), .shown = shown::withDatabase, .writes = true},
+         .does = direct([](frmMain& w) { ShowLocationWizard(std::nullopt, &w); }), .shown = shown::withDatabase, .writes = true},
         {.kind = Kind::Entry, .name = "mnuNewCategory", .menu = "mnuFileNew", .caption = "Create New &Category ...",
-         .does = hook(&H::newCategory), .shown = shown::withDatabase, .writes = true},
+         .does = direct([](frmMain& w) { NewCategory(&w); }), .shown = shown::withDatabase, .writes = true},
         {.kind = Kind::Entry, .name = "mnuNewDatabase", .menu = "mnuFileNew", .caption = "Create New &Database ...",
          .does = calls([] { CreateNewDatabase(); })},
         {.kind = Kind::Entry, .name = "mnuOpenDatabase", .menu = "mnuFile", .caption = "&Open Existing Database ...",
@@ -237,27 +218,21 @@ std::vector<MainCommand> buildCommandTable()
         {.kind = Kind::Entry, .name = "mnuRepairDatabase", .menu = "mnuFile", .caption = "C&heck and Repair Database",
          .does = calls([] { CheckAndRepairDatabase(); })},
         {.kind = Kind::Menu, .name = "mnuImport", .menu = "mnuFile", .caption = "I&mport",
-         .does = {{}, [] { return mainWindowHooks().importFromTextFile || mainWindowHooks().importFromDatabase; }},
+         .does = notBuilt(),
          .shown = shown::withDatabase},
         {.kind = Kind::Entry, .name = "mnuImportText", .menu = "mnuImport", .caption = "From &Text File ...",
-         .does = hook(&H::importFromTextFile), .writes = true},
+         .does = notBuilt(), .writes = true},
         {.kind = Kind::Entry, .name = "mnuImportDatabase", .menu = "mnuImport", .caption = "From &Orvane database ...",
-         .does = hook(&H::importFromDatabase), .writes = true},
+         .does = notBuilt(), .writes = true},
         {.kind = Kind::Entry, .name = "mnuExport", .menu = "mnuFile", .caption = "&Export ...",
-         .does = hook(&H::exportLocation), .shown = shown::withDatabase},
+         .does = notBuilt(), .shown = shown::withDatabase},
         {.kind = Kind::Entry, .name = "mnuBackupDatabase", .menu = "mnuFile", .caption = "&Backup Current Database ...",
          .does = calls([] { BackupDatabase(); }), .shown = shown::withDatabase, .writes = true},
         {.kind = Kind::Entry, .name = "mnuDatabaseProperties", .menu = "mnuFile", .caption = "&Database Properties ...",
-         .does = {[](frmMain& w) {
-                      if (const auto& show = mainWindowHooks().databaseProperties)
-                          show();
-                      else
-                          ShowDatabaseProperties(&w);
-                  },
-                  [] { return true; }}},
+         .does = direct([](frmMain& w) { ShowDatabaseProperties(&w); })},
         {.kind = Kind::Entry, .name = "mnuChangePassword", .menu = "mnuFile", .caption = "Change Database &Password...",
          .does = calls([](frmMain& w) { ShowChangePasswordDialog(&w); }), .shown = shown::withDatabase, .writes = true},
-        {.kind = Kind::Entry, .name = "mnuEmptyTrash", .menu = "mnuFile", .caption = "&Empty the Trash ...",
+        {.kind = Kind::Entry, .name = "mnuEmptyTrash", .menu = "mnuFile", .caption = "Empty the &Trash ...",
          .does = calls([] { EmptyTheTrashCommand(); }), .shown = shown::withDatabase, .writes = true},
         {.kind = Kind::Separator, .name = "mnuFileSep2", .menu = "mnuFile", .shown = shown::withDatabase},
         {.kind = Kind::Entry, .name = "mnuPrinterSetup", .menu = "mnuFile", .caption = "Printer &Setup ...",
@@ -280,20 +255,20 @@ std::vector<MainCommand> buildCommandTable()
          .does = calls([] { PasteIntoSelection(ActiveControl()); })},
         {.kind = Kind::Separator, .name = "mnuEditSep1", .menu = "mnuEdit"},
         {.kind = Kind::Entry, .name = "mnuFind", .menu = "mnuEdit", .caption = "&Find", .keys = ctrl_F,
-         .does = hook(&H::showFindDialog), .button = 0},
+         .does = direct([] { ShowFindDialog(); }), .button = 0},
 
         {.kind = Kind::Menu, .name = "mnuView", .caption = "&View", .shown = shown::withDatabaseMenu},
         {.kind = Kind::Entry, .name = "mnuViewBrowser", .menu = "mnuView", .caption = "&Browser", .keys = ctrl_B,
          .does = browserView(QString()), .button = 1, .popup = "mnuBrowser"},
         {.kind = Kind::Entry, .name = "mnuViewLocations", .menu = "mnuView", .caption = "&Locations", .keys = ctrl_L,
-         .does = hook(&H::showLocationList), .button = 2, .popup = "mnuLocationList"},
+         .does = direct([] { ShowLocationList(); }), .button = 2, .popup = "mnuLocationList"},
         {.kind = Kind::Entry, .name = "mnuViewCategories", .menu = "mnuView", .caption = "&Categories", .keys = ctrl_A,
-         .does = hook(&H::showCategoryList), .button = 3, .popup = "mnuCategoryList"},
+         .does = direct([] { ShowCategoryList(); }), .button = 3, .popup = "mnuCategoryList"},
         {.kind = Kind::Entry, .name = "mnuViewTransfers", .menu = "mnuView", .caption = "&Transfers", .keys = ctrl_T,
-         .does = hook(&H::showTransfers), .button = 6},
+         .does = direct([] { ShowTransfersForm(); }), .button = 6},
         {.kind = Kind::Separator, .name = "mnuViewSep1", .menu = "mnuView"},
         {.kind = Kind::Entry, .name = "mnuPreferences", .menu = "mnuView", .caption = "Pr&eferences ...",
-         .keys = ctrl_P, .does = hook(&H::showPreferences)},
+         .keys = ctrl_P, .does = direct([] { ShowPreferences(); })},
         {.kind = Kind::Separator, .name = "mnuViewSep2", .menu = "mnuView", .shown = shown::onceDatabaseOpen},
         {.kind = Kind::Menu, .name = "mnuQuickPreferences", .menu = "mnuView", .caption = "&Quick Preferences"},
         {.kind = Kind::CheckEntry, .name = "mnuShowOpenItems", .menu = "mnuQuickPreferences",
@@ -313,7 +288,7 @@ std::vector<MainCommand> buildCommandTable()
         {.kind = Kind::Menu, .name = "mnuBrowser", .caption = "&Browser", .shown = shown::withDatabaseMenu,
          .opened = fillBrowserLists},
         {.kind = Kind::Menu, .name = "mnuBrowserTools", .menu = "mnuBrowser", .caption = "&Tools",
-         .does = onlyWhen({{}, [] { return bool(mainWindowHooks().browserTool); }}, browserActive)},
+         .does = {{}, isBrowserActive}},
         {.kind = Kind::Entry, .name = "mnuBrowserTool0", .menu = "mnuBrowserTools", .caption = "&Add",
          .does = browserTool(BrowserTool::Add), .writes = true},
         {.kind = Kind::Entry, .name = "mnuBrowserTool1", .menu = "mnuBrowserTools", .caption = "&Edit",
@@ -351,7 +326,7 @@ std::vector<MainCommand> buildCommandTable()
         {.kind = Kind::Entry, .name = "mnuLocationCommand3", .menu = "mnuLocations", .caption = "&Browse",
          .does = locationList(3)},
         {.kind = Kind::Entry, .name = "mnuLocationCommand4", .menu = "mnuLocations", .caption = "&Print",
-         .does = printing(locationList(4), &H::printLocationReport)},
+         .does = notBuilt()},
         {.kind = Kind::Entry, .name = "mnuLocationCommand5", .menu = "mnuLocations", .caption = "&Close",
          .does = locationList(5)},
         {.kind = Kind::Menu, .name = "mnuCategories", .caption = "&Categories", .shown = shown::withItsWindow},
@@ -364,7 +339,7 @@ std::vector<MainCommand> buildCommandTable()
         {.kind = Kind::Entry, .name = "mnuCategoryCommand3", .menu = "mnuCategories", .caption = "&Browse",
          .does = categoryList(3)},
         {.kind = Kind::Entry, .name = "mnuCategoryCommand4", .menu = "mnuCategories", .caption = "&Print",
-         .does = printing(categoryList(4), &H::printCategoryReport)},
+         .does = notBuilt()},
         {.kind = Kind::Entry, .name = "mnuCategoryCommand5", .menu = "mnuCategories", .caption = "&Close",
          .does = categoryList(5)},
         {.kind = Kind::Menu, .name = "mnuTransfers", .caption = "&Transfers", .shown = shown::withItsWindow},
@@ -373,29 +348,29 @@ std::vector<MainCommand> buildCommandTable()
         {.kind = Kind::Entry, .name = "mnuTransferCommand1", .menu = "mnuTransfers", .caption = "C&onfirm",
          .does = transfers(1), .writes = true},
         {.kind = Kind::Entry, .name = "mnuTransferCommand2", .menu = "mnuTransfers", .caption = "&Print",
-         .does = printing(transfers(2), &H::printTransferReport)},
+         .does = notBuilt()},
         {.kind = Kind::Entry, .name = "mnuTransferCommand3", .menu = "mnuTransfers", .caption = "&Close",
          .does = transfers(3)},
 
         {.kind = Kind::Menu, .name = "mnuReports", .caption = "&Reports", .shown = shown::withDatabaseMenu},
         {.kind = Kind::Entry, .name = "mnuItemListReport", .menu = "mnuReports", .caption = "&Item List Report ...",
-         .does = hook(&H::showItemListWizard)},
+         .does = notBuilt()},
         {.kind = Kind::Entry, .name = "mnuFileIndexReport", .menu = "mnuReports", .caption = "&File Index Report ...",
-         .does = hook(&H::showFileIndexWizard)},
+         .does = notBuilt()},
         {.kind = Kind::Entry, .name = "mnuRetentionWorksheet", .menu = "mnuReports",
-         .caption = "&Retention Worksheet ...", .does = hook(&H::showRetentionWizard)},
+         .caption = "&Retention Worksheet ...", .does = notBuilt()},
         {.kind = Kind::Separator, .name = "mnuReportsSep1", .menu = "mnuReports"},
         {.kind = Kind::Entry, .name = "mnuLocationReport", .menu = "mnuReports", .caption = "&Location Report",
-         .does = hook(&H::printLocationReport)},
+         .does = notBuilt()},
         {.kind = Kind::Entry, .name = "mnuCategoryReport", .menu = "mnuReports", .caption = "&Category Report",
-         .does = hook(&H::printCategoryReport)},
+         .does = notBuilt()},
         {.kind = Kind::Entry, .name = "mnuTransferReport", .menu = "mnuReports", .caption = "&Transfer Report",
-         .does = hook(&H::printTransferReport)},
+         .does = notBuilt()},
         {.kind = Kind::Separator, .name = "mnuReportsSep2", .menu = "mnuReports"},
         {.kind = Kind::Entry, .name = "mnuPrintBrowser", .menu = "mnuReports", .caption = "Print Browser Contents",
-         .does = onlyWhen(hook(&H::printBrowserReport), browserLoaded)},
-        {.kind = Kind::Entry, .name = "mnuPrintLabels", .menu = "mnuReports", .caption = "Print &Labels ...",
-         .does = hook(&H::showLabelWizard)},
+         .does = notBuilt()},
+        {.kind = Kind::Entry, .name = "mnuPrintLabels", .menu = "mnuReports", .caption = "&Print Labels ...",
+         .does = notBuilt()},
 
         {.kind = Kind::Menu, .name = "mnuWindow", .caption = "&Window", .shown = shown::withDatabaseMenu,
          .opened = [](frmMain& w, QMenu*) { w.fillWindowList(); }},
@@ -414,14 +389,14 @@ std::vector<MainCommand> buildCommandTable()
         {.kind = Kind::Entry, .name = "mnuContents", .menu = "mnuHelp", .caption = "&Contents",
          .does = calls([] { ShowHelp(3); })},
         {.kind = Kind::Entry, .name = "mnuTutorial", .menu = "mnuHelp", .caption = "T&utorial", .keys = ctrl_U,
-         .does = {[](frmMain&) { ContinueTutorial(); }, TutorialAvailable}, .button = 5},
+         .does = notBuilt(), .button = 5},
         {.kind = Kind::Entry, .name = "mnuGettingStarted", .menu = "mnuHelp", .caption = "&Getting Started Tips",
-         .keys = ctrl_G, .does = startupHook(&S::showGettingStarted, false)},
+         .keys = ctrl_G, .does = notBuilt()},
         {.kind = Kind::Entry, .name = "mnuTips", .menu = "mnuHelp", .caption = "&Orvane Tips ...",
-         .does = onlyWhen(startupHook(&S::showTips), [] { return FileExists(TipsFilePath()); })},
+         .does = notBuilt()},
         {.kind = Kind::Separator, .name = "mnuHelpSep1", .menu = "mnuHelp"},
         {.kind = Kind::Entry, .name = "mnuAbout", .menu = "mnuHelp", .caption = "&About Orvane ...",
-         .does = hook(&H::showAbout)},
+         .does = notBuilt()},
         {.kind = Kind::Separator, .name = "mnuHelpSep2", .menu = "mnuHelp"},
         {.kind = Kind::Entry, .name = "mnuWebSite", .menu = "mnuHelp", .caption = "Orvane on the &Web ...",
          .does = calls([] { OpenWebSite(); })},
@@ -490,9 +465,7 @@ bool OpenExistingDatabase(bool administration)
     addRecentDocument(path);   // a failure here changes nothing
     if (frmMain* w = mainWindow())
         w->SetMenusDatabaseOpen();
-    const MainWindowHooks& h = mainWindowHooks();
-    if (h.showBrowserForm)
-        h.showBrowserForm(QString(), QString());
+    ShowBrowserForm();
     return true;
 }
 
@@ -514,10 +487,8 @@ void PrinterSetup(QWidget* parent)
 
 void ShowSearchResults()
 {
-    const MainWindowHooks& h = mainWindowHooks();
-    if (h.isSearchDefined && h.isSearchDefined()) {
-        if (h.showBrowserForm)
-            h.showBrowserForm(QStringLiteral("SEARCH RESULTS"), QString());
+    if (isSearchDefined()) {
+        ShowBrowserForm(QStringLiteral("SEARCH RESULTS"));
         return;
     }
     ShowMessage(kNoSearchDefinedText);
@@ -555,23 +526,6 @@ void OpenWebSite()
                     {address});
 }
 
-bool TutorialAvailable()
-{
-    return bool(startupHooks().startTutorial);
-}
-
-void ContinueTutorial()
-{
-    const MainWindowHooks& h = mainWindowHooks();
-    if (h.gettingStartedWindow && h.gettingStartedWindow() && h.unloadGettingStarted)
-        h.unloadGettingStarted();
-    if (!TutorialAvailable())
-        return;
-    if (slowMachineIndicator() == kSlowDisplayCard)
-        WarnOnce(kSlowDisplayText);
-    startupHooks().startTutorial(0);
-}
-
 bool QuickPreferenceOn(QuickPreference which)
 {
     return Options::isOn(optionOf(which));
@@ -582,8 +536,7 @@ void ToggleQuickPreference(QuickPreference which)
     qint16& option = optionOf(which);
     option = Options::isOn(option) ? 0 : -1;
     SaveOptions();
-    const MainWindowHooks& h = mainWindowHooks();
-    const bool browserLoaded = h.isBrowserLoaded && h.isBrowserLoaded();
+    const bool browserLoaded = browserWindow() != nullptr;
     switch (which) {
     case QuickPreference::ShowOpenItems:
     case QuickPreference::AllowGridEdits:
@@ -591,8 +544,8 @@ void ToggleQuickPreference(QuickPreference which)
         break;
     case QuickPreference::ShowAllLocationsTab:
         // The tabs are rebuilt by showing the browser again.
-        if (browserLoaded && h.showBrowserForm)
-            h.showBrowserForm(QString(), QString());
+        if (browserLoaded)
+            ShowBrowserForm();
         break;
     case QuickPreference::ShowStatusBar:
         if (frmMain* w = mainWindow())

@@ -117,10 +117,6 @@ QString WebSiteAddress();
 // Opens the web site, or says why it cannot.
 void OpenWebSite();
 
-// The tutorial as toolbar button 5 starts it; false when it is not there.
-bool TutorialAvailable();
-void ContinueTutorial();
-
 // Window, Arrange Icons: the minimized children in a row along the bottom.
 void ArrangeIcons(QMdiArea* area);
 // The Help toolbar button: the active child window's topic, or the contents

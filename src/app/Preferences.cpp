@@ -65,25 +65,25 @@ PreferenceValues ReadPreferences()
 {
     const Options& o = options();
     PreferenceValues v;
-    // Ticked for any value that is on, as SetCheckBox ticks them.
-    v.editGrids = o.EditGrids != 0;
-    v.showTips = o.ShowTips != 0;
-    v.showOpenItems = o.ShowOpenItems != 0;
-    v.showAllLocationsTab = o.ShowAllLocationsTab != 0;
-    v.showStatusBar = o.ShowStatusBar != 0;
-    v.showToolTips = o.ShowToolTips != 0;
+    // Ticked for any value that is on, as every other use reads them.
+    v.editGrids = Options::isOn(o.EditGrids);
+    v.showTips = Options::isOn(o.ShowTips);
+    v.showOpenItems = Options::isOn(o.ShowOpenItems);
+    v.showAllLocationsTab = Options::isOn(o.ShowAllLocationsTab);
+    v.showStatusBar = Options::isOn(o.ShowStatusBar);
+    v.showToolTips = Options::isOn(o.ShowToolTips);
     v.reminderHorizon = QString::number(o.ReminderHorizon < 0 ? 7 : o.ReminderHorizon);
     v.defaultDatabase = isDatabaseOpen() ? CurrentDatabasePath() : QString();
-    v.checkActionItems = o.CountActionItemsOnStartup != 0;
-    v.validateDatabase = o.SkipOpenRepair != -1;
-    v.promptForBackup = o.PromptForBackup != 0;
-    v.autoRestart = o.AutoReStart != 0;
+    v.checkActionItems = Options::isOn(o.CountActionItemsOnStartup);
+    v.validateDatabase = o.repairBeforeOpen();
+    v.promptForBackup = Options::isOn(o.PromptForBackup);
+    v.autoRestart = Options::isOn(o.AutoReStart);
     v.dataDir = directories().DataDir;
     v.backupDir = directories().BackupDir;
-    v.playSounds = o.PlaySounds != 0;
+    v.playSounds = Options::isOn(o.PlaySounds);
     for (size_t i = 0; i < kSoundEvents.size(); ++i)
         v.sounds[i] = ReadIni(QStringLiteral("Sounds"), QString::fromLatin1(kSoundEvents[i]));
-    v.confirmToss = o.ConfirmToss != 0;
+    v.confirmToss = Options::isOn(o.ConfirmToss);
     return v;
 }
 
@@ -115,7 +115,7 @@ PreferenceProblem CheckPreferences(const PreferenceValues& v)
 
 void ApplyPreferences(const PreferenceValues& v)
 {
-    // 1-2.
+    // The dialog's choices become the options, under the hourglass.
     HourglassStack().Push(kHourglassPointer, QStringLiteral("Saving user options..."));
     Options& o = options();
     const qint16 showOpenItemsBefore = o.ShowOpenItems;
@@ -131,10 +131,10 @@ void ApplyPreferences(const PreferenceValues& v)
     o.AutoReStart = flag(v.autoRestart);
     o.PlaySounds = flag(v.playSounds);
     o.ConfirmToss = flag(v.confirmToss);
-    // 3-4.
     o.ReminderHorizon = qint16(HorizonFromText(v.reminderHorizon));
     o.SkipOpenRepair = v.validateDatabase ? qint16(0) : qint16(-1);
-    // 5-7.
+    // The default database, the two folders and a sound per event go to
+    // the settings file at once.
     WriteIni(QStringLiteral("Files"), QStringLiteral("LastDB"), v.defaultDatabase);
     directories().DataDir = directoryRecordValue(v.dataDir);
     directories().BackupDir = directoryRecordValue(v.backupDir);
@@ -142,15 +142,14 @@ void ApplyPreferences(const PreferenceValues& v)
     WriteIni(QStringLiteral("Files"), QStringLiteral("BackupDir"), v.backupDir);
     for (size_t i = 0; i < kSoundEvents.size(); ++i)
         WriteIni(QStringLiteral("Sounds"), QString::fromLatin1(kSoundEvents[i]), v.sounds[i]);
-    // 8-9.
+    // Windows already open take the grid and status bar options now.
     frmBrowser* browser = browserWindow();
     if (browser)
         browser->Grid1->setAllowUpdates(o.EditGrids != 0);
     if (frmMain* main = mainWindow())
         main->applyStatusBarOption();
-    // 10.
     SaveOptions();
-    // 11. Only the locations view shows open items and the All Locations tab.
+    // Only the locations view shows open items and the All Locations tab.
     if (browser && browser->viewTypeShown().toUpper() == QLatin1String(kViewLocations)) {
         const QString view = browser->viewTypeShown();
         if (o.ShowOpenItems != showOpenItemsBefore)
@@ -158,7 +157,6 @@ void ApplyPreferences(const PreferenceValues& v)
         if (o.ShowAllLocationsTab != showAllLocationsTabBefore)
             ShowBrowserForm(view);
     }
-    // 12.
     HourglassStack().Pop();
 }
 

@@ -9,7 +9,6 @@
 #include "engine/Dao.h"
 #include "data/lifecycle/CloseDatabase.h"
 #include "data/lifecycle/DatabaseCommands.h"
-#include "data/lifecycle/LifecycleHooks.h"
 #include "data/lifecycle/OpenDatabaseFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/RecentDocuments.h"
@@ -19,28 +18,31 @@
 #include "base/DateText.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 #include "common/EventSound.h"
 #include "common/Files.h"
 #include "common/Log.h"
 #include "common/Messages.h"
 #include "ui/OpenWindows.h"
 #include "common/Settings.h"
+#include "common/SettingsLocation.h"
 #include "ui/WindowMemory.h"
 #include "ui/WidgetServices.h"
 #include "ui/QtPrompter.h"
 #include "ui/HelpViewer.h"
-#include "browser/BrowserHooks.h"
 #include "browser/Search.h"
 #include "ui/calendar/frmCalendar.h"
 #include "browser/frmBrowser.h"
-#include "browser/ListWindows.h"
+#include "lists/ListWindows.h"
 #include "app/dlgPickDirectory.h"
 #include "app/dlgPreferences.h"
 #include "app/EndSignals.h"
 #include "app/UnattendedPrompter.h"
 #include "common/Hourglass.h"
-#include "wizards/InstallWizardHooks.h"
+#include "filing/Containers.h"
+#include "filing/FilingEvents.h"
+#include "lists/frmLocList.h"
+#include "wizards/dlgLocationWiz.h"
 #include "wizards/WizardWindow.h"
 
 #include <QApplication>
@@ -64,8 +66,6 @@
 namespace ov {
 
 namespace {
-
-constexpr int kTrashLocID = -50;
 
 bool& shuttingDown()
 {
@@ -232,42 +232,26 @@ void CountReminders()
     }
 }
 
-// Step 22, first branch: an empty database asks to set up locations. The
-// location list's New command runs the location wizard; without the list,
-// the wizard runs by itself.
-void OfferFirstLocations()
+// A database with no location but the Trash asks to set up locations: the
+// location list opens and its New command runs the location wizard, as often
+// as the user wants another.
+void OfferFirstLocations(frmMain* mainWin)
 {
     HideSplash();
     if (AskYesNo(10050) == PromptAnswer::Yes) {
-        MainWindowHooks& hooks = mainWindowHooks();
-        if (hooks.showLocationList)
-            hooks.showLocationList();
-        const auto newLocation = [&hooks] {
-            if (hooks.locationListCommand)
-                hooks.locationListCommand(0);
+        ShowLocationList();
+        do {
+            if (frmLocList* list = locationListWindow())
+                list->runCommand(0);
             else
-                hooks.newLocation();
-        };
-        if (hooks.locationListCommand || hooks.newLocation) {
-            do {
-                newLocation();
-            } while (AskYesNo(QStringLiteral("Would you like to add another location?")) == PromptAnswer::Yes);
-        }
+                ShowLocationWizard(std::nullopt, mainWin);
+        } while (AskYesNo(QStringLiteral("Would you like to add another location?")) == PromptAnswer::Yes);
     }
-    callSetMenusDatabaseOpen();
+    mainWin->SetMenusDatabaseOpen();
 }
 
-void installProgramWideHooks(frmMain* mainWin)
+void installProgramWideHandlers(frmMain* mainWin)
 {
-    LifecycleHooks& lh = lifecycleHooks();
-    lh.setMainCaption = [mainWin](const QString& caption) { mainWin->setWindowTitle(caption); };
-    lh.setMenusNoDatabase = [mainWin] { mainWin->SetMenusNoDatabase(); };
-    lh.setMenusDatabaseOpen = [mainWin] { mainWin->SetMenusDatabaseOpen(); };
-    lh.hideAllWindows = [mainWin] { mainWin->HideAllWindows(); };
-    lh.showLocationList = [] {
-        if (mainWindowHooks().showLocationList)
-            mainWindowHooks().showLocationList();
-    };
     setShutDownHandler([] { ShutDown(); });
     // Ends at once: running the destructors of the windows while Qt still
     // runs them would crash on the way out.
@@ -275,8 +259,6 @@ void installProgramWideHooks(frmMain* mainWin)
         std::fflush(nullptr);
         std::_Exit(code);
     });
-    // Browser > Tools follow the browser's activation.
-    browserHooks().showBrowserTools = [mainWin](bool) { mainWin->refreshCommandStates(); };
     setStatusTextHook([mainWin](const QString& text) { mainWin->setStatusText(text); });
 }
 
@@ -321,16 +303,16 @@ private:
 bool runStartSequence(const QString& commandLine, const StartupOptions& startOptions, int& exitCode)
 {
     exitCode = 0;
-    // 1-2. Settings file beside the program. The log path ([Files] LogFile,
+    // The settings file beside the program. The log path ([Files] LogFile,
     // else beside the program) is part of the Directories record.
     setIniFilePath(DefaultIniFilePath(programDir(), QStringLiteral("orvdesk")));
 
-    // 3. The main window, still hidden.
+    // The main window, still hidden.
     ownedMainWindow() = std::make_unique<frmMain>();
     frmMain* mainWin = ownedMainWindow().get();
     InstallFastFindBoxFilter(mainWin->cboFastFind());
 
-    // 4. One instance per user: a later one hands over to the first and ends
+    // One instance per user: a later one hands over to the first and ends
     // without touching the settings file or a database.
     // The file this instance was given goes over to the running one, which
     // asks before it closes its own database.
@@ -348,9 +330,9 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
         QObject::connect(instanceGuard().get(), &SingleInstance::openRequested, mainWin,
                          [](const QString& path) { OpenHandedOverFile(path); });
     }
-    installProgramWideHooks(mainWin);
+    installProgramWideHandlers(mainWin);
 
-    // 6. Settings file, written with its defaults on a first run.
+    // The settings file, written with its defaults on a first run.
     if (QFileInfo::exists(IniFilePath())) {
         FirstRunMarker() = ReadIni(QStringLiteral("StartUp"), QStringLiteral("FirstTime"));
         if (FirstRunMarker().isEmpty())
@@ -360,7 +342,7 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
         WriteDefaultSettings();
         FirstRunMarker().clear();
     }
-    // 7-8.
+    // The options, and the key of the database to open derived meanwhile.
     LoadOptions();
     KeyWarmUp keyWarmUp;
     if (commandLine != QLatin1String(MakeEmptySwitch))
@@ -368,30 +350,21 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
     WriteIni(QStringLiteral("Defines"), QStringLiteral("MULTI_USER"), QStringLiteral("0"));
     WriteIni(QStringLiteral("Defines"), QStringLiteral("ADMIN"), QStringLiteral("0"));
 
-    // 9. The slow-machine indicator is compared for equality, not by bits.
+    // The slow-machine indicator is compared for equality, not by bits.
     switch (slowMachineIndicator()) {
     case 1: WarnOnce(10055); break;
     case 2: WarnOnce(10056); break;
     default: break;
     }
 
-    // 11-14.
+    // The splash, the folders, the screen check.
     ShowSplash();
     LoadDirectories();
     CheckScreenResolution();
     if (!guardProblem.isEmpty())
         WriteLog(QStringLiteral("No single-instance hand-over in this run: ") + guardProblem);
 
-    // 15. The first-run tutorial, once the tutorial player exists.
-    if (startupHooks().startTutorial && ReadIni(QStringLiteral("Tutorial"), QStringLiteral("AutoPlay")).isEmpty()) {
-        TutorialAutoplay() = true;
-        HideSplash();
-        ShowMessage(10015);
-        startupHooks().startTutorial(1);
-        TutorialAutoplay() = false;
-    }
-
-    // 16. The engine's default workspace.
+    // The engine's default workspace.
     if (!dao::Workspaces(0)) {
         ErrorMessage(10034);
         HideSplash();
@@ -399,7 +372,7 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
         return false;
     }
 
-    // 17-18.
+    // The main window shown where it stood, in the start-up menu state.
     mainWin->SetMenusStartUp();
     RestoreWindowPosition(mainWin, QStringLiteral("MainWindow"));
     RestoreWindowSize(mainWin, QStringLiteral("MainWindow"));
@@ -408,7 +381,7 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
     if (mainWin->isMinimized())
         mainWin->showMaximized();
 
-    // 19. From here on the engine's keys are used.
+    // From here on the engine's keys are used.
     keyWarmUp.wait();
     if (commandLine == QLatin1String(MakeEmptySwitch)) {
         exitCode = MakeEmptyDatabase(QDir::currentPath());
@@ -416,53 +389,46 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
         return false;
     }
 
-    // 20-21. The database named on the command line, else the last one. A
+    // The database named on the command line, else the last one. A
     // program that is to end already opens none.
     QString path = startDatabasePath(commandLine);
     if (endSignalReceived()) {
         HideSplash();
-        callSetMenusNoDatabase();
+        mainWin->SetMenusNoDatabase();
     } else if (FileExists(path)) {
         if (OpenDatabaseFile(path)) {
             RepaintSplash();
         } else {
             HideSplash();
-            callSetMenusNoDatabase();
+            mainWin->SetMenusNoDatabase();
         }
     } else {
         HideSplash();
         if (!path.isEmpty())
             ShowMessage(10049, {path});
-        callSetMenusNoDatabase();
+        mainWin->SetMenusNoDatabase();
     }
 
-    // 22.
+    // An empty database asks for its first locations; any other reopens the
+    // child windows open at the last exit.
     if (isDatabaseOpen()) {
         if (OnlyTrashLocation()) {
-            OfferFirstLocations();
+            OfferFirstLocations(mainWin);
         } else {
-            if (Options::isOn(options().ShowStartupTips) && startupHooks().loadGettingStarted)
-                startupHooks().loadGettingStarted();
-            RestoreOpenWindows();
+            RestoreOpenWindows(programRestorableWindows());
             HideSplash();
-            callSetMenusDatabaseOpen();
+            mainWin->SetMenusDatabaseOpen();
             processPendingEvents();
         }
     }
     HideSplash();
 
-    // 24-27. Guidance.
+    // A first run without a database says how to begin.
     if (FirstRunMarker().isEmpty() && !isDatabaseOpen())
         ShowMessage(10051);
-    if (Options::isOn(options().ShowStartupTips) && startupHooks().showGettingStarted) {
-        startupHooks().showGettingStarted(FirstRunMarker().isEmpty());
-        processPendingEvents();
-    }
     HideSplash();
-    if (!Options::isOn(options().ShowStartupTips) && options().ShowTips == -1 && startupHooks().showTips)
-        startupHooks().showTips();
 
-    // 28-29.
+    // The items due, and the one-time notes.
     CountReminders();
     WarnOnce(10023);
 
@@ -493,12 +459,6 @@ bool& TutorialAutoplay()
     return flag;
 }
 
-StartupHooks& startupHooks()
-{
-    static StartupHooks hooks;
-    return hooks;
-}
-
 QString CommandLineText(const QStringList& arguments)
 {
     return arguments.mid(1).join(QLatin1Char(' '));
@@ -506,13 +466,7 @@ QString CommandLineText(const QStringList& arguments)
 
 QString DefaultIniFilePath(const QString& programDirectory, const QString& programBaseName)
 {
-    const QString name = programBaseName + QStringLiteral(".ini");
-    const QFileInfo dir(programDirectory);
-    if (dir.isDir() && dir.isWritable())
-        return QDir(programDirectory).filePath(name);
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QDir().mkpath(config + QStringLiteral("/orvane"));
-    return config + QStringLiteral("/orvane/") + name;
+    return SettingsFilePathFor(programDirectory, programBaseName);
 }
 
 int MakeEmptyDatabase(const QString& folder)
@@ -557,11 +511,8 @@ void ShutDown()
         CloseDatabase();
         dao::Err().Clear();   // the program ends whatever the close met
     }
-    if (mainWin) {
-        if (startupHooks().saveFastFindList)
-            startupHooks().saveFastFindList();
+    if (mainWin)
         mainWin->Unload();
-    }
     HideSplash();
     // Quit the event loop when one runs. Without one (a shut-down asked for
     // during start-up, or a test) exit() would leave Qt's quit flag set and
@@ -636,8 +587,7 @@ void OpenHandedOverFile(const QString& path)
     addRecentDocument(path);
     if (frmMain* w = mainWindow())
         w->SetMenusDatabaseOpen();
-    if (mainWindowHooks().showBrowserForm)
-        mainWindowHooks().showBrowserForm(QString(), QString());
+    ShowBrowserForm();
 }
 
 void ResetStartupState()
@@ -651,7 +601,6 @@ void ResetStartupState()
     shuttingDown() = false;
     FirstRunMarker().clear();
     TutorialAutoplay() = false;
-    lifecycleHooks() = LifecycleHooks();
     setShutDownHandler({});
     setProgramExitHandler({});
     setStatusTextHook({});
@@ -667,14 +616,23 @@ void ConfigureApplication()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-void InstallWindowHooks()
+RestorableWindows programRestorableWindows()
+{
+    RestorableWindows windows = browserRestorableWindows();
+    for (RestorableWindow& w : listRestorableWindows())
+        windows.push_back(std::move(w));
+    return windows;
+}
+
+void InstallWindowServices()
 {
     installHelpViewer();
-    installBrowserWindowHooks();
-    installWizardHooks();
-    installWizardBrowserHooks();
-    installListWindowHooks();
-    installPreferencesHook();
+    setFindDialogHook([](bool topmost) { SetFindDialogTopmost(topmost); });
+    // The rule runs inside its transaction: paint and timers only, no input
+    // that could start another command meanwhile.
+    QObject::disconnect(&filingNotifier(), &FilingNotifier::longWorkStep, qApp, nullptr);
+    QObject::connect(&filingNotifier(), &FilingNotifier::longWorkStep, qApp,
+                     [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
 }
 
 void InstallProgramServices(QtPrompter& qtPrompter)
@@ -682,7 +640,7 @@ void InstallProgramServices(QtPrompter& qtPrompter)
     installPrompter(&qtPrompter);
     installCalendarDatePicker(qtPrompter);
     InstallWidgetServices();
-    InstallWindowHooks();
+    InstallWindowServices();
     installDirectoryPicker(qtPrompter);
     setSplashHooks(
         [] {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "ui/OpenWindows.h"
+
 #include <functional>
 
 namespace ov {
@@ -24,20 +26,6 @@ QString& FirstRunMarker();
 const QString& OpenContainerText();
 // Set while the first-run tutorial plays from the start sequence.
 bool& TutorialAutoplay();
-
-// Guidance windows that the start sequence opens. Each stays empty until its
-// window exists; an empty hook does nothing visible. (The location list and
-// the location wizard come through the main window's hooks.)
-struct StartupHooks {
-    std::function<void()> loadGettingStarted;
-    std::function<void(bool modal)> showGettingStarted;
-    std::function<void()> showTips;
-    // Module 1 to 14, or 0 to continue where the user left off.
-    std::function<void(int module)> startTutorial;
-    // The main window's unload: store the fast-find list.
-    std::function<void()> saveFastFindList;
-};
-StartupHooks& startupHooks();
 
 // The command line taken whole as one text: the arguments after the program
 // name joined by single blanks, nothing removed.
@@ -93,12 +81,16 @@ void OpenHandedOverFile(const QString& path);
 
 // What the program's entry installs before its start sequence: the Qt
 // prompter with its date and folder pickers, the widget services, the
-// windows' hooks and the splash's. Tests of the whole program install the
+// window services and the splash's. Tests of the whole program install the
 // same, so they cannot drift from the program.
 void InstallProgramServices(QtPrompter& qtPrompter);
-// The windows' hooks alone: the help viewer, the browser, the wizards, the
-// list windows and the preferences (for tests that answer boxes themselves).
-void InstallWindowHooks();
+// The window services alone: the help viewer, the Find dialog's place above
+// message boxes, the event loop during long filing rules (for tests that
+// answer boxes themselves).
+void InstallWindowServices();
+
+// Every child window the start reopens, by caption.
+RestorableWindows programRestorableWindows();
 
 // The application's name and quit rule, set once its object exists. No
 // display name is set, so window titles are shown as the windows give them.

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
 
 namespace ov {
@@ -202,6 +203,16 @@ void ToolbarStrip::paintEvent(QPaintEvent* event)
 
 bool ToolbarStrip::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_fastFindBox && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // The box selects its whole text as it receives the focus, also by
+        // a click, so the next search types over the last one. After the
+        // click is through: the press itself places the cursor.
+        QTimer::singleShot(0, m_fastFindBox->lineEdit(), [edit = m_fastFindBox->lineEdit()] {
+            if (edit->hasFocus())
+                edit->selectAll();
+        });
+    }
     switch (event->type()) {
     case QEvent::Enter:
         // A disabled button explains nothing, as it does nothing.

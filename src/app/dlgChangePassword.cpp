@@ -1,10 +1,10 @@
 #include "app/dlgChangePassword.h"
 
+#include "app/Startup.h"
 #include "app/frmMain.h"
 #include "data/DatabasePassword.h"
 #include "data/access/CurrentDatabase.h"
 #include "data/lifecycle/ChangePassword.h"
-#include "data/lifecycle/LifecycleHooks.h"
 #include "engine/Dao.h"
 #include "common/Messages.h"
 #include "ui/DialogPictures.h"
@@ -174,10 +174,11 @@ void dlgChangePassword::btnOKClick()
     // and opened again on the way; they come back as they were.
     if (frmMain* w = mainWindow())
         SaveWindowZOrder(w);
-    callHideAllWindows();
+    if (frmMain* w = mainWindow())
+        w->HideAllWindows();
     const ChangePasswordResult result = ChangeDatabasePassword(oldValue, newValue);
     if (isDatabaseOpen())
-        RestoreOpenWindows();
+        RestoreOpenWindows(programRestorableWindows());
     dao::Err().Clear();
 
     if (result == ChangePasswordResult::Changed) {

@@ -3,11 +3,11 @@
 #include "common/FileDialogs.h"
 #include "common/Messages.h"
 #include "common/Prompter.h"
+#include "ui/ButtonPictures.h"
 #include "ui/DialogPictures.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 #include "ui/Utilities.h"
 #include "ui/WindowMemory.h"
-#include "ui/resources/ImageResources.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -25,17 +25,6 @@ namespace ov {
 namespace {
 
 const QString kSection = QStringLiteral("User Preferences");
-
-QPushButton* pictureButton(const QString& caption, const QString& picture, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    const Picture pic = LoadImageResource(picture);
-    if (!pic.isNull())
-        b->setIcon(pic.icon());
-    b->setMinimumWidth(88);
-    return b;
-}
 
 // The "..." button beside a box; a screen reader names it after what it
 // browses for.
@@ -82,12 +71,10 @@ dlgPreferences::dlgPreferences(QWidget* parent)
     SSTab1->setElideMode(Qt::ElideNone);
     outer->addWidget(SSTab1);
 
-    btnOK = pictureButton(QStringLiteral("&OK"), QStringLiteral("ok.bmp"), "btnOK", this);
-    btnOK->setDefault(true);
-    btnCancel = pictureButton(QStringLiteral("&Cancel"), QStringLiteral("cancel.bmp"), "btnCancel", this);
-    btnCancel->setAutoDefault(false);
-    btnHelp = pictureButton(QStringLiteral("&Help"), QStringLiteral("help.bmp"), "btnHelp", this);
-    btnHelp->setAutoDefault(false);
+    const DialogButtons commands = NewOkCancelHelpButtons(this);
+    btnOK = commands.ok;
+    btnCancel = commands.cancel;
+    btnHelp = commands.help;
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnOK);
@@ -121,7 +108,7 @@ QWidget* dlgPreferences::generalPage()
     auto* layout = new QVBoxLayout(page);
     chkEditGrids = check(QStringLiteral("Allow Grid &Edits"), "chkEditGrids", page);
     chkShowTips = check(QStringLiteral("Show &Tips"), "chkShowTips", page);
-    chkShowOpenItems = check(QStringLiteral("Show &Open Items"), "chkShowOpenItems", page);
+    chkShowOpenItems = check(QStringLiteral("Show Open &Items"), "chkShowOpenItems", page);
     chkShowAllLocationsTab = check(QStringLiteral("Show &All Locations Tab"), "chkShowAllLocationsTab", page);
     chkShowStatusBar = check(QStringLiteral("Show &Status Bar"), "chkShowStatusBar", page);
     chkShowToolTips = check(QStringLiteral("Sho&w Tool Tips"), "chkShowToolTips", page);
@@ -129,7 +116,7 @@ QWidget* dlgPreferences::generalPage()
                            chkShowToolTips})
         layout->addWidget(box);
     auto* horizon = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("Reminders &Horizon (days)"), page);
+    auto* label = new QLabel(QStringLiteral("Reminders Horizon (&days)"), page);
     txtReminderHorizon = new QLineEdit(page);
     txtReminderHorizon->setObjectName(QStringLiteral("txtReminderHorizon"));
     txtReminderHorizon->setFixedWidth(txtReminderHorizon->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
@@ -156,7 +143,7 @@ QWidget* dlgPreferences::startupPage()
     row->addWidget(txtDefaultDatabase, 1);
     row->addWidget(btnBrowseDatabase);
     layout->addLayout(row);
-    chkCheckActionItems = check(QStringLiteral("&Check Action Items"), "chkCheckActionItems", page);
+    chkCheckActionItems = check(QStringLiteral("Chec&k Action Items"), "chkCheckActionItems", page);
     chkValidateDatabase = check(QStringLiteral("&Validate Database"), "chkValidateDatabase", page);
     layout->addWidget(chkCheckActionItems);
     layout->addWidget(chkValidateDatabase);
@@ -169,7 +156,13 @@ QWidget* dlgPreferences::shutdownPage()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     chkPromptForBackup = check(QStringLiteral("&Prompt for database backup"), "chkPromptForBackup", page);
-    chkAutoRestart = check(QStringLiteral("&Restart if running when Windows closes"), "chkAutoRestart", page);
+    // What ends the program with the system is the desktop session here.
+#ifdef Q_OS_WIN
+    const QString restart = QStringLiteral("&Restart if running when Windows closes");
+#else
+    const QString restart = QStringLiteral("&Restart if running when the desktop session ends");
+#endif
+    chkAutoRestart = check(restart, "chkAutoRestart", page);
     layout->addWidget(chkPromptForBackup);
     layout->addWidget(chkAutoRestart);
     layout->addStretch(1);
@@ -382,12 +375,6 @@ void ShowPreferences(QWidget* parent)
     // Modal on the main window, the dialog stays above the program's windows
     // and lets the file dialogs it opens come in front of it.
     dialog.exec();
-}
-
-void installPreferencesHook()
-{
-    mainWindowHooks().showPreferences = [] { ShowPreferences(); };
-    RefreshMainWindowCommands();
 }
 
 } // namespace ov

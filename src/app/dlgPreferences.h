@@ -90,7 +90,5 @@ private:
 // View > Preferences: fills the dialog, restores its place and shows it
 // modally.
 void ShowPreferences(QWidget* parent = nullptr);
-// Fills the main window's Preferences hook.
-void installPreferencesHook();
 
 } // namespace ov

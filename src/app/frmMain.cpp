@@ -5,8 +5,14 @@
 #include "app/StatusPanels.h"
 #include "app/Startup.h"
 #include "app/Toolbar.h"
+#include "browser/Search.h"
+#include "browser/frmBrowser.h"
+#include "browser/frmFind2.h"
+#include "data/DataEvents.h"
+#include "data/lifecycle/MainCaption.h"
+#include "lists/frmLocList.h"
 #include "ui/DelayedToolTip.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 #include "common/Messages.h"
 #include "common/Settings.h"
 #include "ui/WindowMemory.h"
@@ -53,8 +59,6 @@ const QString kSection = QStringLiteral("MainWindow");
 const QString kFastFindSection = QStringLiteral("FastFind");
 constexpr int kFastFindKeys = 10;
 
-MainWindowHooks& hooks() { return mainWindowHooks(); }
-
 // Ctrl+F4 closes the active child window on every desktop. The key goes to
 // the child's own Close (the entry of its window menu), so that the child
 // knows the user closed it; the key scheme of some desktops gives that entry
@@ -74,29 +78,6 @@ void addCloseKey(QMdiSubWindow* sub)
         keys << key;
         entry->setShortcuts(keys);
     }
-}
-
-bool browserLoaded()
-{
-    return hooks().isBrowserLoaded && hooks().isBrowserLoaded();
-}
-
-// A hook that may be empty, called only when it is there.
-template <typename F, typename... Args>
-void callHook(const F& hook, Args&&... args)
-{
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
-
-QWidget* loadedFindDialog()
-{
-    return hooks().findDialog ? hooks().findDialog() : nullptr;
-}
-
-QWidget* loadedGettingStarted()
-{
-    return hooks().gettingStartedWindow ? hooks().gettingStartedWindow() : nullptr;
 }
 
 } // namespace
@@ -137,18 +118,7 @@ frmMain::frmMain(QWidget* parent)
     MainWindowParts& parts = mainWindowParts();
     parts.window = this;
     parts.mdiArea = m_mdi;
-    parts.fastFindBox = m_toolbar->fastFindBox();
-    parts.fastFindButton = m_toolbar->fastFindButton();
-    setListMenuHandler([this](ListMenu menu, bool show) {
-        QMenu* m = m_menus->menu(menu == ListMenu::Locations    ? "mnuLocations"
-                                 : menu == ListMenu::Categories ? "mnuCategories"
-                                                                : "mnuTransfers");
-        if (show)
-            ShowListMenu(m);
-        else
-            m->menuAction()->setVisible(false);
-    });
-    setCommandRefreshHandler([this] { refreshCommandStates(); });
+    connectNotifiers();
 
     // The keyboard: F6 and Ctrl+K reach the fast-find box from anywhere in
     // the frame, F10 the menu bar; the rest is watched application-wide.
@@ -175,9 +145,41 @@ frmMain::frmMain(QWidget* parent)
 
 frmMain::~frmMain()
 {
-    setListMenuHandler({});
-    setCommandRefreshHandler({});
     mainWindowParts() = MainWindowParts();
+}
+
+void frmMain::connectNotifiers()
+{
+    // A list window shows its top menu while it is the active child.
+    WindowNotifier& windows = windowNotifier();
+    connect(&windows, &WindowNotifier::listWindowActive, this, [this](ListMenu menu, bool active) {
+        QMenu* m = m_menus->menu(menu == ListMenu::Locations    ? "mnuLocations"
+                                 : menu == ListMenu::Categories ? "mnuCategories"
+                                                                : "mnuTransfers");
+        if (active)
+            ShowListMenu(m);
+        else
+            m->menuAction()->setVisible(false);
+    });
+    // Browser > Tools follow the browser's activation.
+    connect(&windows, &WindowNotifier::browserActive, this, [this] { refreshCommandStates(); });
+    connect(&windows, &WindowNotifier::commandStatesChanged, this, [this] { refreshCommandStates(); });
+    connect(&windows, &WindowNotifier::fastFindBoxWanted, this, [this] { m_toolbar->fastFindBox()->setFocus(); });
+
+    // The caption names the open database; a close leaves no window of it.
+    DataNotifier& data = dataNotifier();
+    connect(&data, &DataNotifier::databaseOpened, this,
+            [this](const QString& path, bool readOnly) { setWindowTitle(MainCaption(path, readOnly)); });
+    connect(&data, &DataNotifier::databaseClosed, this, [this] {
+        SetMenusNoDatabase();
+        HideAllWindows();
+        setWindowTitle(MainCaption(QString()));
+    });
+    // A new database starts with its location list.
+    connect(&data, &DataNotifier::databaseCreated, this, [this] {
+        SetMenusDatabaseOpen();
+        ShowLocationList();
+    });
 }
 
 QComboBox* frmMain::cboFastFind() const
@@ -226,10 +228,9 @@ void frmMain::connectToolbar()
     QComboBox* box = m_toolbar->fastFindBox();
     box->setCompleter(nullptr);   // the list is the memory; no guessing while typing
     connect(box->lineEdit(), &QLineEdit::returnPressed, this,
-            [box] { callHook(hooks().fastFind, box->currentText(), FastFindTrigger::Enter); });
-    connect(box, &QComboBox::activated, this,
-            [box] { callHook(hooks().fastFind, box->currentText(), FastFindTrigger::ListChoice); });
-    m_toolbar->onFastFindClick = [box] { callHook(hooks().fastFind, box->currentText(), FastFindTrigger::Button); };
+            [box] { FastFind(box, box->currentText(), FastFindKind::Enter); });
+    connect(box, &QComboBox::activated, this, [box] { FastFind(box, box->currentText(), FastFindKind::ListChoice); });
+    m_toolbar->onFastFindClick = [box] { FastFind(box, box->currentText(), FastFindKind::Button); };
 }
 
 const MainCommand* frmMain::toolbarCommand(int index) const
@@ -272,9 +273,6 @@ void frmMain::applyCommandStates(bool databaseTakesChanges)
         if (QToolButton* b = m_toolbar->button(c.button))
             b->setEnabled(*enabled);
     }
-    const bool fastFind = bool(hooks().fastFind);
-    m_toolbar->fastFindBox()->setEnabled(fastFind);
-    m_toolbar->fastFindButton()->setEnabled(fastFind);
 }
 
 void frmMain::fillWindowList()
@@ -350,9 +348,7 @@ void frmMain::applyStatusBarOption()
 void frmMain::HideAllWindows()
 {
     m_mdi->closeAllSubWindows();
-    if (QWidget* gettingStarted = loadedGettingStarted(); gettingStarted && hooks().unloadGettingStarted)
-        hooks().unloadGettingStarted();
-    if (QWidget* find = loadedFindDialog())
+    if (QWidget* find = findDialog())
         find->close();
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows) {
@@ -430,31 +426,27 @@ void frmMain::showEvent(QShowEvent* event)
 void frmMain::onActivated()
 {
     refreshCommandStates();
-    if (QWidget* w = loadedGettingStarted())
-        MakeTopmost(w);
-    if (QWidget* w = loadedFindDialog())
+    if (QWidget* w = findDialog())
         MakeTopmost(w);
 }
 
 void frmMain::onMinimized()
 {
-    if (QWidget* w = loadedGettingStarted())
+    if (QWidget* w = findDialog())
         w->hide();
-    if (QWidget* w = loadedFindDialog())
-        w->hide();
-    if (browserLoaded())
-        callHook(hooks().setBrowserViewTabsHidden, true);
+    SetBrowserViewTabsHidden(true);
 }
 
 void frmMain::onRestored()
 {
-    if (QWidget* w = loadedGettingStarted())
+    // The window manager minimized it with the frame, as it belongs to it;
+    // shown again as minimized, it would take the frame back down with it.
+    if (QWidget* w = findDialog()) {
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         w->show();
-    if (QWidget* w = loadedFindDialog())
-        w->show();
+    }
     // The tabs hidden with the frame come back with it.
-    if (browserLoaded())
-        callHook(hooks().setBrowserViewTabsHidden, false);
+    SetBrowserViewTabsHidden(false);
 }
 
 void frmMain::changeEvent(QEvent* event)

@@ -46,7 +46,7 @@ public:
     void bringToFront();
 
     // Enables each entry and button whose command is there (its window
-    // filled in its hook) and may run now, from the command table.
+    // is built) and may run now, from the command table.
     void refreshCommandStates();
     // The same with the given answer for whether the open database takes
     // changes (the commands that write need it).
@@ -95,6 +95,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What the windows below and the data layer tell the frame.
+    void connectNotifiers();
     void connectMenus();
     void connectToolbar();
     void loadFastFindList();

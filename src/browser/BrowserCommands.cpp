@@ -1,6 +1,5 @@
 // The browser's six commands.
 
-#include "browser/BrowserHooks.h"
 #include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
 #include "ui/grid/DataGrid.h"
@@ -12,6 +11,8 @@
 #include "filing/Items.h"
 #include "common/Messages.h"
 #include "common/Settings.h"
+#include "wizards/dlgItemWiz.h"
+#include "wizards/dlgXferWiz.h"
 #include "ui/DelayedToolTip.h"
 
 namespace ov {
@@ -86,11 +87,7 @@ void frmBrowser::btnAddClick()
         return;
     }
     Grid1->setRow(row);
-    if (browserHooks().showItemWizard) {
-        browserHooks().showItemWizard(QStringLiteral("NEW"), locID, locName,
-                                      textItemID + QStringLiteral("  ") + locName);
-        refreshView();
-    }
+    openItemWizard(QStringLiteral("NEW"), locID, locName, textItemID + QStringLiteral("  ") + locName);
 }
 
 void frmBrowser::btnEditClick()
@@ -105,12 +102,19 @@ void frmBrowser::btnEditClick()
     }
     const QString locName = Grid1->fieldValue(row, QStringLiteral("LocName")).toString();
     const int status = Grid1->fieldValue(row, QStringLiteral("Status")).toInt();
-    if (browserHooks().showItemWizard) {
-        browserHooks().showItemWizard(status == kStatusOpen ? QStringLiteral("NEW") : QStringLiteral("EDIT"),
-                                      GetLocationID(locName), locName,
-                                      Grid1->fieldValue(row, QStringLiteral("Loc")).toString());
-        refreshView();
+    openItemWizard(status == kStatusOpen ? QStringLiteral("NEW") : QStringLiteral("EDIT"), GetLocationID(locName),
+                   locName, Grid1->fieldValue(row, QStringLiteral("Loc")).toString());
+}
+
+void frmBrowser::openItemWizard(const QString& mode, int locID, const QString& locName, const QString& label)
+{
+    // The wizard works on the container of the current row; the rows are
+    // read again afterwards.
+    if (Grid1->row() >= 0) {
+        const int id = Grid1->fieldValue(Grid1->row(), QStringLiteral("ID")).toInt();
+        ShowItemWizard(mode, locID, locName, label, id, window());
     }
+    refreshView();
 }
 
 void frmBrowser::btnTransferClick()
@@ -124,7 +128,7 @@ void frmBrowser::btnTransferClick()
     }
     for (const QVariant& v : Grid1->selectedValues(QStringLiteral("Status"))) {
         const int status = v.toInt();
-        if (status != kStatusOpen && status != kStatusInUse) {
+        if (IsPendingStatus(status)) {
             ShowMessage(10019);
             return;
         }
@@ -133,10 +137,8 @@ void frmBrowser::btnTransferClick()
             return;
         }
     }
-    if (browserHooks().showTransferWizard) {
-        browserHooks().showTransferWizard(selectedItemIDs());
-        refreshView();
-    }
+    ShowTransferWizard(selectedItemIDs(), window());
+    refreshView();
 }
 
 void frmBrowser::btnTossClick()
@@ -158,8 +160,7 @@ void frmBrowser::btnPrintClick()
     ShowToolTip(this, nullptr, false);
     Grid1->commitEdit();
     Grid1->updateRow();
-    if (browserHooks().printBrowserReport)
-        browserHooks().printBrowserReport(Grid1->caption(), browserQuery());
+    // The report printer is not part of this build: the button stays off.
 }
 
 void frmBrowser::btnCloseClick()

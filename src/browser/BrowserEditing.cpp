@@ -2,7 +2,6 @@
 // writes after a stored cell, sorting by heading, keys and the mouse.
 
 #include "browser/BrowserGrid.h"
-#include "browser/BrowserHooks.h"
 #include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
 #include "ui/grid/DataGrid.h"
@@ -11,7 +10,7 @@
 #include "filing/Containers.h"
 #include "filing/Items.h"
 #include "base/DateText.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 #include "ui/GridMemory.h"
 #include "common/Hourglass.h"
 #include "common/Messages.h"
@@ -23,6 +22,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableView>
 
 namespace ov {
@@ -119,10 +120,7 @@ void frmBrowser::gridBeforeColUpdate(int column, const QVariant&, bool* cancel)
             *cancel = true;
             return;
         }
-        Grid1->column(ColCategory).valueItems().add(id, text);
-        Grid1->column(ColCategory).valueItemsChanged();
-        if (browserHooks().refillCategoryList)
-            browserHooks().refillCategoryList();
+        // The category column learns the name from the data notifier.
         return;
     }
     case ColActionDate: {
@@ -204,6 +202,14 @@ void frmBrowser::gridHeadClick(int column)
 
 void frmBrowser::gridRowColChange()
 {
+    // A refresh behind another window moves the current cell too: the help
+    // is the active window's, so it stays that window's.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (!sub->mdiArea() || sub->mdiArea()->activeSubWindow() != sub)
+            return;
+    } else if (!isActiveWindow()) {
+        return;
+    }
     ShowStatusText(columnHelpText(Grid1->col()));
 }
 
@@ -236,11 +242,7 @@ void frmBrowser::gridKeyDown(QKeyEvent* event, bool* discard)
     }
     if (key == Qt::Key_Q && (mods & Qt::ControlModifier) && (mods & Qt::AltModifier)) {
         *discard = true;
-        QComboBox* box = mainWindowParts().fastFindBox;
-        if (!box && browserHooks().fastFindBox)
-            box = browserHooks().fastFindBox();
-        if (box)
-            box->setFocus();
+        emit windowNotifier().fastFindBoxWanted();
     }
 }
 
@@ -277,12 +279,9 @@ void frmBrowser::gridDblClick()
     const QString locName = Grid1->fieldValue(row, QStringLiteral("LocName")).toString();
     const int locID = GetLocationID(locName);
     const int status = Grid1->fieldValue(row, QStringLiteral("Status")).toInt();
-    if (browserHooks().showItemWizard) {
-        Grid1->setRow(row);
-        browserHooks().showItemWizard(status == kStatusOpen ? QStringLiteral("NEW") : QStringLiteral("EDIT"), locID,
-                                      locName, Grid1->fieldValue(row, QStringLiteral("Loc")).toString());
-        refreshView();
-    }
+    Grid1->setRow(row);
+    openItemWizard(status == kStatusOpen ? QStringLiteral("NEW") : QStringLiteral("EDIT"), locID, locName,
+                   Grid1->fieldValue(row, QStringLiteral("Loc")).toString());
 }
 
 void frmBrowser::gridColResize(int column)

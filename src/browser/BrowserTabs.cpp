@@ -145,6 +145,11 @@ void frmBrowser::applyTabWindow(int selected)
     btnTabsRight->setEnabled(scrolls);
     btnTabsLeft->setVisible(m_tabWindow.count() > ViewTabWindow::kMaxShown);
     btnTabsRight->setVisible(m_tabWindow.count() > ViewTabWindow::kMaxShown);
+    // A tab bar changed while hidden (the browser not shown yet) does not
+    // tell its layout of its new size: the strip kept the width of the tabs
+    // it had before, none at the first start, and its captions were cut or
+    // missing.
+    tabView->updateGeometry();
     m_scrolling = wasScrolling;
 }
 

@@ -6,7 +6,7 @@
 #include "data/access/SqlText.h"
 #include "engine/Recordset.h"
 #include "filing/Containers.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 #include "common/Messages.h"
 #include "ui/Utilities.h"
 

@@ -1,6 +1,5 @@
 #include "browser/frmBrowser.h"
 
-#include "browser/BrowserHooks.h"
 #include "browser/BrowserQuery.h"
 #include "browser/Search.h"
 #include "browser/frmFind2.h"
@@ -10,9 +9,13 @@
 #include "data/access/CurrentDatabase.h"
 #include "data/access/Recordsets.h"
 #include "engine/Recordset.h"
-#include "filing/FilingHooks.h"
+#include "data/DataEvents.h"
+#include "filing/FilingEvents.h"
+#include "browser/BrowserGrid.h"
+#include "ui/grid/GridColumn.h"
+#include "ui/grid/ValueItems.h"
 #include "ui/DelayedToolTip.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 #include "ui/GridMemory.h"
 #include "common/Hourglass.h"
 #include "common/Messages.h"
@@ -50,9 +53,7 @@ QPointer<frmBrowser>& browserInstance()
 
 QMdiArea* mdiArea()
 {
-    if (QMdiArea* area = mainWindowParts().mdiArea)
-        return area;
-    return browserHooks().mdiArea ? browserHooks().mdiArea() : nullptr;
+    return mainWindowParts().mdiArea;
 }
 
 // The window that is moved and sized: the MDI sub-window when there is one.
@@ -118,6 +119,7 @@ frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent)
     new DelayedToolTip(this);
     buildWindow();
     connectGrid();
+    connectNotifiers();
 }
 
 frmBrowser::~frmBrowser() = default;
@@ -168,7 +170,7 @@ void frmBrowser::buildWindow()
     connect(btnTransfer, &QPushButton::clicked, this, &frmBrowser::btnTransferClick);
     connect(btnToss, &QPushButton::clicked, this, &frmBrowser::btnTossClick);
     connect(btnPrint, &QPushButton::clicked, this, &frmBrowser::btnPrintClick);
-    btnPrint->setEnabled(bool(browserHooks().printBrowserReport));
+    btnPrint->setEnabled(BrowserCanPrint());
     connect(btnClose, &QPushButton::clicked, this, &frmBrowser::btnCloseClick);
 
     // The view-type strip with its page; the inner strip and the grid lie on
@@ -287,8 +289,7 @@ void frmBrowser::closeEvent(QCloseEvent* event)
     // window, its size: the next start shows the browser so.
     SaveWindowSize(frameOf(this), QStringLiteral("Browser"));
     SaveWindowPosition(frameOf(this), QStringLiteral("Browser"));
-    if (browserHooks().showBrowserTools)
-        browserHooks().showBrowserTools(false);
+    emit windowNotifier().browserActive(false);
     ShowStatusText(9001);
     event->accept();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -451,8 +452,7 @@ void ShowBrowserForm(const QString& viewType, const QString& tabCaption)
             sub->setWindowIcon(browser->windowIcon());
             QObject::connect(area, &QMdiArea::subWindowActivated, browser, [sub](QMdiSubWindow* active) {
                 ShowStatusText(9001);
-                if (browserHooks().showBrowserTools)
-                    browserHooks().showBrowserTools(active == sub);
+                emit windowNotifier().browserActive(active == sub);
             });
         }
     }
@@ -508,93 +508,84 @@ void ShowBrowserForm(const QString& viewType, const QString& tabCaption)
     HourglassStack().Pop();
 }
 
-void installBrowserWindowHooks()
+bool isBrowserActive()
 {
-    MainWindowHooks& hooks = mainWindowHooks();
-    hooks.showBrowserForm = [](const QString& viewType, const QString& tab) { ShowBrowserForm(viewType, tab); };
-    hooks.isBrowserLoaded = [] { return browserWindow() != nullptr; };
-    hooks.isBrowserActive = [] {
-        frmBrowser* b = browserWindow();
-        QMdiArea* area = mdiArea();
-        return b && area && area->activeSubWindow() && area->activeSubWindow()->widget() == b;
-    };
-    hooks.refreshBrowserView = [] {
-        if (frmBrowser* b = browserWindow())
-            b->PopulateBrowserForm(b->viewTypeShown());
-    };
-    hooks.browserTool = [](BrowserTool tool) {
-        frmBrowser* b = browserWindow();
-        if (!b)
-            return;
-        switch (tool) {
-        case BrowserTool::Add: b->btnAddClick(); break;
-        case BrowserTool::Edit: b->btnEditClick(); break;
-        case BrowserTool::Transfer: b->btnTransferClick(); break;
-        case BrowserTool::Toss: b->btnTossClick(); break;
-        case BrowserTool::Print: b->btnPrintClick(); break;
-        case BrowserTool::Close: b->btnCloseClick(); break;
-        }
-    };
-    hooks.setBrowserViewTabsHidden = [](bool hidden) {
-        if (frmBrowser* b = browserWindow())
-            b->tabViewType->setVisible(!hidden);
-    };
-    if (browserHooks().printBrowserReport) {
-        hooks.printBrowserReport = [] {
-            if (frmBrowser* b = browserWindow())
-                b->btnPrintClick();
-        };
-    } else {
-        hooks.printBrowserReport = nullptr;
-    }
-    hooks.isSearchDefined = [] { return isSearchDefined(); };
-    hooks.showFindDialog = [] { ShowFindDialog(); };
-    hooks.findDialog = []() -> QWidget* { return findDialog(); };
-    hooks.fastFind = [](const QString& boxText, FastFindTrigger trigger) {
-        const FastFindKind kind = trigger == FastFindTrigger::Button     ? FastFindKind::Button
-                                  : trigger == FastFindTrigger::ListChoice ? FastFindKind::ListChoice
-                                                                           : FastFindKind::Enter;
-        FastFind(mainWindowParts().fastFindBox, boxText, kind);
-    };
-    setFindDialogHook([](bool topmost) {
-        QWidget* find = findDialog();
-        if (!find)
-            return;
-        // Inside a modal window the Find dialog stays below it; the main
-        // window puts it back on top when the modal window goes.
-        if (!topmost)
-            MakeNotTopmost(find);
-        else if (!QApplication::activeModalWidget())
-            MakeTopmost(find);
-    });
-    registerRestorableWindow(QStringLiteral("Browser"), [] { ShowBrowserForm(); });
-    registerRestorableWindow(
-        QStringLiteral("Find"),
-        [] {
-            ShowFindDialog();
-            RestoreWindowPosition(findDialog(), QStringLiteral("Find"));
-        },
-        [] { LoadFindDialog(); });
-    installFilingWindowHooks();
+    frmBrowser* b = browserWindow();
+    QMdiArea* area = mdiArea();
+    return b && area && area->activeSubWindow() && area->activeSubWindow()->widget() == b;
 }
 
-void installFilingWindowHooks()
+void RefreshBrowserView()
+{
+    if (frmBrowser* b = browserWindow())
+        b->PopulateBrowserForm(b->viewTypeShown());
+}
+
+void RunBrowserTool(BrowserTool tool)
+{
+    frmBrowser* b = browserWindow();
+    if (!b)
+        return;
+    switch (tool) {
+    case BrowserTool::Add: b->btnAddClick(); break;
+    case BrowserTool::Edit: b->btnEditClick(); break;
+    case BrowserTool::Transfer: b->btnTransferClick(); break;
+    case BrowserTool::Toss: b->btnTossClick(); break;
+    case BrowserTool::Print: b->btnPrintClick(); break;
+    case BrowserTool::Close: b->btnCloseClick(); break;
+    }
+}
+
+bool BrowserCanPrint()
+{
+    return false;   // the report printer is not part of this build
+}
+
+void SetBrowserViewTabsHidden(bool hidden)
+{
+    if (frmBrowser* b = browserWindow())
+        b->tabViewType->setVisible(!hidden);
+}
+
+void SetFindDialogTopmost(bool topmost)
+{
+    QWidget* find = findDialog();
+    if (!find)
+        return;
+    // Inside a modal window the Find dialog stays below it; the main window
+    // puts it back on top when the modal window goes.
+    if (!topmost)
+        MakeNotTopmost(find);
+    else if (!QApplication::activeModalWidget())
+        MakeTopmost(find);
+}
+
+RestorableWindows browserRestorableWindows()
+{
+    return {
+        {QStringLiteral("Browser"), [] { ShowBrowserForm(); }},
+        {QStringLiteral("Find"),
+         [] {
+             ShowFindDialog();
+             RestoreWindowPosition(findDialog(), QStringLiteral("Find"));
+         },
+         [] { LoadFindDialog(); }},
+    };
+}
+
+void frmBrowser::connectNotifiers()
 {
     // Every rule that changes rows (toss, Empty the Trash, transfers, a
-    // location deleted) leaves an open browser as a fresh run of its view.
-    filingHooks().refreshBrowser = [] {
-        if (frmBrowser* b = browserWindow())
-            b->refreshView();
-    };
-    filingHooks().refreshLocationList = [] {
-        if (frmBrowser* b = browserWindow())
-            b->refreshView();
-        if (browserHooks().refreshLocationList)
-            browserHooks().refreshLocationList();
-    };
-    // The rule runs inside its transaction: paint and timers only, no input
-    // that could start another command meanwhile.
-    filingHooks().processEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    // location added, changed or deleted) leaves the browser as a fresh run
+    // of its view.
+    FilingNotifier& filing = filingNotifier();
+    connect(&filing, &FilingNotifier::containersChanged, this, [this](int) { refreshView(); });
+    connect(&filing, &FilingNotifier::locationsChanged, this, [this] { refreshView(); });
+    // A category added anywhere is a name the category column can show.
+    connect(&dataNotifier(), &DataNotifier::categoryAdded, this, [this](int catID, const QString& name) {
+        Grid1->column(ColCategory).valueItems().add(catID, name);
+        Grid1->column(ColCategory).valueItemsChanged();
+    });
 }
 
 } // namespace ov

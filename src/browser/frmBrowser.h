@@ -5,6 +5,7 @@
 // command bar acts on them.
 
 #include "browser/ViewTabWindow.h"
+#include "ui/OpenWindows.h"
 
 #include <QPointer>
 #include <QString>
@@ -95,6 +96,10 @@ protected:
 
 private:
     void buildWindow();
+    void connectNotifiers();
+    // The item wizard on the container of the current row, then the rows
+    // read again.
+    void openItemWizard(const QString& mode, int locID, const QString& locName, const QString& label);
     QPushButton* makeButton(const QString& caption, const QString& picture, const QString& tip);
     void viewTypeTabChanged(int index);
     void viewTabChanged(int index);
@@ -154,13 +159,23 @@ int LastVisibleTab(QTabBar* tabStrip);
 // [GridFont] Name, Size and Italic on a tab strip.
 void ApplyTabFont(QTabBar* tabStrip);
 
-// Fills the main window's browser and search hooks, registers the browser
-// and the Find dialog as windows reopened at start and installs the filing
-// hooks below. The program calls it once.
-void installBrowserWindowHooks();
-// The filing rules' calls up to the windows: the browser (and the location
-// list) refreshed after rows changed, and paint and timers running during a
-// long rule.
-void installFilingWindowHooks();
+// True while the browser is the active child window (its Tools menu is on).
+bool isBrowserActive();
+// PopulateBrowserForm with the view type shown now.
+void RefreshBrowserView();
+
+// The browser's command buttons, in the order of its Tools menu.
+enum class BrowserTool { Add, Edit, Transfer, Toss, Print, Close };
+// Runs one of them on the loaded browser, as its button does.
+void RunBrowserTool(BrowserTool tool);
+// Whether the browser's Print is available (the report printer is there).
+bool BrowserCanPrint();
+// The view-type tabs go while the main window is minimized.
+void SetBrowserViewTabsHidden(bool hidden);
+// Inside a modal window the Find dialog drops below it (false) and comes
+// back on top after it (true).
+void SetFindDialogTopmost(bool topmost);
+// The browser and the Find dialog, as the start reopens them.
+RestorableWindows browserRestorableWindows();
 
 } // namespace ov

@@ -49,16 +49,6 @@ void fillList(QComboBox* list, const QString& sql)
     }
 }
 
-QPushButton* pictureButton(QWidget* parent, const QString& picture, const QString& tip)
-{
-    auto* button = new QPushButton(parent);
-    SetButtonPicture(button, picture);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setMinimumSize(40, 34);
-    return button;
-}
-
 } // namespace
 
 frmFind2::frmFind2(QWidget* parent)
@@ -124,7 +114,7 @@ frmFind2::frmFind2(QWidget* parent)
         InstallDateKeyFilter(txtDate[i]);
         txtDate[i]->installEventFilter(this);
         dates->addWidget(txtDate[i]);
-        btnShowCalendar[i] = pictureButton(frActionDate, QStringLiteral("datelup.bmp"), QStringLiteral("Pick a date"));
+        btnShowCalendar[i] = NewPictureButton(QStringLiteral("datelup.bmp"), QStringLiteral("Pick a date"), frActionDate);
         btnShowCalendar[i]->setMinimumSize(28, 24);
         dates->addWidget(btnShowCalendar[i]);
         if (i == 0)
@@ -135,9 +125,9 @@ frmFind2::frmFind2(QWidget* parent)
     form->setColumnStretch(1, 1);
 
     auto* buttons = new QVBoxLayout;
-    btnFindAll = pictureButton(this, QStringLiteral("findall.bmp"), QStringLiteral("Find all matching items"));
-    btnHelp = pictureButton(this, QStringLiteral("help.bmp"), QStringLiteral("Help"));
-    btnClose = pictureButton(this, QStringLiteral("cancel.bmp"), QStringLiteral("Close"));
+    btnFindAll = NewPictureButton(QStringLiteral("findall.bmp"), QStringLiteral("Find all matching items"), this);
+    btnHelp = NewPictureButton(QStringLiteral("help.bmp"), QStringLiteral("Help"), this);
+    btnClose = NewPictureButton(QStringLiteral("cancel.bmp"), QStringLiteral("Close"), this);
     btnFindAll->setDefault(true);
     buttons->addWidget(btnFindAll);
     buttons->addWidget(btnHelp);
@@ -247,7 +237,9 @@ void frmFind2::btnShowCalendarClick(int index)
 QString frmFind2::BuildFindQuery()
 {
     QString match = BuildMatchClause(txtTarget[0]->text());
-    if (!txtTarget[1]->text().isEmpty())
+    // A second text greyed out (the first one is empty) is out of the
+    // user's reach: it keeps its text for later but does not filter.
+    if (txtTarget[1]->isEnabled() && !txtTarget[1]->text().isEmpty())
         match += (optOr->isChecked() ? QStringLiteral(" OR  ") : QStringLiteral(" AND "))
                  + BuildMatchClause(txtTarget[1]->text());
     clsQuery query;

@@ -14,17 +14,6 @@ namespace ov {
 
 namespace {
 
-// The installation root: the parent of a program folder named "Program"
-// (in any case), else the program folder itself.
-QString rootOfProgramDir(const QString& programDirectory)
-{
-    const QString clean = QDir::cleanPath(programDirectory);
-    const QFileInfo info(clean);
-    if (info.fileName().compare(QLatin1String("Program"), Qt::CaseInsensitive) == 0)
-        return info.path();
-    return clean;
-}
-
 QString withTrailingSlash(const QString& path)
 {
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
@@ -36,7 +25,7 @@ void WriteDefaultSettings()
 {
     const QString progDir = programDir();
 
-    // 1. Options.
+    // Options.
     const QString app = QStringLiteral("AppOptions");
     WriteIni(app, QStringLiteral("EditGrids"), QStringLiteral("-1"));
     WriteIni(app, QStringLiteral("ShowTips"), QStringLiteral("-1"));
@@ -49,34 +38,41 @@ void WriteDefaultSettings()
     WriteIni(app, QStringLiteral("ConfirmToss"), QStringLiteral("-1"));
     WriteIni(app, QStringLiteral("ReminderHorizon"), QStringLiteral("7"));
 
-    // 2. Tips.
+    // The first tip.
     WriteIni(QStringLiteral("Tips"), QStringLiteral("NextTip"), QStringLiteral("1"));
 
-    // 3. LastDB exists afterwards; a stored path stays.
+    // LastDB exists afterwards; a stored path stays.
     const QString files = QStringLiteral("Files");
     if (ReadIni(files, QStringLiteral("LastDB")).isEmpty())
         WriteIni(files, QStringLiteral("LastDB"), QString());
 
-    // 4. Root.
+    // The root folder the others hang from.
     QString root = ReadIni(files, QStringLiteral("RootPath"));
     if (root.isEmpty()) {
-        root = rootOfProgramDir(progDir);
+        root = supportRoot(progDir);
         WriteIni(files, QStringLiteral("RootPath"), progDir);
         ShowMessage(10009, {progDir});
     }
     root = withTrailingSlash(root);
+    // The user's own files: beside the support folders in the portable tree,
+    // in the XDG data folder when the support folders belong to the system.
+    const QString userRoot = isSystemInstall(progDir) ? withTrailingSlash(userDataRoot(progDir)) : root;
+    if (userRoot != root) {
+        QDir().mkpath(userRoot + QLatin1String("Database"));
+        QDir().mkpath(userRoot + QLatin1String("Audit"));
+    }
 
-    // 5. Files and folders.
+    // Files and folders.
     WriteIni(files, QStringLiteral("TipsDB"), progDir + QLatin1String("/tips.mdb"));
-    WriteIni(files, QStringLiteral("LogFile"), root + QLatin1String("Audit/audit.txt"));
+    WriteIni(files, QStringLiteral("LogFile"), userRoot + QLatin1String("Audit/audit.txt"));
     WriteIni(files, QStringLiteral("BitmapDir"), root + QLatin1String("Bitmaps/"));
     WriteIni(files, QStringLiteral("ReportDir"), root + QLatin1String("Reports/"));
-    WriteIni(files, QStringLiteral("DataDir"), root + QLatin1String("Database/"));
-    WriteIni(files, QStringLiteral("BackupDir"), root + QLatin1String("Database/"));
+    WriteIni(files, QStringLiteral("DataDir"), userRoot + QLatin1String("Database/"));
+    WriteIni(files, QStringLiteral("BackupDir"), userRoot + QLatin1String("Database/"));
     WriteIni(files, QStringLiteral("HelpDir"), root + QLatin1String("Help"));
     WriteIni(files, QStringLiteral("SoundDir"), root + QLatin1String("Sounds/"));
 
-    // 6. Sounds.
+    // A sound per event.
     const QString sounds = QStringLiteral("Sounds");
     const QString soundDir = root + QLatin1String("Sounds/");
     WriteIni(sounds, QStringLiteral("EmptyTrash"), soundDir + QLatin1String("boing.wav"));
@@ -86,7 +82,7 @@ void WriteDefaultSettings()
     WriteIni(sounds, QStringLiteral("OverdueActionItems"), soundDir + QLatin1String("ding.wav"));
     WriteIni(sounds, QStringLiteral("StartUp"), soundDir + QLatin1String("roar.wav"));
 
-    // 7. The main windows open maximized.
+    // The main windows open maximized.
     const struct {
         const char* section;
         const char* caption;
@@ -101,20 +97,22 @@ void WriteDefaultSettings()
         WriteIni(QLatin1String(w.section), QStringLiteral("Caption"), QLatin1String(w.caption));
     }
 
-    // 8. Browser rows twice the height of a caption bar.
+    // Browser rows twice the height of a caption bar.
     WriteIni(QStringLiteral("Browser"), QStringLiteral("RowHeight"),
              formatSingle(2.0 * twipsPerPixelY() * captionHeightPixels()));
 
-    // 9. Column layouts, in fractions of the screen width.
+    // Column layouts, in fractions of the screen width.
     const QSize screen = screenSizePixels();
     const double w = pixelsToTwipsX(screen.width());
     const QString bc = QStringLiteral("BrowserColumns");
     for (const char* c : {"Status", "Item Name", "Keywords", "Category", "Loc", "Location", "Action Date"})
         WriteIni(bc, QLatin1String("Visible_") + QLatin1String(c), QStringLiteral("1"));
     WriteIni(bc, QStringLiteral("Width_Loc"), formatSingle(w / 10));
-    WriteIni(bc, QStringLiteral("Width_Location"), formatSingle(w / 10));
+    // The Location column holds a location's name and its container number:
+    // room for "Cabinet drawer 10" whole, taken from the wide Keywords column.
+    WriteIni(bc, QStringLiteral("Width_Location"), formatSingle(w * 2 / 15));
     WriteIni(bc, QStringLiteral("Width_Item Name"), formatSingle(w / 5));
-    WriteIni(bc, QStringLiteral("Width_Keywords"), formatSingle(w / 3));
+    WriteIni(bc, QStringLiteral("Width_Keywords"), formatSingle(w * 3 / 10));
     WriteIni(bc, QStringLiteral("Width_Category"), formatSingle(w / 10));
     WriteIni(bc, QStringLiteral("Width_Action Date"), formatSingle(w / 10));
     const QString tc = QStringLiteral("TransfersColumns");
@@ -125,14 +123,14 @@ void WriteDefaultSettings()
     WriteIni(tc, QStringLiteral("Width_Old Location"), formatSingle(w / 8));
     WriteIni(tc, QStringLiteral("Width_New Location"), formatSingle(w / 8));
 
-    // 10. Labels.
+    // Labels.
     WriteIni(QStringLiteral("Reports"), QStringLiteral("MaxItemNameLength67"), QStringLiteral("15"));
 
-    // 11. The screen size, so the next start can tell a change.
+    // The screen size, so the next start can tell a change.
     WriteIni(QStringLiteral("StartUP"), QStringLiteral("ResX"), QString::number(screen.width()));
     WriteIni(QStringLiteral("StartUP"), QStringLiteral("ResY"), QString::number(screen.height()));
 
-    // 12. Last, so that an interrupted set-up runs again at the next start.
+    // Last, so that an interrupted set-up runs again at the next start.
     WriteIni(QStringLiteral("StartUp"), QStringLiteral("FirstTime"), formatStoredDateTime(now()));
 }
 

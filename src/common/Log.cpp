@@ -5,6 +5,7 @@
 #include "base/DateText.h"
 #include "common/Messages.h"
 #include "common/Settings.h"
+#include "platform/DurableFiles.h"
 
 #include <QFile>
 #include <QLocale>
@@ -45,8 +46,14 @@ void WriteLog(const QString& text)
     }
     // Opened and closed per entry: nothing holds the file between entries.
     // The log names items and locations: a new one is the user's alone.
+    // An earlier release made it readable by all: narrowed before the next
+    // line goes in. A FIFO or a device at the name would keep the open waiting.
+    const NameKind kind = KindOfName(path);
+    if (kind == NameKind::PlainFile)
+        NarrowToPrivate(path);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    if ((kind != NameKind::Missing && kind != NameKind::PlainFile && kind != NameKind::Link)
+        || !file.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         ErrorMessage(10033, {path, IniFilePath()});
         return;
     }

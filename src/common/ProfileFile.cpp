@@ -1,9 +1,10 @@
 #include "common/ProfileFile.h"
 
+#include "platform/DurableFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace ov {
@@ -233,24 +234,13 @@ bool ProfileDocument::saveAs(const QString& path) const
     const QFileInfo info(path);
     if (!info.absoluteDir().exists() && !QDir().mkpath(info.absolutePath()))
         return false;
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    // Unbuffered, so a short write (disk full, size limit) is seen here:
-    // through the buffer it would be lost at commit, which then renames a
-    // truncated file over the good one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray bytes = toBytes();
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            file.cancelWriting();
-            return false;
-        }
-        done += n;
-    }
-    return file.commit();
+    // The settings hold the fast-find history and the last database: the
+    // user's alone, and a file that an earlier release left wider is
+    // narrowed with the next save.
+    // A settings file that the user keeps elsewhere through a link stays a
+    // link: the file it leads to is replaced.
+    const QString real = info.isSymLink() ? info.symLinkTarget() : path;
+    return ReplaceFileContents(real, toBytes(), FileAccess::Private);
 }
 
 } // namespace ov

@@ -36,10 +36,6 @@ QString cutValue(QString value)
 }
 
 // A flag that is on only when the text is exactly "-1".
-qint16 strictFlag(const QString& text)
-{
-    return text == QLatin1String("-1") ? qint16(-1) : qint16(0);
-}
 
 qint16 numberOr(const QString& text, qint16 fallback)
 {
@@ -51,6 +47,14 @@ qint16 numberOr(const QString& text, qint16 fallback)
     if (r < -32768.0 || r > 32767.0)
         return fallback;
     return qint16(r);
+}
+
+// A yes/no option: any non-zero number is on and is held as -1, the value
+// the program writes for on, so every use reads it the same way; 0 is off;
+// anything else takes the default.
+qint16 flagOr(const QString& text, qint16 fallback)
+{
+    return numberOr(text, fallback) != 0 ? qint16(-1) : qint16(0);
 }
 
 QString dirOrProgramDir(const QString& value)
@@ -135,20 +139,20 @@ void LoadOptions()
     const QString s = QStringLiteral("AppOptions");
     auto read = [&](const char* key) { return ReadIni(s, QLatin1String(key)); };
     Options& o = options();
-    o.EditGrids = strictFlag(read("EditGrids"));
-    o.ShowTips = strictFlag(read("ShowTips"));
-    o.ShowToolTips = numberOr(read("ShowToolTips"), -1);
-    o.ShowStatusBar = numberOr(read("ShowStatusBar"), -1);
-    o.ShowAllLocationsTab = numberOr(read("ShowAllLocationsTab"), 0);
-    o.PromptForBackup = numberOr(read("PromptForBackup"), 0);
-    o.ShowStartupTips = numberOr(read("ShowStartupTips"), 0);
-    o.ShowOpenItems = numberOr(read("ShowOpenItems"), 0);
+    o.EditGrids = flagOr(read("EditGrids"), 0);
+    o.ShowTips = flagOr(read("ShowTips"), 0);
+    o.ShowToolTips = flagOr(read("ShowToolTips"), -1);
+    o.ShowStatusBar = flagOr(read("ShowStatusBar"), -1);
+    o.ShowAllLocationsTab = flagOr(read("ShowAllLocationsTab"), 0);
+    o.PromptForBackup = flagOr(read("PromptForBackup"), 0);
+    o.ShowStartupTips = flagOr(read("ShowStartupTips"), 0);
+    o.ShowOpenItems = flagOr(read("ShowOpenItems"), 0);
     o.ReminderHorizon = numberOr(read("ReminderHorizon"), 7);
-    o.SkipOpenRepair = numberOr(read("SkipOpenRepair"), 0);
-    o.CountActionItemsOnStartup = numberOr(read("CountActionItemsOnStartup"), 0);
-    o.AutoReStart = numberOr(read("AutoReStart"), 0);
-    o.PlaySounds = numberOr(read("PlaySounds"), 0);
-    o.ConfirmToss = numberOr(read("ConfirmToss"), 0);
+    o.SkipOpenRepair = flagOr(read("SkipOpenRepair"), 0);
+    o.CountActionItemsOnStartup = flagOr(read("CountActionItemsOnStartup"), 0);
+    o.AutoReStart = flagOr(read("AutoReStart"), 0);
+    o.PlaySounds = flagOr(read("PlaySounds"), 0);
+    o.ConfirmToss = flagOr(read("ConfirmToss"), 0);
 }
 
 void SaveOptions()

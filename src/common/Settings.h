@@ -27,13 +27,12 @@ bool WriteIni(const QString& section, const QString& key, const QString& value,
 // they are numeric where a number is expected.
 bool IsNumericText(const QString& text, double* value = nullptr);
 
-// Mirrors [AppOptions]. Flags are -1 (on) / 0 (off); values other than -1
-// and 0 are kept as read. The two uses below compare with -1; every other
-// use takes any non-zero value as on.
+// Mirrors [AppOptions]. Flags are -1 (on) / 0 (off): any non-zero number in
+// the file is on and loads as -1, so each use reads a flag the same way.
 struct Options {
-    bool toolTipsShown() const { return ShowToolTips == -1; }
-    // Every open of a database repairs it first unless this is exactly -1.
-    bool repairBeforeOpen() const { return SkipOpenRepair != -1; }
+    bool toolTipsShown() const { return isOn(ShowToolTips); }
+    // Every open of a database repairs it first unless the option is on.
+    bool repairBeforeOpen() const { return !isOn(SkipOpenRepair); }
     static bool isOn(qint16 value) { return value != 0; }
 
     qint16 EditGrids = 0;

@@ -85,4 +85,10 @@ private:
     int m_column = -1;
 };
 
+// A Yes/No value as read from a row: any number but 0 is Yes, Null is No.
+inline bool IsYes(const QVariant& value)
+{
+    return !value.isNull() && value.toInt() != 0;
+}
+
 } // namespace dao

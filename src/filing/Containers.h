@@ -20,6 +20,13 @@ inline constexpr int kStatusInUse = 1;
 inline constexpr int kStatusTransferOut = 2;
 inline constexpr int kStatusTransferIn = 4;
 
+// True for a container that waits for its transfer, out or in: it belongs to
+// the transfer until that is confirmed or cancelled.
+inline bool IsPendingStatus(int status)
+{
+    return status != kStatusOpen && status != kStatusInUse;
+}
+
 // An updatable set holding that container, or null when there is none.
 std::unique_ptr<dao::Recordset> GetContainer(int locID, int number);
 

@@ -6,7 +6,7 @@
 #include "engine/Dao.h"
 #include "filing/ContainerInfo.h"
 #include "filing/Containers.h"
-#include "filing/FilingHooks.h"
+#include "filing/FilingEvents.h"
 #include "filing/ReviewFreq.h"
 #include "filing/Transaction.h"
 #include "filing/Transfers.h"
@@ -29,16 +29,15 @@ int count(const QString& sql)
     return rs->Fields(0).Value().toInt();
 }
 
-bool writeItem(dao::Recordset& rs, const ItemFields& fields)
+} // namespace
+
+bool SaveItemIntoContainer(dao::Recordset& rs, const ItemFields& fields)
 {
     // A pending container belongs to its transfer until it is confirmed or
     // cancelled: status 1 here would leave the transfer row pointing at a
     // container that no longer waits for it.
-    const int status = rs.value(QStringLiteral("Status")).toInt();
-    if (status != kStatusOpen && status != kStatusInUse) {
-        ShowMessage(10021);
+    if (!MayEditContainer(rs.value(QStringLiteral("Status")).toInt()))
         return false;
-    }
     rs.Edit();
     rs.setValue(QStringLiteral("Status"), kStatusInUse);
     rs.setValue(QStringLiteral("ItemName"), fields.name);
@@ -60,24 +59,18 @@ bool writeItem(dao::Recordset& rs, const ItemFields& fields)
     return false;
 }
 
-} // namespace
-
-bool ItemWizardAddNewRecord(dao::Recordset& container, const ItemFields& fields)
+bool MayEditContainer(int status)
 {
-    return writeItem(container, fields);
-}
-
-bool ItemWizardUpdateExistingRecord(dao::Recordset& container, const ItemFields& fields)
-{
-    return writeItem(container, fields);
+    if (!IsPendingStatus(status))
+        return true;
+    ShowMessage(10021);
+    return false;
 }
 
 bool MayEditGridColumn(int status, bool isItemNameColumn)
 {
-    if (status != kStatusOpen && status != kStatusInUse) {
-        ShowMessage(10021);
+    if (!MayEditContainer(status))
         return false;
-    }
     if (status == kStatusOpen && !isItemNameColumn) {
         ShowMessage(QStringLiteral("You must enter an item name before editing the other fields for an item."));
         return false;
@@ -118,14 +111,14 @@ int TossSelectedRecords(const QList<int>& itemRecIDs)
 {
     const QList<ContainerInfo> rows = readContainers(itemRecIDs);
     for (const ContainerInfo& row : rows) {
-        if (row.status != kStatusOpen && row.status != kStatusInUse) {
+        if (IsPendingStatus(row.status)) {
             ShowMessage(QStringLiteral("A selected item is a pending transfer.  You cannot toss the item until the "
                                        "transfer is confirmed or cancelled."));
             return 0;
         }
     }
     bool confirmAtOnce = true;
-    if (options().ConfirmToss == -1) {
+    if (Options::isOn(options().ConfirmToss)) {
         const QString question = itemRecIDs.size() < 2
             ? QStringLiteral("Do you want to require confirmation as a transfer to the Trash Location for the item you "
                              "have selected to Toss?")
@@ -145,7 +138,7 @@ int TossSelectedRecords(const QList<int>& itemRecIDs)
         if (TransferItem(row.id, kTrashLocID, confirmAtOnce, true, QString::fromLatin1(kKeepActionDateMarker)) >= 0)
             ++tossed;
     }
-    refreshBrowserData();
+    emit filingNotifier().containersChanged(0);
     PlayEventSound(QStringLiteral("TOSS"));
     return tossed;
 }
@@ -180,7 +173,7 @@ int EmptyTrash()
         dao::Err().Clear();
         return -1;
     }
-    refreshBrowserData();
+    emit filingNotifier().containersChanged(kTrashLocID);
     PlayEventSound(QStringLiteral("EMPTYTRASH"));
     return removed;
 }

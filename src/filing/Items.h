@@ -27,8 +27,12 @@ struct ItemFields {
 // filed item is the same write. ItemNote, DateCreated and IsTagged are left
 // alone. A pending container (status 2 or 4) is refused with 10021. False
 // (reported, the edit dropped) when it could not be saved.
-bool ItemWizardAddNewRecord(dao::Recordset& container, const ItemFields& fields);
-bool ItemWizardUpdateExistingRecord(dao::Recordset& container, const ItemFields& fields);
+bool SaveItemIntoContainer(dao::Recordset& container, const ItemFields& fields);
+
+// False, with message 10021, for a pending container (status 2 or 4): it
+// cannot be edited until its transfer is confirmed or cancelled. Every way
+// into an item's fields (the wizard, the grid, a save) asks this first.
+bool MayEditContainer(int status);
 
 // Filing in the grid. Before a column of a row is edited: a pending container
 // cannot be edited (10021) and in an empty one the item name comes first.

@@ -5,7 +5,7 @@
 #include "data/access/Recordsets.h"
 #include "engine/Dao.h"
 #include "filing/Containers.h"
-#include "filing/FilingHooks.h"
+#include "filing/FilingEvents.h"
 #include "filing/ReviewFreq.h"
 #include "filing/Transaction.h"
 #include "base/DateText.h"
@@ -154,7 +154,7 @@ bool SetLocationCapacity(int locID, int capacity, const CapacityProgress& progre
             allSaved = false;
         }
         if ((n - last) % 10 == 0) {
-            letWindowsBreathe();
+            emit filingNotifier().longWorkStep();
             if (progress && !progress(n - last, total)) {
                 // Stopped: the file goes back to what it was before.
                 rs->Close();
@@ -260,7 +260,7 @@ bool LocationWizardAddNewRecord(LocationFields& fields, LocationField* focus, co
     if (newID <= 0 || !SetLocationCapacity(newID, capacity, progress) || !tx.commit())
         return false;
     fields.locID = newID;
-    refreshLocationList();
+    emit filingNotifier().locationsChanged();
     return true;
 }
 
@@ -288,7 +288,7 @@ bool LocationWizardUpdateExistingRecord(LocationFields& fields, LocationField* f
     // The new capacity and its containers land together or not at all.
     if (saved != fields.locID || !SetLocationCapacity(fields.locID, capacity, progress) || !tx.commit())
         return false;
-    refreshLocationList();
+    emit filingNotifier().locationsChanged();
     return true;
 }
 
@@ -329,8 +329,8 @@ bool DeleteLocation(int locID, const QString& locName)
         dao::Err().Clear();
         return false;
     }
-    refreshLocationList();
-    refreshBrowserData();
+    emit filingNotifier().locationsChanged();
+    emit filingNotifier().containersChanged(locID);
     return true;
 }
 

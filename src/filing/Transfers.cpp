@@ -5,7 +5,7 @@
 #include "engine/Dao.h"
 #include "filing/ContainerInfo.h"
 #include "filing/Containers.h"
-#include "filing/FilingHooks.h"
+#include "filing/FilingEvents.h"
 #include "filing/ReviewFreq.h"
 #include "filing/Transaction.h"
 #include "base/DateText.h"
@@ -22,11 +22,6 @@ bool keepsActionDate(const QString& text)
     const QString t = text.trimmed();
     return t.isEmpty() || t == QLatin1String(kKeepActionDateMarker)
         || t.compare(QLatin1String(kUseCurrentActionDate), Qt::CaseInsensitive) == 0;
-}
-
-bool isOn(const QVariant& yesNo)
-{
-    return !yesNo.isNull() && yesNo.toInt() != 0;
 }
 
 std::unique_ptr<dao::Recordset> openTransfer(int transferID)
@@ -55,13 +50,13 @@ bool confirm(int transferID)
         ShowMessage(10011);
         return false;
     }
-    if (isOn(tr->value(QStringLiteral("IsCancelled")))) {
+    if (dao::IsYes(tr->value(QStringLiteral("IsCancelled")))) {
         ShowMessage(QStringLiteral("This transfer has already been cancelled, so it cannot be confirmed."));
         return false;
     }
     // A second confirmation would empty the old container again, which may
     // hold another item by now.
-    if (isOn(tr->value(QStringLiteral("IsConfirmed")))) {
+    if (dao::IsYes(tr->value(QStringLiteral("IsConfirmed")))) {
         ShowMessage(QStringLiteral("This transfer has already been confirmed."));
         return false;
     }
@@ -216,11 +211,11 @@ bool CancelTransfer(int transferID)
     }
     // A second cancellation would mark the old container filled again after
     // another item may have taken it.
-    if (isOn(tr->value(QStringLiteral("IsConfirmed")))) {
+    if (dao::IsYes(tr->value(QStringLiteral("IsConfirmed")))) {
         ShowMessage(QStringLiteral("This transfer has already been confirmed, so it cannot be cancelled."));
         return false;
     }
-    if (isOn(tr->value(QStringLiteral("IsCancelled")))) {
+    if (dao::IsYes(tr->value(QStringLiteral("IsCancelled")))) {
         ShowMessage(QStringLiteral("This transfer has already been cancelled."));
         return false;
     }
@@ -257,7 +252,7 @@ bool CheckTransferSelection(const QList<int>& itemRecIDs)
     }
     const QList<ContainerInfo> rows = readContainers(itemRecIDs);
     for (const ContainerInfo& row : rows) {
-        if (row.status != kStatusOpen && row.status != kStatusInUse) {
+        if (IsPendingStatus(row.status)) {
             ShowMessage(10019);
             return false;
         }
@@ -310,7 +305,8 @@ int TransferWizardAddNewRecord(const TransferWizardValues& values, const QList<i
         from = info->locName + QStringLiteral("  ") + info->textItemID;
         lastNumber = number;
     }
-    refreshBrowserData();
+    emit filingNotifier().transfersChanged();
+    emit filingNotifier().containersChanged(0);
     if (count == 1) {
         ShowMessage(QStringLiteral("Transferred <%> Item successfully from '<%> to '<%>'.\n\nYou can locate all "
                                    "unconfirmed transfers by viewing the Transfers window."),

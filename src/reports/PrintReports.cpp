@@ -9,7 +9,7 @@
 #include "reports/engine/CreateReportTable.h"
 #include "reports/engine/ReportFiles.h"
 #include "reports/engine/ReportStatements.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 
 #include <QWidget>
 

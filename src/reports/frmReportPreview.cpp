@@ -4,7 +4,7 @@
 #include "common/Messages.h"
 #include "common/Prompter.h"
 #include "reports/ReportPrinter.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,9 @@
 #include "common/Messages.h"
 #include "ui/WindowMemory.h"
 #include "ui/HelpTopics.h"
+#include "ui/WindowRoutines.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -62,6 +64,15 @@ HelpViewer::HelpViewer(QWidget* parent)
 void HelpViewer::showTopic(int command, int context)
 {
     m_browser->setSource(helpTopicUrl(command, context));
+    // Asked for from a window that stays in front (the Find dialog), help
+    // stays in front too, else it would open behind the window that asked.
+    QWidget* asking = QApplication::activeWindow();
+    if (asking && asking != this) {
+        if (asking->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            MakeTopmost(this);
+        else
+            MakeNotTopmost(this);
+    }
     show();
     raise();
     activateWindow();

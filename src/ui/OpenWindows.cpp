@@ -7,23 +7,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
-#include <map>
 
 namespace ov {
 
 namespace {
-
-struct Restorable {
-    std::function<void()> show;
-    std::function<void()> load;
-};
-
-std::map<QString, Restorable>& registry()
-{
-    static std::map<QString, Restorable> windows;
-    return windows;
-}
-
 
 const QString kZorder = QStringLiteral("Zorder");
 
@@ -32,28 +19,16 @@ QString zKey(int n)
     return QLatin1Char('F') + QString::number(n);
 }
 
-const Restorable* lookUp(const QString& caption)
+const RestorableWindow* lookUp(const RestorableWindows& windows, const QString& caption)
 {
-    const auto it = registry().find(caption);
-    return it == registry().end() ? nullptr : &it->second;
+    for (const RestorableWindow& w : windows) {
+        if (w.caption == caption)
+            return &w;
+    }
+    return nullptr;
 }
 
 } // namespace
-
-void registerRestorableWindow(const QString& caption, std::function<void()> show, std::function<void()> load)
-{
-    registry()[caption] = Restorable{std::move(show), std::move(load)};
-}
-
-void unregisterRestorableWindow(const QString& caption)
-{
-    registry().erase(caption);
-}
-
-bool isRestorableWindow(const QString& caption)
-{
-    return lookUp(caption) != nullptr;
-}
 
 void SaveWindowZOrder(QWidget* mainWindow)
 {
@@ -76,7 +51,7 @@ void SaveWindowZOrder(QWidget* mainWindow)
     }
 }
 
-void RestoreOpenWindows()
+void RestoreOpenWindows(const RestorableWindows& windows)
 {
     clsWaiter& hourglass = HourglassStack();
     if (DebugFlagSet())
@@ -88,9 +63,8 @@ void RestoreOpenWindows()
     QString captions[6];
     for (int n = 5; n >= 1; --n) {
         captions[n] = ReadIni(kZorder, zKey(n));
-        // A copy: a window may register itself again while it loads.
-        if (const Restorable* w = lookUp(captions[n]); w && w->load)
-            std::function<void()>(w->load)();
+        if (const RestorableWindow* w = lookUp(windows, captions[n]); w && w->load)
+            w->load();
     }
 
     hourglass.Pop();
@@ -98,8 +72,8 @@ void RestoreOpenWindows()
 
     // Bottom first, so that F1 ends up on top.
     for (int n = 5; n >= 1; --n) {
-        if (const Restorable* w = lookUp(captions[n]); w && w->show)
-            std::function<void()>(w->show)();
+        if (const RestorableWindow* w = lookUp(windows, captions[n]); w && w->show)
+            w->show();
     }
 
     hourglass.Pop();

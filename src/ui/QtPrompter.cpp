@@ -3,7 +3,7 @@
 #include "base/DateText.h"
 #include "common/Messages.h"
 #include "ui/DialogPictures.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 #include "ui/WarnOnceDialog.h"
 
 #include <QApplication>

@@ -244,6 +244,21 @@ void keepInside(QWidget* frame)
         frame->move(x, y);
 }
 
+// The size a sizable window will have once its stored size is applied; its
+// present size when none is stored.
+QSize storedSize(QWidget* frame, const QString& section)
+{
+    QSize size = frame->size();
+    double v = 0;
+    if (!isSizable(frame))
+        return size;
+    if (readNumber(section, kWidth, &v))
+        size.setWidth(std::max(frame->minimumWidth(), std::min(twipsToPixelsX(v), frame->maximumWidth())));
+    if (readNumber(section, kHeight, &v))
+        size.setHeight(std::max(frame->minimumHeight(), std::min(twipsToPixelsY(v), frame->maximumHeight())));
+    return size;
+}
+
 QRect centringArea(QWidget* frame)
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
@@ -324,7 +339,22 @@ void RestoreWindowPosition(QWidget* window, const QString& section)
     if (!isNormal(frame))
         return;
     applyStoredPosition(frame, sec);
-    keepInside(frame);
+    // Kept inside with the size it is about to get back, not the one it was
+    // made with: else a window left narrower than it was designed moves in
+    // at every opening, and that place is saved again.
+    const QSize made = frame->size();
+    const QSize stored = storedSize(frame, sec);
+    if (stored != made) {
+        const bool wasRestoring = g_restoring;
+        g_restoring = true;
+        frame->resize(stored);
+        keepInside(frame);
+        if (frame->size() == stored)
+            frame->resize(made);
+        g_restoring = wasRestoring;
+    } else {
+        keepInside(frame);
+    }
     holdFramePosition(frame);
 }
 
@@ -384,8 +414,13 @@ void CenterOnScreen(QWidget* window)
         return;
     if (frame->windowState() & Qt::WindowMinimized)
         frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
+    // A window not shown yet has not taken its size: it takes the size it
+    // will show with, and room for the frame the window system adds.
+    if (!frame->isVisible() && !frame->testAttribute(Qt::WA_Resized))
+        frame->adjustSize();
     const QRect area = centringArea(frame);
-    const QSize size = frame->frameGeometry().size();
+    const QMargins m = frameMargins(frame);
+    const QSize size = frame->size().grownBy(m);
     frame->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
     holdFramePosition(frame);
 }

@@ -172,6 +172,10 @@ void WizardBack(WizardWindow& w, int step)
 void WizardForward(WizardWindow& w, int step)
 {
     if (tagOf(w.frmNavButtons) != w.WizData.mszFinishString) {
+        // The step's fields are checked as leaving them checks them: Next
+        // by its letter moves no focus.
+        if (step >= 1 && !w.stepFieldsValid(step))
+            return;
         WizardNext(w, step);
         return;
     }

@@ -192,6 +192,11 @@ void WizardWindow::buildLayout()
     connect(chkShowSummary, &QCheckBox::clicked, this, [this] { WizardSaveViewSetting(*this); });
 }
 
+bool WizardWindow::stepFieldsValid(int)
+{
+    return true;
+}
+
 QWidget* WizardWindow::firstField(int) const
 {
     return nullptr;

@@ -54,6 +54,9 @@ public:
 
     // The wizard's first field, element 0 (summary) or 1 (step page).
     virtual QWidget* firstField(int element) const;
+    // Next on that step (1-based): false when a field of the step holds
+    // what it cannot take (the wizard has said so), and the step stays.
+    virtual bool stepFieldsValid(int step);
 
     // The load and unload events.
     void load();

@@ -2,13 +2,11 @@
 
 #include "wizards/FieldKeys.h"
 #include "wizards/WizardFramework.h"
-#include "wizards/WizardHooks.h"
 #include "wizards/WizardLists.h"
 
 #include "data/access/Lookups.h"
 #include "data/access/Recordsets.h"
 #include "engine/Dao.h"
-#include "filing/Containers.h"
 #include "filing/Items.h"
 #include "base/DateText.h"
 #include "common/Messages.h"
@@ -183,6 +181,17 @@ QWidget* dlgItemWiz::firstField(int element) const
     return txtName[element];
 }
 
+bool dlgItemWiz::stepFieldsValid(int step)
+{
+    QWidget* page = step >= 1 && step <= int(picStep.size()) ? picStep[size_t(step - 1)] : nullptr;
+    if (!page || !page->isAncestorOf(txtDate[1]))
+        return true;
+    m_inFocusCheck = true;
+    const bool valid = CheckDateField(txtDate[1]);
+    m_inFocusCheck = false;
+    return valid;
+}
+
 bool dlgItemWiz::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && !m_inFocusCheck && userMovedFocus(static_cast<QFocusEvent*>(event))) {
@@ -256,8 +265,6 @@ int dlgItemWiz::addCategory(const QString& name)
         box->setCurrentIndex(at);
         box->setEditText(name);
     }
-    if (wizardHooks().categoryAdded)
-        wizardHooks().categoryAdded(catID, name);
     return catID;
 }
 
@@ -311,8 +318,8 @@ bool dlgItemWiz::writeItem()
     fields.keywordsChanged = fields.keywords != m_loadedKeywords;
     fields.category = cboCategory[0]->currentText();
     fields.actionDate = txtDate[0]->text().trimmed();
-    const bool ok = Tag() == QStringLiteral("EDIT") ? ItemWizardUpdateExistingRecord(*container, fields)
-                                                    : ItemWizardAddNewRecord(*container, fields);
+    // Filing a new item and editing a filed one are the same write.
+    const bool ok = SaveItemIntoContainer(*container, fields);
     container->Close();
     return ok;
 }
@@ -357,13 +364,8 @@ bool ShowItemWizard(const QString& mode, int locID, const QString& locName, cons
     // Every opener (Edit, New, a double click) lands here: a container that
     // waits for its transfer cannot be edited.
     if (auto rs = OpenSnapshot(QStringLiteral("SELECT Status FROM Items WHERE ID=") + QString::number(itemRecID));
-        rs && !rs->EOF_()) {
-        const int status = rs->value(QStringLiteral("Status")).toInt();
-        if (status != kStatusOpen && status != kStatusInUse) {
-            ShowMessage(10021);
-            return false;
-        }
-    }
+        rs && !rs->EOF_() && !MayEditContainer(rs->value(QStringLiteral("Status")).toInt()))
+        return false;
     dlgItemWiz w(parent);
     w.setTag(mode);
     w.lblLocID->setText(QString::number(locID));
@@ -375,8 +377,6 @@ bool ShowItemWizard(const QString& mode, int locID, const QString& locName, cons
     w.WizData.bIsDirty = false;
     w.exec();
     const bool finished = w.outcome() == QStringLiteral("OK");
-    if (wizardHooks().refindBrowserRow)
-        wizardHooks().refindBrowserRow(itemRecID);
     w.unload();
     return finished;
 }

@@ -24,6 +24,7 @@ public:
     bool AddNewRecord() override;
     bool UpdateExistingRecord() override;
     QWidget* firstField(int element) const override;
+    bool stepFieldsValid(int step) override;
 
     // True when the summary fields may be saved; may add the category.
     bool ValidateItem();
@@ -66,8 +67,7 @@ private:
     QPushButton* m_heldButton = nullptr;
 };
 
-// Opens the wizard on a container ("NEW" or "EDIT"); afterwards the browser
-// finds the container's row again. A pending container (status 2 or 4) is
+// Opens the wizard on a container ("NEW" or "EDIT"). A pending container (status 2 or 4) is
 // refused with 10021 and the wizard does not open. True when the wizard
 // finished.
 bool ShowItemWizard(const QString& mode, int locID, const QString& locName, const QString& positionText,

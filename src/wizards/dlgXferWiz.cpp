@@ -1,19 +1,21 @@
 #include "wizards/dlgXferWiz.h"
 
 #include "wizards/WizardFramework.h"
-#include "wizards/WizardHooks.h"
 #include "wizards/WizardLists.h"
 
 #include "filing/ReviewFreq.h"
 #include "filing/Transfers.h"
 #include "common/Prompter.h"
 #include "ui/Utilities.h"
+#include "base/DateText.h"
+#include "common/Messages.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -140,8 +142,38 @@ void dlgXferWiz::actionDateChosen(int element, const QString& text)
     cboActionDate[element]->setFocus();
 }
 
+bool dlgXferWiz::actionDateValid(int element)
+{
+    QComboBox* box = cboActionDate[element];
+    const QString text = box->currentText().trimmed();
+    if (text.isEmpty() || text == QLatin1String(kKeepActionDateMarker))
+        return true;
+    const int listed = box->findText(text, Qt::MatchFixedString);
+    if (listed >= 0 && box->itemText(listed) != QLatin1String(kSpecificDateEntry))
+        return true;
+    if (const auto date = parseDate(text)) {
+        box->setEditText(formatShortDate(*date));
+        return true;
+    }
+    ShowMessage(10007);
+    box->setFocus();
+    if (box->lineEdit())
+        box->lineEdit()->selectAll();
+    return false;
+}
+
+bool dlgXferWiz::stepFieldsValid(int step)
+{
+    QWidget* page = step >= 1 && step <= int(picStep.size()) ? picStep[size_t(step - 1)] : nullptr;
+    return !page || !page->isAncestorOf(cboActionDate[1]) || actionDateValid(1);
+}
+
 bool dlgXferWiz::ValidateTransfer()
 {
+    // Before anything is written: a date the transfer cannot take would
+    // leave the new container without the item's date.
+    if (!actionDateValid(0))
+        return false;
     const int target = cboLocations[0]->currentIndex() < 0 ? 0 : cboLocations[0]->currentData().toInt();
     if (CheckTransferTarget(target))
         return true;
@@ -174,8 +206,6 @@ bool ShowTransferWizard(const QList<int>& itemRecIDs, QWidget* parent)
     w.exec();
     const bool finished = w.outcome() == QStringLiteral("OK");
     w.unload();
-    if (wizardHooks().repaintBrowserGrid)
-        wizardHooks().repaintBrowserGrid();
     return finished;
 }
 

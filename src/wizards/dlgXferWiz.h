@@ -26,12 +26,14 @@ public:
     // The wizard only makes new transfers.
     bool UpdateExistingRecord() override { return false; }
     QWidget* firstField(int element) const override;
+    bool stepFieldsValid(int step) override;
 
     // A target chosen that has an empty container.
     bool ValidateTransfer();
 
     // The containers to transfer (Items.ID), as selected in the browser.
     void setSelectedRows(const QList<int>& itemRecIDs) { m_rows = itemRecIDs; }
+    const QList<int>& selectedRows() const { return m_rows; }
 
     // Element 1 on its step page, element 0 on the summary page.
     QGroupBox* fraType[2]{};
@@ -44,6 +46,9 @@ public:
 private:
     void copyFields(int from, int to);
     void actionDateChosen(int element, const QString& text);
+    // The action date box holds an entry of its list or a date; else 10007
+    // and the focus back in the box.
+    bool actionDateValid(int element);
 
     QList<int> m_rows;
 };

@@ -4,20 +4,25 @@
 
 #include "app/Startup.h"
 #include "app/dlgChangePassword.h"
+#include "app/frmMain.h"
 #include "data/DatabasePassword.h"
 #include "data/SecretStore.h"
 #include "data/access/CurrentDatabase.h"
-#include "data/lifecycle/LifecycleHooks.h"
 #include "engine/Dao.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -63,7 +68,15 @@ protected:
         ov::installSecretStore(&secrets);
         ASSERT_EQ(ov::MakeEmptyDatabase(data.path()), 0);
         file = data.filePath(QStringLiteral("empty.ovd"));
-        ov::lifecycleHooks().hideAllWindows = [this] { ++hidden; };
+        // A child window of the main window stands for the windows that
+        // hold record sets on the database.
+        mainWin = std::make_unique<ov::frmMain>();
+        auto* sub = mainWin->mdiArea()->addSubWindow(new QWidget);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        mainWin->show();
+        sub->show();
+        child = sub;
+        ASSERT_TRUE(childOpen());
     }
     void TearDown() override
     {
@@ -71,7 +84,7 @@ protected:
             ov::currentDatabase()->Close();
         ov::currentDatabase().reset();
         ov::CurrentDatabasePath().clear();
-        ov::lifecycleHooks() = ov::LifecycleHooks();
+        mainWin.reset();
         dao::Workspaces(0)->Close();
         ov::installSecretStore(nullptr);
     }
@@ -94,7 +107,9 @@ protected:
     ovtest::TestProgramDir dir;
     QTemporaryDir data;
     QString file;
-    int hidden = 0;
+    std::unique_ptr<ov::frmMain> mainWin;
+    QPointer<QMdiSubWindow> child;
+    bool childOpen() const { return child && child->isVisible(); }
 };
 
 TEST_F(ChangePasswordDialogTest, AFileOnTheShippedPasswordChangesWithoutTypingIt)
@@ -117,7 +132,7 @@ TEST_F(ChangePasswordDialogTest, AFileOnTheShippedPasswordChangesWithoutTypingIt
     QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
     EXPECT_EQ(p->last().text, QStringLiteral("The password of '%1' was changed.").arg(file));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(childOpen()) << "the windows were closed for the change";
     EXPECT_TRUE(ov::isDatabaseOpen());
     EXPECT_EQ(ov::DatabasePassword(), QStringLiteral("Paper-Trail-77"));
     EXPECT_TRUE(opensWith(QStringLiteral("Paper-Trail-77")));
@@ -146,7 +161,7 @@ TEST_F(ChangePasswordDialogTest, AWrongCurrentPasswordIsRefusedBeforeAnyWindowCl
     p->expectMessage();
     dialog.btnOKClick();
     EXPECT_EQ(p->last().text, QStringLiteral("The current password is not the one that opens '%1'.").arg(file));
-    EXPECT_EQ(hidden, 0);
+    EXPECT_TRUE(childOpen());
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(ov::DatabasePassword(), QStringLiteral("Old-Secret-1"));
     EXPECT_TRUE(opensWith(QStringLiteral("Old-Secret-1")));

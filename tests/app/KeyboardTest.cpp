@@ -8,8 +8,10 @@
 #include "app/Toolbar.h"
 #include "app/frmMain.h"
 #include "common/Settings.h"
+#include "support/ModalDriver.h"
 #include "support/TestEnvironment.h"
-#include "ui/MainWindowHooks.h"
+#include "app/dlgPreferences.h"
+#include "ui/MainWindowParts.h"
 #include "ui/WindowRoutines.h"
 
 #include <QAction>
@@ -69,7 +71,6 @@ protected:
         m_dir = std::make_unique<ovtest::TestProgramDir>(kIni);
         ov::options() = ov::Options();
         ov::LoadOptions();
-        ov::mainWindowHooks().fastFind = [](const QString&, ov::FastFindTrigger) {};
         m_window = std::make_unique<ov::frmMain>();
         m_window->SetMenusDatabaseOpen();
         m_window->show();
@@ -80,7 +81,6 @@ protected:
     {
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
-        ov::mainWindowHooks() = ov::MainWindowHooks();
         m_window->closeFromCode();
         m_window.reset();
         m_dir.reset();
@@ -225,13 +225,17 @@ TEST_F(KeyboardTest, MenuBarByAltAloneAndF10AndSharedLettersInAMenu)
     EXPECT_EQ(QApplication::focusWidget(), child->edit);
     EXPECT_EQ(titleImage(), unmarked);
 
-    // In the File menu "&Export ..." and "&Empty the Trash ..." share E: each
-    // press moves to the next, none runs; also while Export waits for its
-    // window and is disabled.
+    // Two entries of a menu that share a letter (made so here: the menus
+    // give each entry a letter of its own), "&Export ..." and "&Empty the
+    // Trash ...": each press moves to the next, none runs; also while Export
+    // is disabled.
+    QAction* emptyTrash = m_window->menus()->action("mnuEmptyTrash");
+    const QString emptyTrashCaption = emptyTrash->text();
+    emptyTrash->setText(QStringLiteral("&Empty the Trash ..."));
     int emptied = 0;
     QObject::connect(m_window->menus()->action("mnuEmptyTrash"), &QAction::triggered, [&emptied] { ++emptied; });
-    for (bool exportThere : {true, false}) {
-        ov::mainWindowHooks().exportLocation = exportThere ? std::function<void()>([] {}) : nullptr;
+    {
+        const bool exportThere = m_window->menus()->action("mnuExport")->isEnabled();
         press(Qt::Key_F, Qt::AltModifier);
         QMenu* file = openMenu();
         ASSERT_NE(file, nullptr);
@@ -247,10 +251,14 @@ TEST_F(KeyboardTest, MenuBarByAltAloneAndF10AndSharedLettersInAMenu)
         press(Qt::Key_Escape);
     }
     EXPECT_EQ(emptied, 0);
+    emptyTrash->setText(emptyTrashCaption);
 
     // A letter of one entry alone runs it.
     int shownPreferences = 0;
-    ov::mainWindowHooks().showPreferences = [&shownPreferences] { ++shownPreferences; };
+    ovtest::ModalDriver<ov::dlgPreferences> preferences([&shownPreferences](ov::dlgPreferences& d) {
+        ++shownPreferences;
+        d.reject();
+    });
     press(Qt::Key_V, Qt::AltModifier);
     ASSERT_NE(openMenu(), nullptr);
     press(Qt::Key_E);

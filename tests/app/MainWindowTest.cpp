@@ -5,7 +5,6 @@
 #include "data/DatabasePassword.h"
 #include "data/access/CurrentDatabase.h"
 #include "engine/Dao.h"
-#include "data/lifecycle/LifecycleHooks.h"
 #include "data/lifecycle/OpenDatabaseFile.h"
 #include "base/DateText.h"
 #include "app/MainCommands.h"
@@ -15,7 +14,13 @@
 #include "app/Toolbar.h"
 #include "app/frmMain.h"
 #include "ui/DelayedToolTip.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
+#include "ui/grid/DataGrid.h"
+#include "browser/BrowserQuery.h"
+#include "browser/frmBrowser.h"
+#include "browser/Search.h"
+#include "browser/frmFind2.h"
+#include "support/ModalDriver.h"
 #include "common/Messages.h"
 #include "common/ScreenUnits.h"
 #include "common/Settings.h"
@@ -33,6 +38,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMap>
+#include <QPointer>
 #include <QMenuBar>
 #include <QSet>
 #include <QStatusBar>
@@ -43,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using ov::PromptAnswer;
@@ -104,6 +111,19 @@ QStringList entryTexts(QMenu* menu)
     return names;
 }
 
+// A paper filed in the first folder of a location of the file.
+void fileItem(const QString& path, int locID, const QString& name)
+{
+    auto db = dao::Workspaces(0)->OpenDatabase(path, false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (NumItemID, TextItemID, LocID, ItemName, Status) "
+                                           "VALUES (1, '1', %1, '%2', 1)")
+                                .arg(locID)
+                                .arg(name)))
+        << dao::Err().Description.toStdString();
+    db->Close();
+}
+
 double twipsX(int px) { return ov::pixelsToTwipsX(px); }
 double twipsY(int px) { return ov::pixelsToTwipsY(px); }
 
@@ -116,17 +136,15 @@ protected:
         ov::options() = ov::Options();
         ov::LoadOptions();
         m_window = std::make_unique<ov::frmMain>();
-        ov::frmMain* w = m_window.get();
-        ov::LifecycleHooks& lh = ov::lifecycleHooks();
-        lh.setMenusNoDatabase = [w] { w->SetMenusNoDatabase(); };
-        lh.setMenusDatabaseOpen = [w] { w->SetMenusDatabaseOpen(); };
-        lh.setMainCaption = [w](const QString& caption) { w->setWindowTitle(caption); };
     }
     void TearDown() override
     {
-        ov::mainWindowHooks() = ov::MainWindowHooks();
-        ov::startupHooks() = ov::StartupHooks();
-        ov::lifecycleHooks() = ov::LifecycleHooks();
+        if (ov::frmBrowser* b = ov::browserWindow())
+            b->closeFromCode();
+        delete ov::findDialog();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ov::browserQuery().Clear();
+        ov::currentSearch().Clear();
         if (m_window)
             m_window->closeFromCode();
         m_window.reset();
@@ -148,7 +166,26 @@ protected:
         ASSERT_TRUE(ov::OpenDatabaseFile(path)) << dao::Err().Description.toStdString();
         win().SetMenusDatabaseOpen();
     }
+    // A database with the location Drawer, a paper filed in its first folder
+    // and the second folder empty, open as the program's: enough for the
+    // browser to show.
+    void openFiledDatabase()
+    {
+        m_data = std::make_unique<QTemporaryDir>();
+        const QString path = makeDatabase(m_data->path(), {{QStringLiteral("Drawer"), true}});
+        {
+            auto db = dao::Workspaces(0)->OpenDatabase(path, false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
+            ASSERT_TRUE(db);
+            ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, Status) "
+                                                   "VALUES (1, 1, '1', 1, 'Car insurance', 1)")));
+            ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, Status) "
+                                                   "VALUES (2, 2, '2', 1, '(open)', 0)")));
+            db->Close();
+        }
+        openDatabase(path);
+    }
 
+    std::unique_ptr<QTemporaryDir> m_data;
     std::unique_ptr<ovtest::TestProgramDir> m_dir;
     std::unique_ptr<ov::frmMain> m_window;
 };
@@ -185,7 +222,7 @@ TEST_F(MainWindowTest, MenuStatesShowTheEntriesOfTheTable)
                            QStringLiteral("C&heck and Repair Database"), QStringLiteral("I&mport"),
                            QStringLiteral("&Export ..."), QStringLiteral("&Backup Current Database ..."),
                            QStringLiteral("&Database Properties ..."), QStringLiteral("Change Database &Password..."),
-                           QStringLiteral("&Empty the Trash ..."),
+                           QStringLiteral("Empty the &Trash ..."),
                            QStringLiteral("-"), QStringLiteral("Printer &Setup ..."), QStringLiteral("-"),
                            QStringLiteral("E&xit")}));
     EXPECT_EQ(visibleEntries(m.menu("mnuFileNew")).size(), 3);
@@ -196,62 +233,62 @@ TEST_F(MainWindowTest, MenuStatesShowTheEntriesOfTheTable)
     EXPECT_TRUE(w.cboFastFind()->isVisible());
 
     // The list windows' menus come one at a time, with their window.
-    ov::ShowListMenu(ov::ListMenu::Categories);
+    ov::WindowNotifier& windows = ov::windowNotifier();
+    emit windows.listWindowActive(ov::ListMenu::Categories, true);
     EXPECT_TRUE(visibleTopMenus(w).contains(QStringLiteral("&Categories")));
-    ov::ShowListMenu(ov::ListMenu::Transfers);
+    emit windows.listWindowActive(ov::ListMenu::Transfers, true);
     EXPECT_FALSE(visibleTopMenus(w).contains(QStringLiteral("&Categories")));
     EXPECT_TRUE(visibleTopMenus(w).contains(QStringLiteral("&Transfers")));
-    ov::HideListMenu(ov::ListMenu::Transfers);
+    emit windows.listWindowActive(ov::ListMenu::Transfers, false);
     EXPECT_FALSE(visibleTopMenus(w).contains(QStringLiteral("&Transfers")));
 
     // Back to no database: the list menus and the strip go again.
-    ov::ShowListMenu(ov::ListMenu::Locations);
+    emit windows.listWindowActive(ov::ListMenu::Locations, true);
     w.SetMenusNoDatabase();
     EXPECT_EQ(visibleTopMenus(w), (QStringList{QStringLiteral("&File"), QStringLiteral("&Help")}));
 }
 
-TEST_F(MainWindowTest, EntriesWithoutTheirWindowStayDisabledUntilWired)
+// The entries of windows this build has run them; those of windows it has
+// not (reports, import and export, guidance) stay disabled.
+TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltStayDisabled)
 {
     ov::frmMain& w = win();
     ov::MainMenus& m = menus();
-    w.SetMenusDatabaseOpen();
-    EXPECT_FALSE(m.action("mnuViewBrowser")->isEnabled());
-    EXPECT_FALSE(m.action("mnuItemListReport")->isEnabled());
-    EXPECT_FALSE(m.action("mnuPreferences")->isEnabled());
-    EXPECT_FALSE(w.toolbar()->button(1)->isEnabled());
-    EXPECT_TRUE(w.toolbar()->button(4)->isEnabled());   // help is always there
-    EXPECT_TRUE(m.action("mnuOpenDatabase")->isEnabled());
-    EXPECT_TRUE(m.action("mnuEmptyTrash")->isEnabled());
-
-    int shown = 0;
-    ov::mainWindowHooks().showBrowserForm = [&shown](const QString&, const QString&) { ++shown; };
-    ov::mainWindowHooks().showItemListWizard = [] {};
-    w.SetMenusDatabaseOpen();
-    EXPECT_TRUE(m.action("mnuViewBrowser")->isEnabled());
-    EXPECT_TRUE(m.action("mnuItemListReport")->isEnabled());
-    EXPECT_TRUE(w.toolbar()->button(1)->isEnabled());
+    ovtest::ScopedPrompter p;
+    openFiledDatabase();
+    w.show();
+    for (const char* name : {"mnuViewBrowser", "mnuPreferences", "mnuOpenDatabase", "mnuEmptyTrash", "mnuFind",
+                             "mnuViewLocations", "mnuNewLocation", "mnuNewCategory", "mnuDatabaseProperties"})
+        EXPECT_TRUE(m.action(name)->isEnabled()) << name;
+    for (const char* name : {"mnuItemListReport", "mnuFileIndexReport", "mnuRetentionWorksheet", "mnuLocationReport",
+                             "mnuCategoryReport", "mnuTransferReport", "mnuPrintBrowser", "mnuPrintLabels",
+                             "mnuImportText", "mnuImportDatabase", "mnuExport", "mnuAbout", "mnuTips",
+                             "mnuGettingStarted", "mnuTutorial", "mnuLocationCommand4", "mnuCategoryCommand4",
+                             "mnuTransferCommand2"})
+        EXPECT_FALSE(m.action(name)->isEnabled()) << name;
+    EXPECT_FALSE(w.toolbar()->button(5)->isEnabled());   // the tutorial
+    EXPECT_TRUE(w.toolbar()->button(4)->isEnabled());    // help is always there
+    ASSERT_TRUE(w.toolbar()->button(1)->isEnabled());
     QTest::mouseClick(w.toolbar()->button(1), Qt::LeftButton);
-    EXPECT_EQ(shown, 1);
+    ov::frmBrowser* browser = ov::browserWindow();
+    ASSERT_NE(browser, nullptr);
 
-    // With the browser shown but another window active, its tools are off.
-    ov::mainWindowHooks().isBrowserLoaded = [] { return true; };
-    ov::mainWindowHooks().browserTool = [](ov::BrowserTool) {};
+    // With the browser active, its tools are there except Print, which
+    // waits for the report printer.
     w.SetMenusDatabaseOpen();
     const QList<QAction*> tools = m.menu("mnuBrowserTools")->actions();
     ASSERT_EQ(tools.size(), 6);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_FALSE(tools.at(i)->isEnabled()) << i;
-    // With the browser active, its tools are there except Print, which
-    // waits for the report printer.
-    ov::mainWindowHooks().isBrowserActive = [] { return true; };
-    w.SetMenusDatabaseOpen();
+    ASSERT_TRUE(ov::isBrowserActive());
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(tools.at(i)->isEnabled(), ov::BrowserTool(i) != ov::BrowserTool::Print) << i;
-    EXPECT_FALSE(m.action("mnuPrintBrowser")->isEnabled());
-    ov::mainWindowHooks().printBrowserReport = [] {};
+    // With the browser shown but another window active, they are off.
+    QMdiSubWindow* other = w.mdiArea()->addSubWindow(new QWidget);
+    other->show();
+    w.mdiArea()->setActiveSubWindow(other);
+    ASSERT_FALSE(ov::isBrowserActive());
     w.SetMenusDatabaseOpen();
-    EXPECT_TRUE(tools.at(int(ov::BrowserTool::Print))->isEnabled());
-    EXPECT_TRUE(m.action("mnuPrintBrowser")->isEnabled());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(tools.at(i)->isEnabled()) << i;
 }
 
 // The table is where commands are added: a row that names a menu not above
@@ -300,49 +337,36 @@ TEST_F(MainWindowTest, CommandTableHoldsTogether)
 TEST_F(MainWindowTest, CommandsThatWriteNeedADatabaseThatTakesChanges)
 {
     ov::frmMain& w = win();
-    ov::MainWindowHooks& h = ov::mainWindowHooks();
-    h.isBrowserLoaded = [] { return true; };
-    h.isBrowserActive = [] { return true; };
-    h.browserTool = [](ov::BrowserTool) {};
-    h.printBrowserReport = [] {};
-    h.newLocation = [] {};
-    h.exportLocation = [] {};
-    h.locationListCommand = [](int) {};
-    h.transfersCommand = [](int) {};
-    h.printLocationReport = [] {};
-    h.printTransferReport = [] {};
+    ovtest::ScopedPrompter p;
+    openFiledDatabase();
+    w.show();
+    ov::ShowBrowserForm();
+    ASSERT_TRUE(ov::isBrowserActive());
     w.SetMenusDatabaseOpen();
-    const char* writers[] = {"mnuNewLocation", "mnuEmptyTrash", "mnuChangePassword", "mnuBackupDatabase", "mnuBrowserTool0", "mnuBrowserTool1",
-                             "mnuBrowserTool2", "mnuBrowserTool3", "mnuLocationCommand0", "mnuLocationCommand2",
-                             "mnuTransferCommand0", "mnuTransferCommand1"};
-    const char* readers[] = {"mnuOpenDatabase", "mnuExport", "mnuBrowserTool4",
-                             "mnuBrowserTool5", "mnuLocationCommand3", "mnuLocationCommand4", "mnuTransferCommand2",
-                             "mnuPrintBrowser", "mnuDatabaseProperties"};
+    const char* writers[] = {"mnuNewLocation", "mnuNewCategory", "mnuEmptyTrash", "mnuChangePassword",
+                             "mnuBackupDatabase", "mnuBrowserTool0", "mnuBrowserTool1", "mnuBrowserTool2",
+                             "mnuBrowserTool3", "mnuLocationCommand0", "mnuLocationCommand2", "mnuTransferCommand0",
+                             "mnuTransferCommand1"};
+    const char* readers[] = {"mnuOpenDatabase", "mnuBrowserTool5", "mnuLocationCommand3", "mnuDatabaseProperties"};
     for (bool takesChanges : {false, true}) {
         w.applyCommandStates(takesChanges);
         for (const char* name : writers)
             EXPECT_EQ(menus().action(name)->isEnabled(), takesChanges) << name;
         for (const char* name : readers)
             EXPECT_TRUE(menus().action(name)->isEnabled()) << name;
+        // The report printer and the import are not part of this build:
+        // their entries stay disabled either way.
+        for (const char* name : {"mnuBrowserTool4", "mnuLocationCommand4", "mnuTransferCommand2", "mnuPrintBrowser",
+                                 "mnuImportText", "mnuExport"})
+            EXPECT_FALSE(menus().action(name)->isEnabled()) << name;
     }
-    // A list window's Print waits for the report printer, as its button does.
-    h.printLocationReport = nullptr;
-    h.printTransferReport = nullptr;
-    w.applyCommandStates(true);
-    EXPECT_FALSE(menus().action("mnuLocationCommand4")->isEnabled());
-    EXPECT_FALSE(menus().action("mnuTransferCommand2")->isEnabled());
-    EXPECT_TRUE(menus().action("mnuLocationCommand3")->isEnabled());
-    // A command without its window stays disabled either way.
-    w.applyCommandStates(true);
-    EXPECT_FALSE(menus().action("mnuNewCategory")->isEnabled());
 }
 
 TEST_F(MainWindowTest, ShortcutsRunTheirCommandsOnlyWhileTheirMenuIsShown)
 {
     ov::frmMain& w = win();
-    int finds = 0, browsers = 0;
-    ov::mainWindowHooks().showFindDialog = [&finds] { ++finds; };
-    ov::mainWindowHooks().showBrowserForm = [&browsers](const QString&, const QString&) { ++browsers; };
+    ovtest::ScopedPrompter p;
+    openFiledDatabase();
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -350,14 +374,17 @@ TEST_F(MainWindowTest, ShortcutsRunTheirCommandsOnlyWhileTheirMenuIsShown)
     w.SetMenusNoDatabase();
     QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
     QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(finds, 0);
-    EXPECT_EQ(browsers, 0);
+    EXPECT_EQ(ov::findDialog(), nullptr);
+    EXPECT_EQ(ov::browserWindow(), nullptr);
 
     w.SetMenusDatabaseOpen();
     QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_NE(ov::findDialog(), nullptr);
+    EXPECT_TRUE(ov::findDialog()->isVisible());
+    ov::findDialog()->hide();
+    QApplication::setActiveWindow(&w);
     QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(finds, 1);
-    EXPECT_EQ(browsers, 1);
+    EXPECT_NE(ov::browserWindow(), nullptr);
 
     const struct {
         const char* entry;
@@ -442,9 +469,8 @@ TEST_F(MainWindowTest, ToolTipPlacementRules)
 TEST_F(MainWindowTest, ToolTipShowsAfterTwoSecondsAndGoesWithTheClick)
 {
     ov::frmMain& w = win();
-    int shown = 0;
-    ov::mainWindowHooks().showBrowserForm = [&shown](const QString&, const QString&) { ++shown; };
-    w.SetMenusDatabaseOpen();
+    ovtest::ScopedPrompter p;
+    openFiledDatabase();
     w.show();
     QToolButton* browse = w.toolbar()->button(1);
     ov::DelayedToolTip* tip = ov::DelayedToolTip::of(&w);
@@ -475,7 +501,7 @@ TEST_F(MainWindowTest, ToolTipShowsAfterTwoSecondsAndGoesWithTheClick)
     EXPECT_TRUE(w.toolbar()->geometry().contains(tip->box()->geometry().translated(w.toolbar()->pos())));
     QTest::mouseClick(browse, Qt::LeftButton);
     EXPECT_FALSE(tip->isShown());
-    EXPECT_EQ(shown, 1);
+    EXPECT_NE(ov::browserWindow(), nullptr);
 
     // ShowToolTips "0": no tip on any button.
     ov::options().ShowToolTips = 0;
@@ -506,41 +532,43 @@ TEST_F(MainWindowTest, StatusBarHasItsFivePanels)
 TEST_F(MainWindowTest, QuickPreferencesWriteTheSettingsAndRefreshTheBrowser)
 {
     ov::frmMain& w = win();
-    int refreshes = 0, rebuilds = 0;
-    ov::MainWindowHooks& h = ov::mainWindowHooks();
-    h.isBrowserLoaded = [] { return true; };
-    h.refreshBrowserView = [&refreshes] { ++refreshes; };
-    h.showBrowserForm = [&rebuilds](const QString& view, const QString& tab) {
-        EXPECT_TRUE(view.isEmpty() && tab.isEmpty());
-        ++rebuilds;
-    };
-    w.SetMenusDatabaseOpen();
+    ovtest::ScopedPrompter p;
+    openFiledDatabase();
     w.show();
+    ov::ShowBrowserForm(QStringLiteral("LOCATIONS"), QStringLiteral("Drawer"));
+    ov::frmBrowser* b = ov::browserWindow();
+    ASSERT_NE(b, nullptr);
     ov::MainMenus& m = menus();
 
+    // What the open browser shows for each option: the empty folder, edits
+    // in the grid, the All Locations tab. The status bar has no part in it.
+    const auto openShown = [b] { return b->Grid1->rowCount() == 2; };
+    const auto editable = [b] { return b->Grid1->allowUpdates(); };
+    const auto allTab = [b] { return b->tabWindow().count() == 2; };
+    const auto statusBar = [&w] { return w.statusBar()->isVisible(); };
     const struct {
         QAction* entry;
         const char* key;
         qint16 ov::Options::*field;
-        int refreshes, rebuilds;
+        std::function<bool()> shown;
     } table[] = {
-        {m.action("mnuShowOpenItems"), "ShowOpenItems", &ov::Options::ShowOpenItems, 1, 0},
-        {m.action("mnuAllowGridEdits"), "EditGrids", &ov::Options::EditGrids, 1, 0},
-        {m.action("mnuShowAllLocationsTab"), "ShowAllLocationsTab", &ov::Options::ShowAllLocationsTab, 0, 1},
-        {m.action("mnuShowStatusBar"), "ShowStatusBar", &ov::Options::ShowStatusBar, 1, 0},
+        {m.action("mnuShowOpenItems"), "ShowOpenItems", &ov::Options::ShowOpenItems, openShown},
+        {m.action("mnuAllowGridEdits"), "EditGrids", &ov::Options::EditGrids, editable},
+        {m.action("mnuShowAllLocationsTab"), "ShowAllLocationsTab", &ov::Options::ShowAllLocationsTab, allTab},
+        {m.action("mnuShowStatusBar"), "ShowStatusBar", &ov::Options::ShowStatusBar, statusBar},
     };
     for (const auto& row : table) {
-        refreshes = rebuilds = 0;
         QMetaObject::invokeMethod(m.menu("mnuView"), "aboutToShow");   // the marks come from the options
         const bool before = row.entry->isChecked();
         EXPECT_EQ(before, ov::options().*row.field != 0) << row.key;
+        EXPECT_EQ(row.shown(), before) << row.key;
         row.entry->trigger();
         const QString expected = before ? QStringLiteral("0") : QStringLiteral("-1");
         EXPECT_EQ(ov::ReadIni(QStringLiteral("AppOptions"), QString::fromLatin1(row.key)), expected) << row.key;
         EXPECT_EQ(ov::options().*row.field, before ? 0 : -1) << row.key;
         EXPECT_EQ(row.entry->isChecked(), !before) << row.key;
-        EXPECT_EQ(refreshes, row.refreshes) << row.key;
-        EXPECT_EQ(rebuilds, row.rebuilds) << row.key;
+        EXPECT_EQ(row.shown(), !before) << row.key << ": the browser follows";
+        ASSERT_EQ(ov::browserWindow(), b) << row.key;
     }
     // The status bar was on and is now off.
     EXPECT_FALSE(w.statusBar()->isVisible());
@@ -555,11 +583,8 @@ TEST_F(MainWindowTest, RightClickOnLocationsButtonListsTheViewableLocations)
                                       {{QStringLiteral("Drawer"), true}, {QStringLiteral("Attic Box"), true},
                                        {QStringLiteral("Hidden Safe"), false}, {QStringLiteral("Cabinet & Co"), true}},
                                       {QStringLiteral("Taxes"), QStringLiteral("Medical")});
+    fileItem(path, 4, QStringLiteral("Lease"));
     ovtest::ScopedPrompter p;
-    QStringList shown;
-    ov::mainWindowHooks().showBrowserForm = [&shown](const QString& view, const QString& tab) {
-        shown << view + QLatin1Char('|') + tab;
-    };
     ov::frmMain& w = win();
     openDatabase(path);
     w.show();
@@ -571,9 +596,11 @@ TEST_F(MainWindowTest, RightClickOnLocationsButtonListsTheViewableLocations)
                                              QStringLiteral("Attic Box"), QStringLiteral("Cabinet && Co"),
                                              QStringLiteral("Drawer")}));
     list->actions().at(0)->trigger();   // a heading only
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(ov::browserWindow(), nullptr);
     list->actions().at(3)->trigger();
-    EXPECT_EQ(shown, QStringList{QStringLiteral("LOCATIONS|Cabinet & Co")});
+    ASSERT_NE(ov::browserWindow(), nullptr);
+    EXPECT_EQ(ov::browserWindow()->viewTypeShown(), QStringLiteral("LOCATIONS"));
+    EXPECT_EQ(ov::browserWindow()->tabShown(), QStringLiteral("Cabinet & Co"));
     list->hide();
 
     // Button 3: the categories; button 1: the whole Browser menu, both lists
@@ -595,15 +622,16 @@ TEST_F(MainWindowTest, RightClickOnLocationsButtonListsTheViewableLocations)
 TEST_F(MainWindowTest, SearchResultsBeforeAnySearchSays10062)
 {
     ovtest::ScopedPrompter p;
-    int shown = 0;
-    ov::mainWindowHooks().showBrowserForm = [&shown](const QString&, const QString&) { ++shown; };
+    openFiledDatabase();
     p->expectMessage();
     menus().action("mnuSearchResults")->trigger();
     EXPECT_EQ(p->last().text, QStringLiteral("There is not a current search defined.  To create a search, use the "
                                              "Fast Find box on the toolbar or the 'Edit | Find' menu."));
-    ov::mainWindowHooks().isSearchDefined = [] { return true; };
+    EXPECT_EQ(ov::browserWindow(), nullptr);
+    ASSERT_TRUE(ov::RunFastFind(QStringLiteral("insurance")));
     menus().action("mnuSearchResults")->trigger();
-    EXPECT_EQ(shown, 1);
+    ASSERT_NE(ov::browserWindow(), nullptr);
+    EXPECT_EQ(ov::browserWindow()->viewTypeShown(), QStringLiteral("SEARCH RESULTS"));
 }
 
 TEST_F(MainWindowTest, OpenExistingDatabaseThroughTheFilePrompt)
@@ -611,9 +639,8 @@ TEST_F(MainWindowTest, OpenExistingDatabaseThroughTheFilePrompt)
     QTemporaryDir data1, data2;
     const QString first = makeDatabase(data1.path(), {{QStringLiteral("Drawer"), true}});
     const QString second = makeDatabase(data2.path(), {{QStringLiteral("Attic"), true}});
+    fileItem(second, 1, QStringLiteral("Deed"));
     ovtest::ScopedPrompter p;
-    QStringList shown;
-    ov::mainWindowHooks().showBrowserForm = [&shown](const QString& v, const QString& t) { shown << v + t; };
     ov::frmMain& w = win();
     openDatabase(first);
     ov::WriteIni(QStringLiteral("Browser"), QStringLiteral("LastViewType"), QStringLiteral("CATEGORIES"));
@@ -643,7 +670,8 @@ TEST_F(MainWindowTest, OpenExistingDatabaseThroughTheFilePrompt)
     EXPECT_EQ(ov::ReadIni(QStringLiteral("Browser"), QStringLiteral("LastViewType")), QString());
     EXPECT_EQ(menus().state(), ov::MainMenus::State::DatabaseOpen);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Orvane - empty.ovd"));
-    EXPECT_EQ(shown, QStringList{QString()});
+    ASSERT_NE(ov::browserWindow(), nullptr);
+    EXPECT_EQ(ov::browserWindow()->viewTypeShown(), QStringLiteral("LOCATIONS")) << "the remembered view is forgotten";
     EXPECT_EQ(p->pendingAnswers(), 0);
 }
 
@@ -680,28 +708,32 @@ TEST_F(MainWindowTest, FastFindListComesFromTheSettingsAndGoesBackAtUnload)
     w->Unload();
     EXPECT_EQ(ov::ReadIni(QStringLiteral("FastFind"), QStringLiteral("Item0")), QStringLiteral("t8"));
     EXPECT_EQ(ov::ReadIni(QStringLiteral("FastFind"), QStringLiteral("Item9")), QStringLiteral("insurance"));
-    EXPECT_EQ(ov::mainWindowParts().fastFindBox, box);
+    EXPECT_EQ(ov::mainWindowParts().window, w.get());
     w.reset();
-    EXPECT_FALSE(ov::mainWindowParts().fastFindBox);
+    EXPECT_FALSE(ov::mainWindowParts().window);
 }
 
 TEST_F(MainWindowTest, FastFindBoxAndButtonAskTheSearch)
 {
     ov::frmMain& w = win();
-    QStringList asked;
-    ov::mainWindowHooks().fastFind = [&asked](const QString& text, ov::FastFindTrigger t) {
-        asked << QStringLiteral("%1:%2").arg(int(t)).arg(text);
-    };
-    w.SetMenusDatabaseOpen();
+    ovtest::ScopedPrompter p;
+    openFiledDatabase();
     w.show();
     QComboBox* box = w.cboFastFind();
     ASSERT_TRUE(box->isEnabled());
-    box->setEditText(QStringLiteral(" lease "));
+    // Enter: the search runs on the box's text and the browser shows it.
+    box->setEditText(QStringLiteral(" insurance "));
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_NE(ov::browserWindow(), nullptr);
+    EXPECT_EQ(ov::browserWindow()->viewTypeShown(), QStringLiteral("SEARCH RESULTS"));
+    EXPECT_EQ(box->itemText(0), QStringLiteral("insurance"));
+    // The button runs the search of the text as it stands.
+    ov::currentSearch().Clear();
+    box->setEditText(QStringLiteral("car"));
     QTest::mouseClick(w.toolbar()->fastFindButton(), Qt::LeftButton);
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("0: lease "), QStringLiteral("2: lease ")}));
-    EXPECT_EQ(ov::mainWindowParts().fastFindBox, box);
+    EXPECT_TRUE(ov::isSearchDefined());
+    EXPECT_EQ(box->itemText(0), QStringLiteral("car"));
 }
 
 TEST_F(MainWindowTest, EditMenuCutCopyPasteOnTheFocusedBox)
@@ -753,25 +785,26 @@ TEST_F(MainWindowTest, EditMenuCutCopyPasteOnTheFocusedBox)
 TEST_F(MainWindowTest, MinimizingHidesTheFindDialogAndRestoringBringsItBack)
 {
     ov::frmMain& w = win();
-    QWidget find;
-    find.setWindowTitle(QStringLiteral("Find"));
-    bool tabsHidden = false;
-    ov::MainWindowHooks& h = ov::mainWindowHooks();
-    h.findDialog = [&find] { return &find; };
-    h.isBrowserLoaded = [] { return true; };
-    h.setBrowserViewTabsHidden = [&tabsHidden](bool hidden) { tabsHidden = hidden; };
+    ovtest::ScopedPrompter p;
+    openFiledDatabase();
     w.show();
-    find.show();
+    ov::ShowBrowserForm();
+    ov::ShowFindDialog();
+    QWidget* find = ov::findDialog();
+    ov::frmBrowser* b = ov::browserWindow();
+    ASSERT_TRUE(find && b);
+    ASSERT_TRUE(find->isVisible());
+    ASSERT_TRUE(b->tabViewType->isVisible());
     w.showMinimized();
     QTest::qWait(50);
     ASSERT_TRUE(w.isMinimized());
-    EXPECT_FALSE(find.isVisible());
-    EXPECT_TRUE(tabsHidden);
+    EXPECT_FALSE(find->isVisible());
+    EXPECT_TRUE(b->tabViewType->isHidden());
     w.showNormal();
     QTest::qWait(50);
-    EXPECT_TRUE(find.isVisible());
-    EXPECT_FALSE(tabsHidden);
-    find.hide();
+    EXPECT_TRUE(find->isVisible());
+    EXPECT_FALSE(b->tabViewType->isHidden());
+    find->hide();
 }
 
 TEST_F(MainWindowTest, HideAllWindowsUnloadsEveryChild)
@@ -821,15 +854,13 @@ TEST_F(MainWindowTest, HelpCommandsFollowWhatIsThere)
     EXPECT_EQ(help, (QList<std::pair<int, int>>{{3, 0}, {1, 36}}));
     ov::setHelpHandlers({}, {});
 
-    // The tips entry needs the tips dialog and the tips file.
-    ov::startupHooks().showTips = [] {};
+    // The tips and the about box wait for their windows, with a tips file
+    // or without.
     const QString tips = m_dir->filePath(QStringLiteral("tips.txt"));
     ov::WriteIni(QStringLiteral("Files"), QStringLiteral("TipsDB"), tips);
-    QMetaObject::invokeMethod(menus().menu("mnuHelp"), "aboutToShow");
-    EXPECT_FALSE(menus().action("mnuTips")->isEnabled());
     m_dir->write(QStringLiteral("tips.txt"), "Label your folders.\n");
     QMetaObject::invokeMethod(menus().menu("mnuHelp"), "aboutToShow");
-    EXPECT_TRUE(menus().action("mnuTips")->isEnabled());
+    EXPECT_FALSE(menus().action("mnuTips")->isEnabled());
     EXPECT_FALSE(menus().action("mnuAbout")->isEnabled());
 }
 

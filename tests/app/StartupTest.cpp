@@ -10,11 +10,15 @@
 #include "base/DateText.h"
 #include "app/Startup.h"
 #include "app/frmMain.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 #include "common/Settings.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
+#include "wizards/WizardFramework.h"
 #include "wizards/dlgLocationWiz.h"
+#include "browser/frmBrowser.h"
+#include "lists/frmLocList.h"
+#include "support/ModalDriver.h"
 #include "../wizards/WizardTestSupport.h"
 
 #include <QCoreApplication>
@@ -165,10 +169,14 @@ TEST_F(StartupTest, EmptyDatabaseOffersToSetUpLocations)
     QTemporaryDir data;
     ASSERT_EQ(ov::MakeEmptyDatabase(data.path()), 0);
     ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nSkipOpenRepair=-1\r\n"));
-    int listShown = 0;
+    ASSERT_TRUE(ovtest::copyResourceLibrary(dir));
     int wizards = 0;
-    ov::mainWindowHooks().showLocationList = [&] { ++listShown; };
-    ov::mainWindowHooks().newLocation = [&] { ++wizards; };
+    ovtest::ModalDriver<ov::dlgLocationWiz> cancel(
+        [&wizards](ov::dlgLocationWiz& w) {
+            ++wizards;
+            ov::WizardCancel(w);
+        },
+        2);
     ovtest::ScopedPrompter p;
     p->expectMessage(PromptAnswer::Yes);   // 10050
     p->expectMessage(PromptAnswer::Yes);   // another?
@@ -176,10 +184,9 @@ TEST_F(StartupTest, EmptyDatabaseOffersToSetUpLocations)
     p->expectWarnOnce(false);
     int rc = -1;
     ASSERT_TRUE(start(data.filePath(QStringLiteral("empty.ovd")), rc));
-    ov::mainWindowHooks() = ov::MainWindowHooks();
     EXPECT_TRUE(p->texts().first().startsWith(QStringLiteral("The first thing you need to do with an empty database")));
     EXPECT_EQ(p->texts().at(1), QStringLiteral("Would you like to add another location?"));
-    EXPECT_EQ(listShown, 1);
+    EXPECT_NE(ov::locationListWindow(), nullptr) << "the location list runs the wizard";
     EXPECT_EQ(wizards, 2);
 }
 
@@ -254,7 +261,7 @@ TEST_F(StartupTest, ASignalGivesUpAPendingWizardAndEndsWithoutAQuestion)
     QTemporaryDir data;
     const QString path = makeDatabase(data.path(), {});
     ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nPromptForBackup=-1\r\nSkipOpenRepair=-1\r\n"));
-    ASSERT_TRUE(wiztest::copyResourceLibrary(dir));
+    ASSERT_TRUE(ovtest::copyResourceLibrary(dir));
     ovtest::ScopedPrompter p;
     p->expectWarnOnce(false);
     int rc = -1;
@@ -292,7 +299,7 @@ TEST_F(StartupTest, MinimizedMainWindowIsRememberedMaximized)
     EXPECT_EQ(ov::ReadIni(QStringLiteral("MainWindow"), QStringLiteral("WindowState")), QStringLiteral("2"));
 }
 
-// ShowStartupTips and CountActionItemsOnStartup: every value but 0 is on.
+// CountActionItemsOnStartup: every value but 0 is on.
 TEST_F(StartupTest, AnyNonZeroStartupFlagIsOn)
 {
     struct Case {
@@ -310,20 +317,12 @@ TEST_F(StartupTest, AnyNonZeroStartupFlagIsOn)
         const QByteArray v(c.value);
         ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nSkipOpenRepair=-1\r\nShowTips=-1\r\nShowStartupTips=" + v
                                          + "\r\nCountActionItemsOnStartup=" + v + "\r\n"));
-        int loaded = 0, shown = 0, tips = 0;
-        ov::startupHooks().loadGettingStarted = [&] { ++loaded; };
-        ov::startupHooks().showGettingStarted = [&](bool) { ++shown; };
-        ov::startupHooks().showTips = [&] { ++tips; };
         ovtest::ScopedPrompter p;
         if (c.on)
             p->expectMessage();   // 10001
         p->expectWarnOnce(false);
         int rc = -1;
         ASSERT_TRUE(start(path, rc));
-        ov::startupHooks() = ov::StartupHooks();
-        EXPECT_EQ(loaded, c.on ? 1 : 0);
-        EXPECT_EQ(shown, c.on ? 1 : 0);
-        EXPECT_EQ(tips, c.on ? 0 : 1);   // the tips dialog only when the getting-started window is off
         EXPECT_EQ(anyTextContains(p.get(), QStringLiteral("There are 1 items in your database")), c.on);
         ov::ResetStartupState();
         if (ov::currentDatabase())
@@ -333,10 +332,14 @@ TEST_F(StartupTest, AnyNonZeroStartupFlagIsOn)
     }
 }
 
-// A second database beside the first: Other.ovd in a folder of its own.
+// A second database beside the first: Other.ovd in a folder of its own,
+// with a paper filed, so that the browser shows it when it opens.
 QString makeOtherDatabase(const QString& folder)
 {
-    const QString made = makeDatabase(folder, {});
+    const QString made = makeDatabase(folder, {
+        QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, Status) "
+                       "VALUES (1, 1, '1', 1, 'Car insurance', 1)"),
+    });
     const QString other = QDir(folder).filePath(QStringLiteral("Other.ovd"));
     EXPECT_TRUE(QFile::rename(made, other));
     return other;
@@ -348,8 +351,6 @@ TEST_F(StartupTest, AHandedOverFileIsOpenedOnceTheUserAgreesToCloseTheOpenOne)
     const QString path = makeDatabase(data.path(), {});
     const QString other = makeOtherDatabase(otherData.path());
     ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nSkipOpenRepair=-1\r\n"));
-    int browsers = 0;
-    ov::mainWindowHooks().showBrowserForm = [&](const QString&, const QString&) { ++browsers; };
     ovtest::ScopedPrompter p;
     p->expectWarnOnce(false);
     int rc = -1;
@@ -370,13 +371,13 @@ TEST_F(StartupTest, AHandedOverFileIsOpenedOnceTheUserAgreesToCloseTheOpenOne)
     EXPECT_EQ(p->last().buttons, ov::PromptButtons::YesNo);
     EXPECT_EQ(ov::CurrentDatabasePath(), path);
 
+    ASSERT_EQ(ov::browserWindow(), nullptr);
     p->expectMessage(PromptAnswer::Yes);
     ov::OpenHandedOverFile(other);
     EXPECT_EQ(ov::CurrentDatabasePath(), other);
     EXPECT_TRUE(ov::isDatabaseOpen());
     EXPECT_EQ(ov::mainWindow()->windowTitle(), QStringLiteral("Orvane - Other.ovd"));
-    EXPECT_EQ(browsers, 1);
-    ov::mainWindowHooks() = ov::MainWindowHooks();
+    EXPECT_NE(ov::browserWindow(), nullptr);
 }
 
 // The whole way: a later instance started with a file, the running one
@@ -386,7 +387,10 @@ TEST_F(StartupTest, ASecondInstanceHandsItsFileToTheRunningOne)
     QTemporaryDir runtime, data, otherData;
     const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    const QString path = makeDatabase(data.path(), {});
+    const QString path = makeDatabase(data.path(), {
+        QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, Status) "
+                       "VALUES (1, 1, '1', 1, 'Deed', 1)"),
+    });
     const QString other = makeOtherDatabase(otherData.path());
     ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nSkipOpenRepair=-1\r\n"));
     ovtest::ScopedPrompter p;

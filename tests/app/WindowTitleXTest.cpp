@@ -114,7 +114,7 @@ TEST(OrvdeskUnderX, TitlesAreShownAsGivenAndAQuestionStaysOnTop)
     later.setWorkingDirectory(workDir.path());
     later.start(kProgram, {});
     EXPECT_TRUE(later.waitForFinished(30000));
-    EXPECT_EQ(later.exitCode(), 0);
+    EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
     QThread::msleep(1500);
     names = windowNames(display);
     EXPECT_LT(names.indexOf(QStringLiteral("Orvane")), names.indexOf(QStringLiteral("Orvane - empty.ovd")))

@@ -3,10 +3,9 @@
 #include "BrowserFixture.h"
 
 #include "browser/BrowserGrid.h"
-#include "browser/BrowserHooks.h"
 #include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/DelayedToolTip.h"
 
@@ -41,14 +40,11 @@ protected:
         loc = makeLocation(QStringLiteral("Shelf"), 4);
         fileItem(loc, 1, QStringLiteral("Bank"));
         fileItem(loc, 3, QStringLiteral("Lease"));
-        ov::browserHooks().showItemWizard = [this](const QString& mode, int id, const QString& name, const QString& label) {
-            wizards << QStringLiteral("%1 %2 %3 [%4]").arg(mode).arg(id).arg(name, label.simplified());
-        };
-        ov::browserHooks().showTransferWizard = [this](const QList<int>& ids) { transfers << ids; };
     }
     int loc = 0;
-    QStringList wizards;
-    QList<QList<int>> transfers;
+    WizardRecorder recorder{dir};
+    QStringList& wizards = recorder.items;
+    QList<QList<int>>& transfers = recorder.transfers;
 };
 
 TEST_F(BrowserCommandsTest, NewNeedsTheOpenItemsShown)
@@ -63,7 +59,7 @@ TEST_F(BrowserCommandsTest, NewNeedsTheOpenItemsShown)
     setOption(QStringLiteral("ShowOpenItems"), QStringLiteral("-1"));
     b->PopulateBrowserForm(QStringLiteral("LOCATIONS"));
     QTest::mouseClick(b->btnAdd, Qt::LeftButton);
-    EXPECT_EQ(wizards, QStringList{QStringLiteral("NEW %1 Shelf [2 Shelf]").arg(loc)});
+    EXPECT_EQ(wizards, QStringList{QStringLiteral("NEW %1 [2 Shelf]").arg(loc)});
     EXPECT_EQ(b->Grid1->fieldValue(b->Grid1->row(), QStringLiteral("NumItemID")).toInt(), 2);
 }
 
@@ -96,12 +92,12 @@ TEST_F(BrowserCommandsTest, EditAndDoubleClickOpenTheItemWizard)
     ASSERT_TRUE(b);
     b->Grid1->setRow(2);
     b->btnEditClick();
-    EXPECT_EQ(wizards.value(0), QStringLiteral("EDIT %1 Shelf [Shelf 3]").arg(loc));
+    EXPECT_EQ(wizards.value(0), QStringLiteral("EDIT %1 [Shelf 3]").arg(loc));
     QTableView* v = b->Grid1->view();
     const QPoint at = v->visualRect(v->model()->index(1, 1)).center();
     QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(wizards.value(1), QStringLiteral("NEW %1 Shelf [Shelf 2]").arg(loc));
+    EXPECT_EQ(wizards.value(1), QStringLiteral("NEW %1 [Shelf 2]").arg(loc));
 }
 
 TEST_F(BrowserCommandsTest, TossMovesTheSelectionToTheTrash)
@@ -233,10 +229,7 @@ TEST_F(BrowserCommandsTest, OnlyTheUsersOwnCloseShowsTheNote)
         {"closed by the program, no frame", false, false, [] { ov::browserWindow()->close(); }},
     };
     for (const Case& c : cases) {
-        if (c.inFrame)
-            ov::browserHooks().mdiArea = [&area] { return &area; };
-        else
-            ov::browserHooks().mdiArea = nullptr;
+        ov::mainWindowParts().mdiArea = c.inFrame ? &area : nullptr;
         ov::frmBrowser* b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Shelf"));
         ASSERT_TRUE(b) << c.how;
         ASSERT_EQ(frame() != nullptr, c.inFrame) << c.how;
@@ -272,30 +265,10 @@ TEST_F(BrowserCommandsTest, F1OpensTheBrowsersHelpTopic)
 
 TEST_F(BrowserCommandsTest, PrintWaitsForTheReportPrinter)
 {
-    ov::installBrowserWindowHooks();
     ov::frmBrowser* b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Shelf"));
     ASSERT_TRUE(b);
     EXPECT_FALSE(b->btnPrint->isEnabled());
-    EXPECT_FALSE(bool(ov::mainWindowHooks().printBrowserReport));
-    b->closeFromCode();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    QStringList printed;
-    ov::browserHooks().printBrowserReport = [&printed](const QString& title, const ov::clsQuery& query) {
-        printed << title + QStringLiteral(" | ") + query.SQLStatement;
-    };
-    ov::installBrowserWindowHooks();
-    b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Shelf"));
-    ASSERT_TRUE(b);
-    ASSERT_TRUE(b->btnPrint->isEnabled());
-    QTest::mouseClick(b->btnPrint, Qt::LeftButton);
-    ASSERT_TRUE(bool(ov::mainWindowHooks().printBrowserReport));
-    ov::mainWindowHooks().printBrowserReport();
-    ASSERT_EQ(printed.size(), 2);
-    EXPECT_TRUE(printed.at(0).startsWith(b->Grid1->caption() + QStringLiteral(" | SELECT "))) << printed.at(0).toStdString();
-    EXPECT_TRUE(printed.at(0).contains(QStringLiteral("Items.LocID = %1").arg(loc))) << printed.at(0).toStdString();
-    EXPECT_EQ(printed.at(1), printed.at(0));
-    ov::mainWindowHooks() = ov::MainWindowHooks();
+    EXPECT_FALSE(ov::BrowserCanPrint());
 }
 
 TEST_F(BrowserCommandsTest, CloseUnloadsWithoutTheNote)

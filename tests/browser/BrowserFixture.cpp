@@ -2,10 +2,12 @@
 
 #include "support/FilingFixture.h"
 
-#include "browser/BrowserHooks.h"
 #include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
 #include "browser/frmFind2.h"
+#include "wizards/WizardFramework.h"
+#include "wizards/dlgItemWiz.h"
+#include "wizards/dlgXferWiz.h"
 #include "ui/grid/DataGrid.h"
 #include "data/DatabasePassword.h"
 #include "data/NewDatabase.h"
@@ -13,9 +15,6 @@
 #include "data/access/Lookups.h"
 #include "data/access/QueryUpkeep.h"
 #include "engine/Dao.h"
-#include "filing/Containers.h"
-#include "filing/FilingHooks.h"
-#include "filing/Locations.h"
 #include "base/DateText.h"
 #include "common/EventSound.h"
 #include "common/Settings.h"
@@ -23,11 +22,39 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace browsertest {
+
+WizardRecorder::WizardRecorder(const ovtest::TestProgramDir& dir) : m_timer(new QTimer)
+{
+    EXPECT_TRUE(ovtest::copyResourceLibrary(dir)) << "the ovres library is not built";
+    // Polls: the wizard runs other events before its loop starts.
+    m_timer->setInterval(5);
+    QObject::connect(m_timer, &QTimer::timeout, [this] {
+        auto* wizard = qobject_cast<ov::WizardWindow*>(QApplication::activeModalWidget());
+        if (!wizard || !wizard->isVisible())
+            return;
+        if (auto* w = qobject_cast<ov::dlgItemWiz*>(wizard))
+            items << QStringLiteral("%1 %2 [%3]").arg(w->Tag(), w->lblLocID->text(), w->txtPosition->text().simplified());
+        else if (auto* w = qobject_cast<ov::dlgXferWiz*>(wizard))
+            transfers << w->selectedRows();
+        if (whileOpen)
+            whileOpen();
+        ov::WizardCancel(*wizard);
+    });
+    m_timer->start();
+}
+
+WizardRecorder::~WizardRecorder()
+{
+    delete m_timer;
+}
 
 void BrowserTest::SetUp()
 {
@@ -54,8 +81,6 @@ void BrowserTest::TearDown()
     }
     delete ov::findDialog();
     QCoreApplication::processEvents();
-    ov::browserHooks() = ov::BrowserHooks();
-    ov::filingHooks() = ov::FilingHooks();
 }
 
 void BrowserTest::setOption(const QString& key, const QString& value)
@@ -64,34 +89,9 @@ void BrowserTest::setOption(const QString& key, const QString& value)
     ov::LoadOptions();
 }
 
-int BrowserTest::makeLocation(const QString& name, int capacity, const QString& freq, bool viewable)
-{
-    const int id = ov::SaveLocation(0, name, QString(), capacity, viewable, freq);
-    EXPECT_GT(id, 0);
-    EXPECT_TRUE(ov::SetLocationCapacity(id, capacity));
-    return id;
-}
-
 int BrowserTest::makeCategory(const QString& name)
 {
     return ov::AddCategory(name, QString(), true);
-}
-
-int BrowserTest::fileItem(int locID, int number, const QString& name, const QString& keywords, int catID,
-                          const QVariant& actionDate, int status)
-{
-    auto rs = ov::GetContainer(locID, number);
-    EXPECT_TRUE(rs);
-    if (!rs)
-        return 0;
-    rs->Edit();
-    rs->setValue(QStringLiteral("Status"), status);
-    rs->setValue(QStringLiteral("ItemName"), name);
-    rs->setValue(QStringLiteral("Keywords"), keywords.isEmpty() ? QVariant() : QVariant(keywords));
-    rs->setValue(QStringLiteral("CatID"), catID);
-    rs->setValue(QStringLiteral("ActionDate"), actionDate);
-    EXPECT_TRUE(rs->Update()) << qPrintable(dao::Err().Description);
-    return rs->value(QStringLiteral("ID")).toInt();
 }
 
 int BrowserTest::scalar(const QString& sql)

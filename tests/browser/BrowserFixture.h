@@ -4,28 +4,52 @@
 // folder; the browser is closed after each test.
 
 #include "data/SecretStore.h"
+#include "support/FilingFixture.h"
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
 #include <QDateTime>
+#include <QList>
+
+#include <functional>
 #include <QStringList>
 #include <QVariant>
 #include <gtest/gtest.h>
+
+class QTimer;
 
 namespace ov { class frmBrowser; }
 
 namespace browsertest {
 
-class BrowserTest : public ::testing::Test {
+// Records each item or transfer wizard the browser opens while it lives and
+// cancels it unfinished: items as "MODE locID [position]", transfers as the
+// containers (Items.ID) handed over.
+class WizardRecorder {
+public:
+    // The wizards load their pictures from the program folder.
+    explicit WizardRecorder(const ovtest::TestProgramDir& dir);
+    ~WizardRecorder();
+    WizardRecorder(const WizardRecorder&) = delete;
+    WizardRecorder& operator=(const WizardRecorder&) = delete;
+
+    QStringList items;
+    QList<QList<int>> transfers;
+    // Runs while a wizard is open, after it was recorded (what the test has
+    // the wizard do).
+    std::function<void()> whileOpen;
+
+private:
+    QTimer* m_timer;
+};
+
+class BrowserTest : public ::testing::Test, protected ovtest::FilingRows {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     QString dbPath() const { return dir.filePath(QStringLiteral("browser.ovd")); }
-    int makeLocation(const QString& name, int capacity, const QString& freq = QString(), bool viewable = true);
-    int fileItem(int locID, int number, const QString& name, const QString& keywords = QString(), int catID = 0,
-                 const QVariant& actionDate = QVariant(), int status = 1);
     int makeCategory(const QString& name);
     int scalar(const QString& sql);
     QVariant field(int locID, int number, const QString& name);

@@ -5,7 +5,6 @@
 #include "BrowserFixture.h"
 
 #include "browser/BrowserGrid.h"
-#include "browser/BrowserHooks.h"
 #include "browser/frmBrowser.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridView.h"
@@ -33,7 +32,6 @@ protected:
         loc = makeLocation(QStringLiteral("Shelf"), 5);
         for (const char* name : {"Bank", "Lease", "Deed", "Will"})
             ids << fileItem(loc, int(ids.size()) + 1, QString::fromLatin1(name));
-        ov::browserHooks().showTransferWizard = [this](const QList<int>& chosen) { transfers << chosen; };
         b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Shelf"));
         ASSERT_TRUE(b);
         ASSERT_EQ(b->Grid1->rowCount(), 4);
@@ -52,6 +50,12 @@ protected:
             QCoreApplication::processEvents();
         }
     }
+    // The wizard had the keyboard; offscreen no window manager hands it back.
+    void backFromWizard()
+    {
+        QApplication::setActiveWindow(b->window());
+        b->Grid1->view()->setFocus();
+    }
     bool editing() const { return static_cast<ov::GridView*>(b->Grid1->view())->activeEditor() != nullptr; }
     bool focusInGrid() const
     {
@@ -65,7 +69,8 @@ protected:
 
     int loc = 0;
     QList<int> ids;   // Bank, Lease, Deed, Will in containers 1 to 4
-    QList<QList<int>> transfers;
+    WizardRecorder recorder{dir};
+    QList<QList<int>>& transfers = recorder.transfers;
     ov::frmBrowser* b = nullptr;
 };
 
@@ -93,10 +98,12 @@ TEST_F(BrowserKeysTest, TransferTakesTheRowsChosenWithCtrlSpaceOrCtrlA)
     ASSERT_EQ(transfers.size(), 1);
     EXPECT_EQ(transfers.last(), (QList<int>{ids[0], ids[2]}));
 
+    backFromWizard();
     press({{Qt::Key_A, Ctrl}});
     b->btnTransferClick();
     ASSERT_EQ(transfers.size(), 2);
     EXPECT_EQ(transfers.last(), ids);
+    backFromWizard();
     // Delete, the browser's own key, tosses what the keys chose.
     press({{Qt::Key_Home, Ctrl}, {Qt::Key_Space, Shift}, {Qt::Key_Delete}});
     EXPECT_EQ(inTrash(QStringLiteral("Bank")), 1);

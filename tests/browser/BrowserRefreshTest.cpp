@@ -5,7 +5,6 @@
 #include "BrowserFixture.h"
 
 #include "browser/BrowserGrid.h"
-#include "browser/BrowserHooks.h"
 #include "browser/BrowserQuery.h"
 #include "browser/Search.h"
 #include "browser/frmBrowser.h"
@@ -34,7 +33,6 @@ protected:
     void SetUp() override
     {
         BrowserTest::SetUp();
-        ov::installFilingWindowHooks();
         bills = makeCategory(QStringLiteral("Bills"));
         cabinet = makeLocation(QStringLiteral("Cabinet"), 4);
         shelf = makeLocation(QStringLiteral("Shelf"), 3);
@@ -111,9 +109,8 @@ TEST_F(BrowserRefreshTest, ATransferShowsBothContainersAndCountsThem)
     ov::TransferWizardValues values;
     values.targetLocID = shelf;
     values.requireConfirmation = true;
-    ov::browserHooks().showTransferWizard = [&values](const QList<int>& ids) {
-        ov::TransferWizardAddNewRecord(values, ids);
-    };
+    WizardRecorder wizard{dir};
+    wizard.whileOpen = [&] { ov::TransferWizardAddNewRecord(values, wizard.transfers.last()); };
     ov::frmBrowser* b = openBrowser(QStringLiteral("CATEGORIES"), QStringLiteral("Bills"));
     ASSERT_TRUE(b);
     expectAsAFreshRun(QStringLiteral("the category shown"));
@@ -138,7 +135,8 @@ TEST_F(BrowserRefreshTest, ATransferShowsBothContainersAndCountsThem)
 TEST_F(BrowserRefreshTest, EditAndFileThroughTheItemWizard)
 {
     QString wizardDoes;
-    ov::browserHooks().showItemWizard = [&wizardDoes](const QString&, int, const QString&, const QString&) {
+    WizardRecorder wizard{dir};
+    wizard.whileOpen = [&wizardDoes] {
         ASSERT_TRUE(ov::currentDatabase()->Execute(wizardDoes)) << qPrintable(dao::Err().Description);
     };
     ov::frmBrowser* b = openBrowser(QStringLiteral("CATEGORIES"), QStringLiteral("Bills"));

@@ -18,11 +18,13 @@
 
 #include <QTableView>
 #include <QTest>
+
+#include <algorithm>
 #include <QTimer>
 
 #include "common/ScreenUnits.h"
 #include "common/Settings.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 #include "ui/OpenWindows.h"
 #include "ui/WindowRoutines.h"
 
@@ -187,6 +189,24 @@ TEST_F(SearchTest, FindCombinesTwoTextsWithOrAndAnd)
     EXPECT_EQ(ov::currentSearch().SQLStatement, before);
 }
 
+TEST_F(SearchTest, ASecondTextTheUserCannotReachDoesNotFilter)
+{
+    ov::ShowFindDialog();
+    ov::frmFind2* dlg = ov::findDialog();
+    ASSERT_TRUE(dlg);
+    dlg->optAnd->setChecked(true);
+    dlg->txtTarget[0]->setText(QStringLiteral("travel"));
+    dlg->txtTarget[1]->setText(QStringLiteral("2027"));
+    // The first text cleared: the second greys out, keeping its text.
+    dlg->txtTarget[0]->clear();
+    ASSERT_FALSE(dlg->txtTarget[1]->isEnabled());
+    ASSERT_EQ(dlg->txtTarget[1]->text(), QStringLiteral("2027"));
+    dlg->txtDate[0]->setText(QStringLiteral("1/10/27"));
+    dlg->txtDate[1]->setText(QStringLiteral("3/1/27"));
+    dlg->btnFindAllClick();
+    EXPECT_EQ(foundNames(), (QStringList{QStringLiteral("Electric"), QStringLiteral("Water")}));
+}
+
 TEST_F(SearchTest, FindByActionDatesAlone)
 {
     ov::ShowFindDialog();
@@ -247,19 +267,19 @@ TEST_F(SearchTest, TheFindDialogsActivationRunsNothingElseMeanwhile)
 // [Zorder] naming "Find" reopens the dialog at its remembered place.
 TEST_F(SearchTest, TheFindDialogIsAmongTheWindowsReopenedAtStart)
 {
-    ov::installBrowserWindowHooks();
-    ASSERT_TRUE(ov::isRestorableWindow(QStringLiteral("Find")));
+    const ov::RestorableWindows windows = ov::browserRestorableWindows();
+    ASSERT_TRUE(std::any_of(windows.cbegin(), windows.cend(),
+                            [](const ov::RestorableWindow& w) { return w.caption == QStringLiteral("Find"); }));
     ov::WriteIni(QStringLiteral("Zorder"), QStringLiteral("F1"), QStringLiteral("Find"));
     ov::WriteIni(QStringLiteral("Find"), QStringLiteral("Caption"), QStringLiteral("Find"));
     ov::WriteIni(QStringLiteral("Find"), QStringLiteral("Left"), QStringLiteral("1500"));
     ov::WriteIni(QStringLiteral("Find"), QStringLiteral("Top"), QStringLiteral("1200"));
-    ov::RestoreOpenWindows();
+    ov::RestoreOpenWindows(windows);
     ov::frmFind2* dlg = ov::findDialog();
     ASSERT_TRUE(dlg);
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(dlg->pos(), QPoint(ov::twipsToPixelsX(1500), ov::twipsToPixelsY(1200)));
     EXPECT_GT(dlg->cboLocations->findText(QStringLiteral("Home Desk")), 0);
-    ov::mainWindowHooks() = ov::MainWindowHooks();
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 
 #include "EngineFixture.h"
 #include "engine/detail/Sqlite.h"
+#include "support/ChildProcess.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QThread>
 
 
@@ -14,54 +14,10 @@ using namespace enginetest;
 
 namespace {
 
-class Child {
+// The engine's helper process.
+class Child : public ovtest::ChildProcess {
 public:
-    explicit Child(const QStringList& args)
-    {
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral(OV_ENGINE_CHILD), args);
-    }
-    ~Child()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    // Waits for a line; false on timeout or when the child ended first.
-    bool waitFor(const QByteArray& line, int ms = 30000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            m_out += m_process.readAll();
-            if (m_out.contains(line + '\n'))
-                return true;
-            if (m_process.state() == QProcess::NotRunning)
-                return false;
-            m_process.waitForReadyRead(50);
-        }
-        return false;
-    }
-    void release() { m_process.closeWriteChannel(); }
-    int finish(int ms = 60000)
-    {
-        m_process.waitForFinished(ms);
-        m_out += m_process.readAll();
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-    }
-    // QProcess::kill sends SIGKILL: no clean-up runs in the child.
-    void killHard()
-    {
-        if (m_process.state() != QProcess::NotRunning)
-            m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-    QByteArray output() const { return m_out; }
-
-private:
-    QProcess m_process;
-    QByteArray m_out;
+    explicit Child(const QStringList& args) : ChildProcess(QStringLiteral(OV_ENGINE_CHILD), args) {}
 };
 
 class ConcurrencyTest : public EngineTest {
@@ -91,7 +47,7 @@ TEST_F(ConcurrencyTest, ExclusiveOpenKeepsOtherProcessesOut)
             EXPECT_EQ(dao::Err().Number, 3356);
             EXPECT_TRUE(dao::Err().Description.startsWith(QLatin1String("You attempted to open a database that is already opened exclusively")));
         }
-        holder.release();
+        holder.closeInput();
         EXPECT_EQ(holder.finish(), 0);
     }
     {
@@ -102,7 +58,7 @@ TEST_F(ConcurrencyTest, ExclusiveOpenKeepsOtherProcessesOut)
         EXPECT_FALSE(ws->OpenDatabase(p, true));
         EXPECT_EQ(dao::Err().Number, 3045);
         EXPECT_TRUE(open(p));
-        sharer.release();
+        sharer.closeInput();
         EXPECT_EQ(sharer.finish(), 0);
     }
     // Within one process the same rules hold, and the lock goes with the close.
@@ -158,7 +114,7 @@ TEST_F(ConcurrencyTest, ProcessKilledInsideALargeTransactionLosesOnlyThatTransac
     }
     Child big({QStringLiteral("bigtx"), p});
     ASSERT_TRUE(big.waitFor("ready", 120000)) << big.output().constData();
-    big.killHard();
+    big.kill();
     auto db = open(p);
     ASSERT_TRUE(db);
     EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Count(*) FROM Items")), QVariant(100));
@@ -191,7 +147,7 @@ TEST_F(ConcurrencyTest, ProcessKilledDuringNewPasswordLeavesAWholeFile)
         Child rekey({QStringLiteral("rekey"), p, QStringLiteral("s3cret")});
         ASSERT_TRUE(rekey.waitFor("ready")) << rekey.output().constData();
         QThread::msleep(delay);
-        rekey.killHard();
+        rekey.kill();
         // Whichever file is in place opens with the password and holds every row.
         auto db = ws->OpenDatabase(p, false, false, QStringLiteral(";pwd=s3cret"));
         ASSERT_TRUE(db) << errText();

@@ -3,7 +3,7 @@
 #include "data/access/Lookups.h"
 #include "engine/Dao.h"
 #include "filing/Containers.h"
-#include "filing/FilingHooks.h"
+#include "filing/FilingEvents.h"
 #include "filing/Items.h"
 #include "filing/Transfers.h"
 #include "common/Settings.h"
@@ -38,7 +38,7 @@ TEST_F(ItemsTest, TheWizardFilesAndEditsTheCurrentContainer)
     f.keywordsChanged = true;
     f.category = QStringLiteral("Taxes");
     f.actionDate = QStringLiteral("4/15/27");
-    ASSERT_TRUE(ov::ItemWizardAddNewRecord(*rs, f));
+    ASSERT_TRUE(ov::SaveItemIntoContainer(*rs, f));
     Row r = container(home, 1);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.itemName, f.name);
@@ -55,7 +55,7 @@ TEST_F(ItemsTest, TheWizardFilesAndEditsTheCurrentContainer)
     f.keywordsChanged = false;
     f.category.clear();
     f.actionDate.clear();
-    ASSERT_TRUE(ov::ItemWizardUpdateExistingRecord(*rs, f));
+    ASSERT_TRUE(ov::SaveItemIntoContainer(*rs, f));
     r = container(home, 1);
     EXPECT_EQ(r.itemName, QStringLiteral("2025 tax return (amended)"));
     EXPECT_EQ(r.keywords.toString(), QStringLiteral("taxes, 2025"));
@@ -117,10 +117,10 @@ TEST_F(ItemsTest, ThreeTossesConfirmedAtOnce)
     ov::options().ConfirmToss = -1;
     const QDateTime due(QDate(2026, 11, 30), QTime(0, 0));
     const QList<int> ids = {
-        fileItem(home, 1, QStringLiteral("Old lease"), QStringLiteral("rent"), taxes, due, QStringLiteral("n1")),
-        fileItem(home, 2, QStringLiteral("Flu shot record"), QStringLiteral("medical"), medical, QVariant(),
+        fileItem(home, 1, QStringLiteral("Old lease"), QStringLiteral("rent"), taxes, due, 1, QStringLiteral("n1")),
+        fileItem(home, 2, QStringLiteral("Flu shot record"), QStringLiteral("medical"), medical, QVariant(), 1,
                  QStringLiteral("n2")),
-        fileItem(home, 4, QStringLiteral("Toaster warranty"), QStringLiteral("warranty"), 0, due, QString()),
+        fileItem(home, 4, QStringLiteral("Toaster warranty"), QStringLiteral("warranty"), 0, due),
     };
     const QList<int> selection = {ids[0], container(home, 3).id, ids[1], ids[2]};   // one empty container
     prompts->expectMessage(ov::PromptAnswer::No);
@@ -172,6 +172,21 @@ TEST_F(ItemsTest, TossesThatWaitOrAreCancelled)
     EXPECT_EQ(emptied(), 0);
 }
 
+TEST_F(ItemsTest, AnyValueOfTheConfirmationOptionThatIsOnAsks)
+{
+    const int a = fileItem(home, 1, QStringLiteral("Bank statement"));
+    for (qint16 on : {qint16(-1), qint16(1), qint16(2)}) {
+        ov::options().ConfirmToss = on;
+        prompts->expectMessage(ov::PromptAnswer::Cancel);
+        EXPECT_EQ(ov::TossSelectedRecords({a}), 0) << on;
+        EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("Do you want to require confirmation"))) << on;
+    }
+    ov::options().ConfirmToss = 0;
+    const int before = int(prompts->count());
+    EXPECT_EQ(ov::TossSelectedRecords({a}), 1);
+    EXPECT_EQ(int(prompts->count()), before) << "a toss with the option off asked";
+}
+
 TEST_F(ItemsTest, EmptyingTheTrashTwice)
 {
     const int a = fileItem(home, 1, QStringLiteral("Expired coupon"), QStringLiteral("junk"), taxes);
@@ -221,7 +236,7 @@ TEST_F(ItemsTest, TheWizardLeavesBothEndsOfAPendingTransferAlone)
         auto rs = ov::GetContainer(locID, 1);
         ASSERT_TRUE(rs);
         prompts->expectMessage();
-        EXPECT_FALSE(ov::ItemWizardUpdateExistingRecord(*rs, f));
+        EXPECT_FALSE(ov::SaveItemIntoContainer(*rs, f));
         EXPECT_EQ(prompts->last().text, QStringLiteral("The current item is a pending transfer.  You cannot edit the "
                                                        "item until the transfer is confirmed or cancelled."));
         const Row r = container(locID, 1);

@@ -4,7 +4,9 @@
 #include "engine/Dao.h"
 #include "engine/detail/Connection.h"
 #include "filing/Containers.h"
-#include "filing/FilingHooks.h"
+#include "filing/FilingEvents.h"
+
+#include <QSignalSpy>
 #include "filing/Items.h"
 #include "filing/Locations.h"
 
@@ -24,22 +26,6 @@ protected:
             out << rs->value(QStringLiteral("TextItemID")).toString() + QLatin1Char(':')
                     + rs->value(QStringLiteral("ItemName")).toString() + QLatin1Char(':')
                     + rs->value(QStringLiteral("Status")).toString();
-        return out;
-    }
-    // Every row of the tables a change of capacity writes, in order.
-    QStringList everything()
-    {
-        QStringList out;
-        for (const char* sql : {"SELECT * FROM Locations ORDER BY LocID", "SELECT * FROM Items ORDER BY ID",
-                                "SELECT * FROM IDTable ORDER BY TableName, FieldName"}) {
-            auto rs = db().OpenRecordset(QString::fromLatin1(sql), dao::dbOpenSnapshot);
-            for (; rs && !rs->EOF_(); rs->MoveNext()) {
-                QStringList row;
-                for (int i = 0; i < rs->Fields().Count(); ++i)
-                    row << rs->Fields(i).Value().toString();
-                out << row.join(QLatin1Char('|'));
-            }
-        }
         return out;
     }
     // Makes every delete of a container fail, as a full disk or a damaged
@@ -70,11 +56,9 @@ protected:
 TEST_F(LocationsTest, WizardAddMakesTheLocationWithOpenContainers)
 {
     ov::LocationFields f = fields(QStringLiteral("  Cabinet  "), QStringLiteral("3"), QStringLiteral("1 year"));
-    int refreshed = 0;
-    ov::filingHooks().refreshLocationList = [&] { ++refreshed; };
+    QSignalSpy refreshed(&ov::filingNotifier(), &ov::FilingNotifier::locationsChanged);
     ASSERT_TRUE(ov::LocationWizardAddNewRecord(f));
-    ov::filingHooks() = ov::FilingHooks();
-    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(refreshed.count(), 1);
     ASSERT_GT(f.locID, 0);
 
     auto loc = db().OpenRecordset(QStringLiteral("SELECT * FROM Locations WHERE LocID=%1").arg(f.locID), dao::dbOpenSnapshot);
@@ -237,12 +221,11 @@ TEST_F(LocationsTest, DeleteChecksAskAndRemoveEverythingAtOnce)
                                                    "LOSE all the items in this location!!!!"));
     EXPECT_EQ(containers(loc).size(), 3);
 
-    int browser = 0;
-    ov::filingHooks().refreshBrowser = [&] { ++browser; };
+    QSignalSpy browser(&ov::filingNotifier(), &ov::FilingNotifier::containersChanged);
     prompts->expectMessage(ov::PromptAnswer::Yes);
     EXPECT_TRUE(ov::DeleteLocation(loc, QStringLiteral("Old box")));
-    ov::filingHooks() = ov::FilingHooks();
-    EXPECT_EQ(browser, 1);
+    ASSERT_EQ(browser.count(), 1);
+    EXPECT_EQ(browser.first().first().toInt(), loc);
     EXPECT_EQ(containers(loc).size(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Locations WHERE LocID=%1").arg(loc)), 0);
 }
@@ -250,11 +233,9 @@ TEST_F(LocationsTest, DeleteChecksAskAndRemoveEverythingAtOnce)
 TEST_F(LocationsTest, ALongExtensionLetsTheWindowsBreathe)
 {
     const int loc = makeLocation(QStringLiteral("Shelf"), 5);
-    int breaths = 0;
-    ov::filingHooks().processEvents = [&] { ++breaths; };
+    QSignalSpy breaths(&ov::filingNotifier(), &ov::FilingNotifier::longWorkStep);
     EXPECT_TRUE(ov::SetLocationCapacity(loc, 40));
-    ov::filingHooks() = ov::FilingHooks();
-    EXPECT_EQ(breaths, 3);   // after every tenth new container
+    EXPECT_EQ(breaths.count(), 3);   // after every tenth new container
     EXPECT_EQ(containers(loc).size(), 40);
     EXPECT_EQ(containers(loc).last(), QStringLiteral("40:(open):0"));
 }
@@ -292,7 +273,7 @@ TEST_F(LocationsTest, ACapacityAboveTheLimitIsRefusedWhenMadeOrGrown)
         }
     }
     // Through the Finish of the wizard: nothing is stored.
-    const QStringList before = everything();
+    const QStringList before = locationTables();
     ov::LocationFields f = fields(QStringLiteral("Huge"), QStringLiteral("9999999999"));
     prompts->expectMessage();
     EXPECT_FALSE(ov::LocationWizardAddNewRecord(f));
@@ -301,14 +282,14 @@ TEST_F(LocationsTest, ACapacityAboveTheLimitIsRefusedWhenMadeOrGrown)
     prompts->expectMessage();
     EXPECT_FALSE(ov::LocationWizardUpdateExistingRecord(f));
     EXPECT_EQ(prompts->last().text, refusal);
-    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(locationTables(), before);
 }
 
 TEST_F(LocationsTest, StoppingTheContainersLeavesTheFileAsItWas)
 {
     const int box = makeLocation(QStringLiteral("Box"), 5);
     fileItem(box, 2, QStringLiteral("Lease"));
-    const QStringList before = everything();
+    const QStringList before = locationTables();
 
     // Stopped after 40 of 1000 new containers, when making and when growing.
     QList<int> seen;
@@ -320,14 +301,14 @@ TEST_F(LocationsTest, StoppingTheContainersLeavesTheFileAsItWas)
     ov::LocationFields made = fields(QStringLiteral("Cabinet"), QStringLiteral("1000"));
     EXPECT_FALSE(ov::LocationWizardAddNewRecord(made, nullptr, stopAt40));
     EXPECT_EQ(seen, (QList<int>{10, 20, 30, 40}));
-    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(locationTables(), before);
 
     seen.clear();
     ov::LocationFields grown = fields(QStringLiteral("Box"), QStringLiteral("1005"));
     grown.locID = box;
     EXPECT_FALSE(ov::LocationWizardUpdateExistingRecord(grown, nullptr, stopAt40));
     EXPECT_EQ(seen.last(), 40);
-    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(locationTables(), before);
     EXPECT_EQ(dao::Workspaces(0)->transactionLevel(), 0);
 
     // Left to run, the same change lands whole.
@@ -352,14 +333,14 @@ TEST_F(LocationsTest, AFailedChangeOfContainersLeavesTheLocationAsItWas)
     exec(QStringLiteral("INSERT INTO Items (ID, LocID, NumItemID, TextItemID, ItemName, Status) VALUES (%1, 999, 1, '1', "
                         "'x', 1)")
              .arg(next + 1));
-    QStringList before = everything();
+    QStringList before = locationTables();
     ov::LocationFields f = fields(QStringLiteral("Drawer"), QStringLiteral("6"));
     f.locID = drawer;
     prompts->expectMessage(ov::PromptAnswer::No);
     EXPECT_FALSE(ov::LocationWizardUpdateExistingRecord(f));
     EXPECT_EQ(prompts->last().text,
               QStringLiteral("Update failed: Can't extend location's capacity Do you want to try again?"));
-    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(locationTables(), before);
 
     // Shrinking: the containers above the new capacity cannot be deleted.
     refuseDeletes();
@@ -370,7 +351,7 @@ TEST_F(LocationsTest, AFailedChangeOfContainersLeavesTheLocationAsItWas)
     EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("Could not remove the containers above the new capacity.")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT MaxCapacity FROM Locations WHERE LocID=%1").arg(box)), 5);
     EXPECT_EQ(containers(box).size(), 5);
-    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(locationTables(), before);
     EXPECT_EQ(dao::Workspaces(0)->transactionLevel(), 0);
 }
 

@@ -2,7 +2,9 @@
 
 #include "engine/Dao.h"
 #include "filing/Containers.h"
-#include "filing/FilingHooks.h"
+#include "filing/FilingEvents.h"
+
+#include <QSignalSpy>
 #include "filing/Locations.h"
 #include "filing/Transfers.h"
 
@@ -27,7 +29,7 @@ protected:
         away = makeLocation(QStringLiteral("Archive box"), 2);
         cat = 7;
         itemID = fileItem(home, 2, QStringLiteral("Car insurance 2026"), QStringLiteral("insurance, car"), cat,
-                          QDateTime(QDate(2026, 5, 15), QTime(0, 0)), QStringLiteral("blue folder"));
+                          QDateTime(QDate(2026, 5, 15), QTime(0, 0)), 1, QStringLiteral("blue folder"));
     }
     TransferRow transfer(int id)
     {
@@ -253,8 +255,8 @@ TEST_F(TransfersTest, ANewActionDateComesFromTheItemsDateOrToday)
 TEST_F(TransfersTest, TheWizardTransfersEachRowLogsAndReports)
 {
     const int second = fileItem(home, 3, QStringLiteral("Dental plan"));
-    int refreshed = 0;
-    ov::filingHooks().refreshBrowser = [&] { ++refreshed; };
+    QSignalSpy refreshed(&ov::filingNotifier(), &ov::FilingNotifier::containersChanged);
+    QSignalSpy transfers(&ov::filingNotifier(), &ov::FilingNotifier::transfersChanged);
 
     ov::TransferWizardValues v;
     v.targetLocID = away;
@@ -273,8 +275,8 @@ TEST_F(TransfersTest, TheWizardTransfersEachRowLogsAndReports)
     EXPECT_EQ(ov::TransferWizardAddNewRecord(v, {second, third}), 2);
     EXPECT_EQ(prompts->last().text, QStringLiteral("Transferred 2 Items successfully.  You can locate all unconfirmed "
                                                    "transfers by viewing the Transfers window."));
-    ov::filingHooks() = ov::FilingHooks();
-    EXPECT_EQ(refreshed, 2);
+    EXPECT_EQ(refreshed.count(), 2);
+    EXPECT_EQ(transfers.count(), 2);
     EXPECT_EQ(logLines(), (QStringList{"Transfering Car insurance 2026 from location Cabinet, container 2",
                                        "Transfering Dental plan from location Cabinet, container 3",
                                        "Transfering Gym contract from location Cabinet, container 1"}));

@@ -140,6 +140,29 @@ void RealInput::doubleClick(QWidget* widget, QPoint at)
                 QStringLiteral("80"), QStringLiteral("1")});
 }
 
+void RealInput::minimize(QWidget* window)
+{
+    keyTrail() << QStringLiteral("minimize '%1'").arg(window->windowTitle());
+    if (!available()) {
+        noteFallback();
+        window->showMinimized();
+        return;
+    }
+    runXdotool({QStringLiteral("windowminimize"), QString::number(window->window()->winId())});
+}
+
+void RealInput::activate(QWidget* window)
+{
+    keyTrail() << QStringLiteral("activate '%1'").arg(window->windowTitle());
+    if (!available()) {
+        noteFallback();
+        window->showNormal();
+        window->activateWindow();
+        return;
+    }
+    runXdotool({QStringLiteral("windowactivate"), QString::number(window->window()->winId())});
+}
+
 QStringList RealInput::trail()
 {
     return keyTrail();

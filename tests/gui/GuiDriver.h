@@ -42,6 +42,11 @@ public:
     // to the window that has the keyboard.
     static void keys(const QString& keys);
     static void type(const QString& text);
+    // Asks the window manager to minimize the top-level window, or to
+    // activate it (restoring it when it is minimized), as its title-bar
+    // button or Alt+Tab would.
+    static void minimize(QWidget* window);
+    static void activate(QWidget* window);
     // The keys and texts sent since the last clearTrail(), in order, for a
     // failure message ("ctrl+b", "type 'Boiler'").
     static QStringList trail();

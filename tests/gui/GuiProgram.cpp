@@ -3,7 +3,7 @@
 #include "app/Startup.h"
 #include "app/dlgPickDirectory.h"
 #include "app/dlgPreferences.h"
-#include "browser/ListWindows.h"
+#include "lists/ListWindows.h"
 #include "app/frmSplash.h"
 #include "browser/frmBrowser.h"
 #include "common/EventSound.h"
@@ -15,10 +15,9 @@
 #include "tools/sample/SampleDatabase.h"
 #include "tools/sample/SilentPrompter.h"
 #include "ui/HelpViewer.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 #include "ui/WidgetServices.h"
 #include "ui/calendar/frmCalendar.h"
-#include "wizards/InstallWizardHooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,7 +70,6 @@ Program::Program()
 Program::~Program()
 {
     ov::ResetStartupState();
-    ov::mainWindowHooks() = ov::MainWindowHooks();
     ov::setEventSoundPlayer({});
     ov::installPrompter(nullptr);
 }

@@ -18,13 +18,23 @@
 #include "browser/BrowserGrid.h"
 #include "browser/BrowserQuery.h"
 #include "browser/frmBrowser.h"
-#include "browser/frmCatList.h"
+#include "lists/frmCatList.h"
 #include "browser/frmFind2.h"
-#include "browser/frmTransfers.h"
+#include "lists/frmTransfers.h"
 #include "data/access/CurrentDatabase.h"
 #include "engine/Dao.h"
 #include "ui/grid/DataGrid.h"
+#include "app/Preferences.h"
+#include "app/dlgChangePassword.h"
+#include "app/dlgDBProps.h"
+#include "app/dlgPreferences.h"
+#include "lists/dlgEditCategory.h"
+#include "lists/frmLocList.h"
+#include "ui/HelpTopics.h"
+#include "ui/HelpViewer.h"
+#include "ui/calendar/frmCalendar.h"
 #include "wizards/dlgItemWiz.h"
+#include "wizards/dlgLocationWiz.h"
 #include "wizards/dlgXferWiz.h"
 
 #include <QAbstractButton>
@@ -32,6 +42,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMap>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QAction>
@@ -127,6 +144,91 @@ QString quoted(const QString& text)
 int locationID(const QString& name)
 {
     return scalar(QStringLiteral("SELECT LocID FROM Locations WHERE LocName=") + quoted(name)).toInt();
+}
+
+
+// The Alt letters a window offers at this moment: its buttons, the labels
+// of its fields, its group boxes and the tabs shown, each with what it
+// names. Widgets on a page not shown take no key.
+QMap<QChar, QStringList> altLetters(QWidget* window)
+{
+    QMap<QChar, QStringList> letters;
+    const auto note = [&letters](const QString& text, const QString& what) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty())
+            return;
+        const QChar letter = QChar(key[0].key()).toLower();
+        letters[letter] << what + QStringLiteral(" \"") + QString(text).remove(QLatin1Char('&')) + QLatin1Char('"');
+    };
+    const auto shown = [window](QWidget* w) { return w->isVisibleTo(window) && w->isEnabled(); };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!shown(w) || w->window() != window)
+            continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            note(b->text(), QStringLiteral("button"));
+        else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy())
+            note(l->text(), QStringLiteral("label"));
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            note(g->title(), QStringLiteral("group"));
+        else if (auto* t = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < t->count(); ++i) {
+                if (t->isTabVisible(i))
+                    note(t->tabText(i), QStringLiteral("tab"));
+            }
+        }
+    }
+    return letters;
+}
+
+// "o: button "Show Open Items", button "OK"" for each letter used twice.
+QStringList twiceUsed(const QMap<QChar, QStringList>& letters)
+{
+    QStringList twice;
+    for (auto it = letters.begin(); it != letters.end(); ++it) {
+        if (it.value().size() > 1)
+            twice << QStringLiteral("%1: %2").arg(it.key()).arg(it.value().join(QStringLiteral(", ")));
+    }
+    return twice;
+}
+
+// The same for the window with each page of each of its tab widgets shown.
+QStringList twiceUsedOnEveryPage(QWidget* window)
+{
+    QStringList twice = twiceUsed(altLetters(window));
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisibleTo(window))
+            continue;
+        const int was = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            for (const QString& t : twiceUsed(altLetters(window)))
+                if (!twice.contains(t))
+                    twice << t;
+        }
+        tabs->setCurrentIndex(was);
+    }
+    return twice;
+}
+
+// The same for a menu and every menu below it.
+QStringList twiceUsedInMenu(QMenu* menu, const QString& path)
+{
+    QMap<QChar, QStringList> letters;
+    QStringList twice;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        const QKeySequence key = QKeySequence::mnemonic(a->text());
+        if (!key.isEmpty())
+            letters[QChar(key[0].key()).toLower()] << QString(a->text()).remove(QLatin1Char('&'));
+        if (a->menu())
+            twice << twiceUsedInMenu(a->menu(), path + QStringLiteral(" > ") + QString(a->text()).remove(QLatin1Char('&')));
+    }
+    for (const QString& t : twiceUsed(letters))
+        twice << path + QStringLiteral(": ") + t;
+    return twice;
 }
 
 class KeyboardRun : public ::testing::Test {
@@ -288,7 +390,23 @@ protected:
         press(QStringLiteral("alt+n"));
         ASSERT_TRUE(focusOn(w->txtDate[1], QStringLiteral("the date box of step 4")));
         if (filing) {
+            // A day the month does not have: Next says so and stays, as
+            // leaving the box does.
+            ASSERT_TRUE(typeInto(w->txtDate[1], QStringLiteral("2/30/2027"), [w] { return w->txtDate[1]->text(); }));
+            modals->expect(QStringLiteral("the message that the date is not valid"),
+                           messageSaying(QStringLiteral("Please enter a valid date")), pressKeys(QStringLiteral("Return")));
+            press(QStringLiteral("alt+n"));
+            EXPECT_TRUE(soon([] {
+                QWidget* modal = QApplication::activeModalWidget();
+                return modals->unmet().isEmpty() && !(modal && modal->inherits("QMessageBox"));
+            },
+                             QStringLiteral("Alt+N (&Next) with 2/30/2027 in the date box says it is not valid")));
+            ASSERT_TRUE(focusOn(w->txtDate[1], QStringLiteral("the date box of step 4 after the message")));
+            EXPECT_TRUE(holds(w->btnForward->text() == QLatin1String("&Next"), QStringLiteral("the step stays")));
+            press(QStringLiteral("ctrl+a"));
             ASSERT_TRUE(typeInto(w->txtDate[1], kDateTyped, [w] { return w->txtDate[1]->text(); }));
+            ASSERT_TRUE(holds(w->txtDate[1]->text() == kDateTyped,
+                              QStringLiteral("the corrected date replaced the wrong one: '%1'").arg(w->txtDate[1]->text())));
         }
         press(QStringLiteral("alt+n"));
         ASSERT_TRUE(soon([w] { return w->btnForward->text() == QLatin1String("&Finish"); },
@@ -731,6 +849,129 @@ TEST_F(KeyboardRun, ClosesTheWindowsWithCtrlF4AndTypingGoesToTheFastFindBox)
     ASSERT_TRUE(soon([box] { return QApplication::focusWidget() == box; },
                      QStringLiteral("the fast-find box has the focus when the last child window closed")));
     ASSERT_TRUE(typeInto(box, QStringLiteral("tax"), [box] { return box->currentText(); }));
+    // The box took the focus with its last search selected: typed over.
+    EXPECT_TRUE(holds(box->currentText() == QLatin1String("tax"),
+                      QStringLiteral("the typing went onto the last search: '%1'").arg(box->currentText())));
+}
+
+
+// Every Alt letter of a window, a dialog or a menu does one thing: two
+// controls of one window, or two entries of one menu, never share one.
+TEST_F(KeyboardRun, EveryAltLetterOfAWindowOrAMenuDoesOneThing)
+{
+    step(QStringLiteral("walk the windows for their letters"));
+    QStringList twice;
+    const auto check = [&twice](QWidget* w, const QString& name) {
+        if (!w) {
+            twice << name + QStringLiteral(": did not open");
+            return;
+        }
+        for (const QString& t : twiceUsedOnEveryPage(w))
+            twice << name + QStringLiteral(": ") + t;
+    };
+    // The main window's menu bar and its menus.
+    {
+        QMap<QChar, QStringList> titles;
+        for (QAction* a : mainWin()->menuBar()->actions()) {
+            if (!a->isVisible() || !a->menu())
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(a->text());
+            if (!key.isEmpty())
+                titles[QChar(key[0].key()).toLower()] << QString(a->text()).remove(QLatin1Char('&'));
+            twice << twiceUsedInMenu(a->menu(), QString(a->text()).remove(QLatin1Char('&')));
+        }
+        for (const QString& t : twiceUsed(titles))
+            twice << QStringLiteral("menu bar: ") + t;
+    }
+    // The child windows, each with the menus it brings.
+    ov::ShowBrowserForm(QString(), QString());
+    (void)QTest::qWaitFor([] { return browser() && browser()->isVisible(); }, kWaitMs);
+    check(browser(), QStringLiteral("browser"));
+    ov::ShowLocationList();
+    check(ov::locationListWindow(), QStringLiteral("location list"));
+    ov::ShowCategoryList();
+    check(ov::categoryListWindow(), QStringLiteral("category list"));
+    ov::ShowTransfersForm();
+    check(ov::transfersWindow(), QStringLiteral("transfers window"));
+    for (QWidget* w : {static_cast<QWidget*>(ov::transfersWindow()), static_cast<QWidget*>(ov::categoryListWindow()),
+                       static_cast<QWidget*>(ov::locationListWindow())})
+        if (w && w->parentWidget())
+            w->parentWidget()->close();
+    // The menus again, with the child windows' menus in the bar.
+    for (QAction* a : mainWin()->menuBar()->actions()) {
+        if (a->isVisible() && a->menu())
+            for (const QString& t : twiceUsedInMenu(a->menu(), QString(a->text()).remove(QLatin1Char('&'))))
+                if (!twice.contains(t))
+                    twice << t;
+    }
+    ov::ShowFindDialog();
+    (void)QTest::qWaitFor([] { return ov::findDialog() && ov::findDialog()->isVisible(); }, kWaitMs);
+    check(ov::findDialog(), QStringLiteral("Find dialog"));
+    if (ov::findDialog())
+        ov::findDialog()->close();
+    ov::showHelpViewer(ov::kHelpCommandContents, 0);
+    check(ov::helpViewerWindow(), QStringLiteral("help"));
+    if (ov::helpViewerWindow())
+        ov::helpViewerWindow()->close();
+
+    // The dialogs, shown without waiting for them.
+    {
+        ov::dlgPreferences d(mainWin());
+        d.fill(ov::ReadPreferences());
+        d.show();
+        check(&d, QStringLiteral("User Preferences"));
+    }
+    {
+        ov::dlgChangePassword d(mainWin());
+        d.show();
+        check(&d, QStringLiteral("Change Database Password"));
+    }
+    {
+        ov::dlgDBProps d(mainWin());
+        d.show();
+        check(&d, QStringLiteral("Database Properties"));
+    }
+    {
+        ov::dlgEditCategory d(mainWin());
+        d.show();
+        check(&d, QStringLiteral("Edit Category"));
+    }
+    {
+        ov::frmCalendar d(mainWin());
+        d.show();
+        check(&d, QStringLiteral("date picker"));
+    }
+    // The wizards, step by step: Next from code, then Cancel.
+    modals->allow(QStringLiteral("the question whether to leave a wizard"), messageSaying(QStringLiteral("cancel")),
+                  pressKeys(QStringLiteral("alt+y")));
+    const auto walkWizard = [&check](const QString& name) {
+        return [&check, name](QWidget* w) {
+            auto* wizard = static_cast<ov::WizardWindow*>(w);
+            for (int i = 0; i < 10; ++i) {
+                check(wizard, QStringLiteral("%1 (step %2)").arg(name).arg(i + 1));
+                if (wizard->btnForward->text() != QLatin1String("&Next"))
+                    break;
+                wizard->btnForward->click();
+                QTest::qWait(50);
+            }
+            wizard->btnCancel->click();
+        };
+    };
+    modals->expect(QStringLiteral("the location wizard"), windowOfClass("ov::dlgLocationWiz"),
+                   walkWizard(QStringLiteral("Location Wizard")));
+    ov::ShowLocationWizard(std::nullopt, mainWin());
+    modals->expect(QStringLiteral("the item wizard"), windowOfClass("ov::dlgItemWiz"), walkWizard(QStringLiteral("Item Wizard")));
+    const ItemRow paper = item(QStringLiteral("Status=1 AND LocID<>-50"));
+    const QString place = scalar(QStringLiteral("SELECT LocName FROM Locations WHERE LocID=%1").arg(paper.locID)).toString();
+    ov::ShowItemWizard(QStringLiteral("EDIT"), paper.locID, place, QString::number(paper.number), paper.id, mainWin());
+    modals->expect(QStringLiteral("the transfer wizard"), windowOfClass("ov::dlgXferWiz"),
+                   walkWizard(QStringLiteral("Transfer Wizard")));
+    ov::ShowTransferWizard({paper.id}, mainWin());
+    (void)modalsDone(QStringLiteral("the wizards were walked"));
+    for (const QString& t : twice)
+        std::fprintf(stderr, "keyboard run: a letter used twice: %s\n", qPrintable(t));
+    EXPECT_TRUE(holds(twice.isEmpty(), QStringLiteral("every Alt letter does one thing; used twice:\n  ")
+                                           + twice.join(QStringLiteral("\n  "))));
 }
 
 // Last: a check still listed as awaiting its fix that passed now.

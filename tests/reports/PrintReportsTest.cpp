@@ -11,7 +11,7 @@
 #include "reports/ReportControl.h"
 #include "reports/ReportPrinter.h"
 #include "reports/frmReportPreview.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "reports/PrintReports.h"
 #include "reports/ReportControl.h"
 #include "reports/frmReportPreview.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 
 #include <QApplication>
 #include <QDir>

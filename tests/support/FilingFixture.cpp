@@ -37,6 +37,48 @@ void closeProgramDatabase()
     ov::CurrentDatabasePath().clear();
 }
 
+int FilingRows::makeLocation(const QString& name, int capacity, const QString& freq, bool viewable)
+{
+    const int id = ov::SaveLocation(0, name, QString(), capacity, viewable, freq);
+    EXPECT_GT(id, 0);
+    EXPECT_TRUE(ov::SetLocationCapacity(id, capacity));
+    return id;
+}
+
+int FilingRows::fileItem(int locID, int number, const QString& name, const QString& keywords, int catID,
+                         const QVariant& actionDate, int status, const QString& note)
+{
+    auto rs = ov::GetContainer(locID, number);
+    EXPECT_TRUE(rs) << "no container " << number;
+    if (!rs)
+        return 0;
+    rs->Edit();
+    rs->setValue(QStringLiteral("Status"), status);
+    rs->setValue(QStringLiteral("ItemName"), name);
+    rs->setValue(QStringLiteral("Keywords"), keywords.isEmpty() ? QVariant() : QVariant(keywords));
+    rs->setValue(QStringLiteral("CatID"), catID);
+    rs->setValue(QStringLiteral("ActionDate"), actionDate);
+    rs->setValue(QStringLiteral("ItemNote"), note.isEmpty() ? QVariant() : QVariant(note));
+    EXPECT_TRUE(rs->Update()) << qPrintable(dao::Err().Description);
+    return rs->value(QStringLiteral("ID")).toInt();
+}
+
+QStringList FilingRows::locationTables()
+{
+    QStringList out;
+    for (const char* sql : {"SELECT * FROM Locations ORDER BY LocID", "SELECT * FROM Items ORDER BY ID",
+                            "SELECT * FROM IDTable ORDER BY TableName, FieldName"}) {
+        auto rs = ov::currentDatabase()->OpenRecordset(QString::fromLatin1(sql), dao::dbOpenSnapshot);
+        for (; rs && !rs->EOF_(); rs->MoveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs->Fields().Count(); ++i)
+                row << rs->Fields(i).Value().toString();
+            out << row.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
 void FilingTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
@@ -148,32 +190,6 @@ void FilingDbTest::SetUp()
 dao::Database& FilingDbTest::db()
 {
     return *ov::currentDatabase();
-}
-
-int FilingDbTest::makeLocation(const QString& name, int capacity, const QString& freq)
-{
-    const int id = ov::SaveLocation(0, name, QString(), capacity, true, freq);
-    EXPECT_GT(id, 0);
-    EXPECT_TRUE(ov::SetLocationCapacity(id, capacity));
-    return id;
-}
-
-int FilingDbTest::fileItem(int locID, int number, const QString& name, const QString& keywords, int catID,
-                         const QVariant& actionDate, const QString& note)
-{
-    auto rs = ov::GetContainer(locID, number);
-    EXPECT_TRUE(rs) << "no container " << number;
-    if (!rs)
-        return 0;
-    rs->Edit();
-    rs->setValue(QStringLiteral("Status"), 1);
-    rs->setValue(QStringLiteral("ItemName"), name);
-    rs->setValue(QStringLiteral("Keywords"), keywords.isEmpty() ? QVariant() : QVariant(keywords));
-    rs->setValue(QStringLiteral("CatID"), catID);
-    rs->setValue(QStringLiteral("ActionDate"), actionDate);
-    rs->setValue(QStringLiteral("ItemNote"), note.isEmpty() ? QVariant() : QVariant(note));
-    EXPECT_TRUE(rs->Update()) << qPrintable(dao::Err().Description);
-    return rs->value(QStringLiteral("ID")).toInt();
 }
 
 Row readItemRow(dao::Database& db, const QString& where)

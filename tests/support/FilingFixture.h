@@ -47,6 +47,23 @@ bool makeFilingDatabase(const QString& path);
 bool openProgramDatabase(const QString& path);
 void closeProgramDatabase();
 
+// Locations and filed items on the program's open database, for the
+// fixtures that need a few rows to work on.
+struct FilingRows {
+    // A location with its containers, made through the rules.
+    static int makeLocation(const QString& name, int capacity, const QString& freq = QString(),
+                            bool viewable = true);
+    // Files an item into container number of the location, directly; its
+    // Items.ID. Empty keywords and note are stored as Null.
+    static int fileItem(int locID, int number, const QString& name, const QString& keywords = QString(),
+                        int catID = 0, const QVariant& actionDate = QVariant(), int status = 1,
+                        const QString& note = QString());
+    // Every row of the tables that making a location or changing its
+    // capacity writes (Locations, Items, IDTable), in order, each row's
+    // values joined by '|': equal before and after means nothing changed.
+    static QStringList locationTables();
+};
+
 class FilingTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -87,18 +104,13 @@ protected:
     QStringList& sounds = state.sounds;   // event names played, in order
 };
 
-class FilingDbTest : public FilingTest {
+class FilingDbTest : public FilingTest, protected FilingRows {
 protected:
     void SetUp() override;
 
     QString dbPath() const { return path(); }
     dao::Database& db();
 
-    // A location with its containers, made through the rules.
-    int makeLocation(const QString& name, int capacity, const QString& freq = QString());
-    // Files an item into container number of the location, directly.
-    int fileItem(int locID, int number, const QString& name, const QString& keywords = QString(), int catID = 0,
-                 const QVariant& actionDate = QVariant(), const QString& note = QString());
     Row container(int locID, int number);
     Row containerById(int id);
     int scalar(const QString& sql);

@@ -7,6 +7,9 @@
 #include "common/Settings.h"
 #include "data/access/CurrentDatabase.h"
 #include "data/access/ProgramExit.h"
+#include "data/DataEvents.h"
+#include "filing/FilingEvents.h"
+#include "ui/MainWindowParts.h"
 #include "engine/Dao.h"
 
 #include <QFileInfo>
@@ -21,6 +24,15 @@ ProgramStateGuard::ProgramStateGuard(const QDateTime& now)
     ov::setFixedNow(now);
     ov::options() = ov::Options();
     dao::Err().Clear();
+    disconnectNotifiers();
+}
+
+void ProgramStateGuard::disconnectNotifiers()
+{
+    // What one test connected to the notifiers never hears another's facts.
+    ov::dataNotifier().disconnect();
+    ov::filingNotifier().disconnect();
+    ov::windowNotifier().disconnect();
 }
 
 ProgramStateGuard::~ProgramStateGuard()
@@ -43,6 +55,7 @@ ProgramStateGuard::~ProgramStateGuard()
     ov::installSecretStore(nullptr);
     ov::options() = ov::Options();
     dao::Err().Clear();
+    disconnectNotifiers();
     for (auto it = m_env.crbegin(); it != m_env.crend(); ++it)
         qputenv(it->first.constData(), it->second);
     for (const QByteArray& name : m_unsetEnv)

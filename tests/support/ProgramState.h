@@ -1,7 +1,8 @@
 #pragma once
 // The program-wide state one test may change: the secret store, the clock,
 // the options, the pending error, the sound player, the open database and
-// the workspace, the exit handlers and environment variables. The guard puts
+// the workspace, the exit handlers, the notifiers' connections and
+// environment variables. The guard puts
 // it into a known form for the test and back when the test ends, whatever
 // the test left behind.
 
@@ -37,6 +38,8 @@ public:
     int shutDowns = 0;
 
 private:
+    static void disconnectNotifiers();
+
     QList<std::pair<QByteArray, QByteArray>> m_env;   // name, old value
     QList<QByteArray> m_unsetEnv;
 };

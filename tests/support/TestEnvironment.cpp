@@ -3,6 +3,7 @@
 #include "platform/ProgramDir.h"
 #include "common/Settings.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace ovtest {
@@ -45,6 +46,18 @@ bool TestProgramDir::write(const QString& name, const QByteArray& contents) cons
 {
     QFile f(filePath(name));
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(contents) == contents.size();
+}
+
+bool copyResourceLibrary(const TestProgramDir& dir)
+{
+    const QDir program(QStringLiteral(OV_TEST_PROGRAM_DIR));
+    for (const QString& name : program.entryList({QStringLiteral("ovres.*")}, QDir::Files)) {
+        const QString target = dir.filePath(name);
+        QFile::remove(target);
+        if (QFile::copy(program.filePath(name), target))
+            return true;
+    }
+    return false;
 }
 
 } // namespace ovtest

@@ -31,4 +31,8 @@ private:
     QString m_oldLogFile, m_oldDataDir, m_oldBackupDir, m_oldSoundDir;
 };
 
+// Copies the built resource library (ovres) into the folder, which the
+// wizards load their pictures from. False when it is not built.
+bool copyResourceLibrary(const TestProgramDir& dir);
+
 } // namespace ovtest

@@ -3,25 +3,20 @@
 #include "app/Startup.h"
 #include "app/dlgPreferences.h"
 #include "app/frmMain.h"
-#include "browser/BrowserHooks.h"
-#include "browser/ListWindows.h"
+#include "lists/ListWindows.h"
 #include "browser/frmBrowser.h"
-#include "browser/frmCatList.h"
-#include "browser/frmLocList.h"
-#include "browser/frmTransfers.h"
+#include "lists/frmCatList.h"
+#include "lists/frmLocList.h"
+#include "lists/frmTransfers.h"
 #include "data/DatabasePassword.h"
 #include "data/access/CurrentDatabase.h"
 #include "data/access/Lookups.h"
 #include "data/access/QueryUpkeep.h"
-#include "data/lifecycle/LifecycleHooks.h"
 #include "engine/Dao.h"
 #include "filing/Containers.h"
 #include "filing/Locations.h"
-#include "filing/FilingHooks.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 #include "ui/OpenWindows.h"
-#include "wizards/InstallWizardHooks.h"
-#include "wizards/WizardHooks.h"
 #include "wizards/WizardTestSupport.h"
 
 #include <QAction>
@@ -101,10 +96,10 @@ WholeProgramTest::WholeProgramTest(const QByteArray& iniContents) : dir(iniConte
 void WholeProgramTest::SetUp()
 {
     ASSERT_TRUE(data.isValid());
-    ASSERT_TRUE(wiztest::copyResourceLibrary(dir))
+    ASSERT_TRUE(ovtest::copyResourceLibrary(dir))
         << "the ovres library is missing in " << OV_TEST_PROGRAM_DIR << " (build the ovres target)";
     m_oldCwd = QDir::currentPath();
-    ov::InstallWindowHooks();
+    ov::InstallWindowServices();
 }
 
 void WholeProgramTest::TearDown()
@@ -121,14 +116,6 @@ void WholeProgramTest::TearDown()
     ov::ResetStartupState();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
-    ov::mainWindowHooks() = ov::MainWindowHooks();
-    ov::browserHooks() = ov::BrowserHooks();
-    ov::wizardHooks() = ov::WizardHooks();
-    ov::filingHooks() = ov::FilingHooks();
-    ov::startupHooks() = ov::StartupHooks();
-    ov::lifecycleHooks() = ov::LifecycleHooks();
-    for (const char* caption : {"Browser", "Location List", "Category List", "Transfers"})
-        ov::unregisterRestorableWindow(QString::fromLatin1(caption));
     QDir::setCurrent(m_oldCwd);
 }
 

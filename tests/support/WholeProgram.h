@@ -1,9 +1,9 @@
 #pragma once
 // Tests of the whole program through its main window: the program-wide state
 // kept by one guard, a scratch program folder with its settings file and the
-// resource library, a scratch data folder, and the hooks the program's entry
-// installs before its start sequence. At the end every window is closed and
-// every hook put back, whatever the test left open.
+// resource library, a scratch data folder, and the window services the
+// program's entry installs before its start sequence. At the end every window
+// is closed, whatever the test left open.
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompter.h"

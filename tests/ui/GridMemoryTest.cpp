@@ -1,4 +1,4 @@
-#include "common/settings/SettingsTestSupport.h"
+#include "common/SettingsTestSupport.h"
 
 #include "ui/GridMemory.h"
 #include "common/ScreenUnits.h"

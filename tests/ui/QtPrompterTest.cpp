@@ -2,7 +2,7 @@
 
 #include "common/Messages.h"
 #include "ui/DialogPictures.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 #include "ui/QtPrompter.h"
 #include "ui/WarnOnceDialog.h"
 #include "support/ModalDriver.h"

@@ -1,4 +1,4 @@
-#include "common/settings/SettingsTestSupport.h"
+#include "common/SettingsTestSupport.h"
 
 #include "common/Hourglass.h"
 #include "common/Messages.h"
@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 #include <memory>
 
 using namespace ov;
@@ -199,17 +200,31 @@ TEST_F(WindowMemoryTest, FractionalAndBadValues)
 TEST_F(WindowMemoryTest, NeverSavedOrScreenChangedCentresTopLevelWindows)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // Not shown yet, the window has no frame: room is left for the caption
+    // and borders the window system adds.
+    const auto framed = [](const QWidget& window) { return window.size() + QSize(8, captionHeightPixels() + 8); };
     QWidget w;
     w.setWindowTitle("Edit Category");
     w.setGeometry(0, 0, 300, 200);
     RestoreWindowPosition(&w);   // no Caption: never saved
-    EXPECT_EQ(w.frameGeometry().topLeft(), centredOn(screen, w.frameGeometry().size()));
+    EXPECT_EQ(w.frameGeometry().topLeft(), centredOn(screen, framed(w)));
 
     writeBytes(d.ini(), "[Edit Category]\nCaption=Edit Category\nTop=0\nLeft=0\n");
     w.move(5, 5);
     setResolutionChanged(true);
     RestoreWindowPosition(&w);
-    EXPECT_EQ(w.frameGeometry().topLeft(), centredOn(screen, w.frameGeometry().size()));
+    EXPECT_EQ(w.frameGeometry().topLeft(), centredOn(screen, framed(w)));
+
+    // Laid out by its layout only when shown: centred with that size.
+    QDialog dialog;
+    dialog.setWindowTitle("Edit Category");
+    auto* box = new QWidget(&dialog);
+    box->setMinimumSize(420, 260);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(box);
+    RestoreWindowPosition(&dialog);
+    EXPECT_GE(dialog.width(), 420);
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), centredOn(screen, framed(dialog)));
     setResolutionChanged(false);
     RestoreWindowPosition(&w);
     EXPECT_EQ(w.pos(), QPoint(0, 0));
@@ -368,20 +383,16 @@ struct Desk {
         area->setActiveSubWindow(sub);
         return sub;
     }
-    void registerWindows()
+    RestorableWindows windows()
     {
+        RestorableWindows list;
         for (const QString& c : {QStringLiteral("Location List"), QStringLiteral("Category List"),
                                  QStringLiteral("Transfers"), QStringLiteral("Browser")})
-            registerRestorableWindow(c, [this, c] { calls << "show " + c; open(c); },
-                                     [this, c] { calls << "load " + c; });
-        registerRestorableWindow("Find", [this] { calls << "show Find"; });   // nothing to load first
+            list.push_back({c, [this, c] { calls << "show " + c; open(c); }, [this, c] { calls << "load " + c; }});
+        list.push_back({"Find", [this] { calls << "show Find"; }});   // nothing to load first
+        return list;
     }
-    ~Desk()
-    {
-        for (const char* c : {"Location List", "Category List", "Transfers", "Browser", "Find"})
-            unregisterRestorableWindow(c);
-        setSplashHooks({}, {});
-    }
+    ~Desk() { setSplashHooks({}, {}); }
 };
 
 } // namespace
@@ -404,7 +415,6 @@ TEST_F(WindowMemoryTest, OpenWindowsComeBackInTheirStackingOrder)
 
     WriteIni("Zorder", "F4", "Not a window");
     Desk next;
-    next.registerWindows();
     setSplashHooks(
         [&next] {
             next.calls << "hide splash";
@@ -412,7 +422,7 @@ TEST_F(WindowMemoryTest, OpenWindowsComeBackInTheirStackingOrder)
         },
         {});
     const int depth = HourglassStack().depth();
-    RestoreOpenWindows();
+    RestoreOpenWindows(next.windows());
     EXPECT_EQ(next.calls, (QStringList{"load Location List", "load Transfers", "load Browser", "hide splash",
                                        "show Location List", "show Transfers", "show Browser"}));
     ASSERT_NE(next.area->activeSubWindow(), nullptr);

@@ -8,15 +8,12 @@
 #include "browser/frmBrowser.h"
 #include "ui/grid/DataGrid.h"
 #include "filing/Containers.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/MainWindowParts.h"
 #include "common/Settings.h"
-#include "wizards/InstallWizardHooks.h"
-#include "wizards/WizardHooks.h"
 #include "wizards/dlgItemWiz.h"
 #include "wizards/dlgLocationWiz.h"
 #include "wizards/dlgXferWiz.h"
 
-#include "browser/BrowserHooks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,8 +33,6 @@ protected:
         WizardDbTest::SetUp();
         ov::options() = ov::Options();
         ov::options().ShowOpenItems = -1;
-        ov::installWizardHooks();
-        ov::installWizardBrowserHooks();
     }
     void TearDown() override
     {
@@ -46,9 +41,6 @@ protected:
             delete b;
         }
         QApplication::processEvents();
-        ov::mainWindowHooks() = ov::MainWindowHooks();
-        ov::browserHooks() = ov::BrowserHooks();
-        ov::wizardHooks() = ov::WizardHooks();
         ov::options() = ov::Options();
         WizardDbTest::TearDown();
     }
@@ -57,7 +49,7 @@ protected:
         whenModal<ov::dlgLocationWiz>([name, capacity](ov::dlgLocationWiz& w) {
             wiztest::makeLocationStepByStep(w, name, capacity);
         });
-        ov::mainWindowHooks().newLocation();
+        ov::ShowLocationWizard();
     }
     void fileFromBrowser(ov::frmBrowser* b, const QString& name)
     {

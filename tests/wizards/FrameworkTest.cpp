@@ -96,7 +96,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(wiztest::copyResourceLibrary(dir));
+        ASSERT_TRUE(ovtest::copyResourceLibrary(dir));
     }
 
     // The opening protocol up to the modal show, shown modeless so the test

@@ -5,8 +5,8 @@
 #include "data/access/Lookups.h"
 #include "data/access/Recordsets.h"
 #include "engine/Dao.h"
-#include "wizards/WizardHooks.h"
 #include "wizards/dlgItemWiz.h"
+#include "data/DataEvents.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,15 +26,8 @@ protected:
         WizardDbTest::SetUp();
         locID = makeLocation(QStringLiteral("Cabinet"), 5);
         containerID = scalar(QStringLiteral("SELECT ID FROM Items WHERE LocID=%1 AND NumItemID=2").arg(locID)).toInt();
-        ov::wizardHooks().refindBrowserRow = [this](int id) { refound << id; };
-        ov::wizardHooks().categoryAdded = [this](int catID, const QString& name) {
-            added << QStringLiteral("%1 %2").arg(catID).arg(name);
-        };
-    }
-    void TearDown() override
-    {
-        ov::wizardHooks() = ov::WizardHooks();
-        WizardDbTest::TearDown();
+        QObject::connect(&ov::dataNotifier(), &ov::DataNotifier::categoryAdded, &listener,
+                         [this](int catID, const QString& name) { added << QStringLiteral("%1 %2").arg(catID).arg(name); });
     }
 
     bool run(const QString& mode, std::function<void(dlgItemWiz&)> action)
@@ -61,8 +54,8 @@ protected:
 
     int locID = 0;
     int containerID = 0;
-    QList<int> refound;
-    QStringList added;
+    QObject listener;
+    QStringList added;   // the categories the data layer says were added
 };
 
 TEST_F(ItemWizardTest, FilesANewItemStepByStep)
@@ -89,7 +82,6 @@ TEST_F(ItemWizardTest, FilesANewItemStepByStep)
     EXPECT_EQ(field(QStringLiteral("ItemName")).toString(), QStringLiteral("Car insurance"));
     EXPECT_EQ(field(QStringLiteral("Keywords")).toString(), QStringLiteral("car, policy"));
     EXPECT_TRUE(field(QStringLiteral("ActionDate")).toString().startsWith(QStringLiteral("2027-03-15")));
-    EXPECT_EQ(refound, QList<int>{containerID});
     EXPECT_EQ(prompts->count(), 0);
 }
 

@@ -48,22 +48,6 @@ protected:
             wiztest::click(w.btnCancel);
         }
     }
-    // Every row of the tables a new location writes.
-    QStringList everything()
-    {
-        QStringList out;
-        for (const char* sql : {"SELECT * FROM Locations ORDER BY LocID", "SELECT * FROM Items ORDER BY ID",
-                                "SELECT * FROM IDTable ORDER BY TableName, FieldName"}) {
-            auto rs = ov::currentDatabase()->OpenRecordset(QString::fromLatin1(sql), dao::dbOpenSnapshot);
-            for (; rs && !rs->EOF_(); rs->MoveNext()) {
-                QStringList row;
-                for (int i = 0; i < rs->Fields().Count(); ++i)
-                    row << rs->Fields(i).Value().toString();
-                out << row.join(QLatin1Char('|'));
-            }
-        }
-        return out;
-    }
 };
 
 TEST_F(LocationWizardTest, StepByStepMakesALocationOfTwelveEmptyContainers)
@@ -185,7 +169,7 @@ TEST_F(LocationWizardTest, TheTrashOffersOnlyItsTabSettingAndKeepsItsTossedItems
 TEST_F(LocationWizardTest, ACapacityAboveTheLimitIsRefusedNamingIt)
 {
     const int shelf = makeLocation(QStringLiteral("Shelf"), 4);
-    const QStringList before = everything();
+    const QStringList before = locationTables();
     prompts->expectMessage();
     EXPECT_FALSE(runNew([](dlgLocationWiz& w) {
         wiztest::clickTab(w.SSTab1, 1);
@@ -209,12 +193,12 @@ TEST_F(LocationWizardTest, ACapacityAboveTheLimitIsRefusedNamingIt)
         cancelForGood(w);
     }));
     EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("A location can hold at most 500,000 containers.")));
-    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(locationTables(), before);
 }
 
 TEST_F(LocationWizardTest, ALongCreationShowsProgressAndCancelUndoesIt)
 {
-    const QStringList before = everything();
+    const QStringList before = locationTables();
     QString shownText;
     int shownMaximum = 0;
     EXPECT_FALSE(runNew([&](dlgLocationWiz& w) {
@@ -247,7 +231,7 @@ TEST_F(LocationWizardTest, ALongCreationShowsProgressAndCancelUndoesIt)
     }));
     EXPECT_TRUE(shownText.startsWith(QStringLiteral("Adding empty containers for location: "))) << qPrintable(shownText);
     EXPECT_EQ(shownMaximum, 300000);
-    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(locationTables(), before);
     EXPECT_EQ(prompts->count(), 0);
 }
 

@@ -3,8 +3,7 @@
 
 #include "WizardDbTest.h"
 
-#include "ui/MainWindowHooks.h"
-#include "wizards/InstallWizardHooks.h"
+#include "ui/MainWindowParts.h"
 #include "wizards/dlgLocationWiz.h"
 
 #include <QLineEdit>
@@ -18,11 +17,6 @@ namespace {
 
 class StartupQuestionTest : public wiztest::WizardDbTest {
 protected:
-    void TearDown() override
-    {
-        ov::mainWindowHooks() = ov::MainWindowHooks();
-        WizardDbTest::TearDown();
-    }
     static void makeBox(dlgLocationWiz& w, const QString& name)
     {
         wiztest::clickTab(w.SSTab1, 1);
@@ -32,12 +26,10 @@ protected:
     }
 };
 
-TEST_F(StartupQuestionTest, TheNewLocationHookRunsTheWizard)
+TEST_F(StartupQuestionTest, TheNewLocationCommandRunsTheWizard)
 {
-    ov::installWizardHooks();
-    ASSERT_TRUE(ov::mainWindowHooks().newLocation);
     whenModal<dlgLocationWiz>([](dlgLocationWiz& w) { makeBox(w, QStringLiteral("Attic")); });
-    ov::mainWindowHooks().newLocation();
+    ov::ShowLocationWizard();
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE LocID IN (SELECT LocID FROM Locations WHERE "
                                     "LocName='Attic')"))
                   .toInt(),

@@ -3,7 +3,6 @@
 #include "WizardDbTest.h"
 
 #include "filing/Containers.h"
-#include "wizards/WizardHooks.h"
 #include "wizards/dlgXferWiz.h"
 
 #include <QCheckBox>
@@ -24,12 +23,6 @@ protected:
         WizardDbTest::SetUp();
         box = makeLocation(QStringLiteral("Box"), 3);
         cabinet = makeLocation(QStringLiteral("Cabinet"), 8);
-        ov::wizardHooks().repaintBrowserGrid = [this] { ++repaints; };
-    }
-    void TearDown() override
-    {
-        ov::wizardHooks() = ov::WizardHooks();
-        WizardDbTest::TearDown();
     }
 
     bool run(const QList<int>& rows, std::function<void(dlgXferWiz&)> action)
@@ -66,7 +59,6 @@ protected:
 
     int box = 0;
     int cabinet = 0;
-    int repaints = 0;
 };
 
 TEST_F(TransferWizardTest, AMissingOrFullTargetKeepsTheWizardOpen)
@@ -94,7 +86,6 @@ TEST_F(TransferWizardTest, AMissingOrFullTargetKeepsTheWizardOpen)
     EXPECT_EQ(prompts->texts().at(0), QStringLiteral("Please select a location to transfer to."));
     EXPECT_EQ(prompts->texts().at(1), QStringLiteral("No open containers to transfer into!"));
     EXPECT_EQ(status(cabinet, 1), 1);
-    EXPECT_EQ(repaints, 1);
 }
 
 TEST_F(TransferWizardTest, ThreeItemsAreDuplicatedPendingWithOneMessage)
@@ -170,6 +161,39 @@ TEST_F(TransferWizardTest, ASpecificDateTravelsBetweenTheViews)
         EXPECT_EQ(w.cboActionDate[1]->currentText(), QStringLiteral("1 year"));
         cancelForGood(w);
     });
+}
+
+TEST_F(TransferWizardTest, AnActionDateThatIsNoDateStaysOnItsStepAndNothingIsWritten)
+{
+    fileItem(box, 1, QStringLiteral("Old 1"));
+    const int id = fileItem(cabinet, 4, QStringLiteral("Passport"));
+    prompts->expectMessage();
+    prompts->expectMessage();
+    const bool finished = run({id}, [](dlgXferWiz& w) {
+        wiztest::click(w.btnForward);
+        chooseTarget(w, 1, QStringLiteral("Box"));
+        wiztest::click(w.btnForward);
+        ASSERT_TRUE(w.cboActionDate[1]->isVisible());
+        w.cboActionDate[1]->setEditText(QStringLiteral("2/30/27"));
+        wiztest::click(w.btnForward);
+        EXPECT_TRUE(w.cboActionDate[1]->isVisible()) << "Next left the step with a day February does not have";
+        EXPECT_TRUE(w.cboActionDate[1]->hasFocus());
+        // The summary's box, at the finish.
+        wiztest::clickTab(w.SSTab1, 1);
+        w.cboActionDate[0]->setEditText(QStringLiteral("2/30/27"));
+        wiztest::click(w.btnForward);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.cboActionDate[0]->hasFocus());
+        // A frequency of the list and a date are taken.
+        w.cboActionDate[0]->setEditText(QStringLiteral("1 year"));
+        cancelForGood(w);
+    });
+    EXPECT_FALSE(finished);
+    ASSERT_EQ(prompts->count(), 2);
+    for (const QString& text : prompts->texts())
+        EXPECT_EQ(text, QStringLiteral("Please enter a valid date."));
+    EXPECT_EQ(status(cabinet, 4), ov::kStatusInUse);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Transfers")).toInt(), 0);
 }
 
 } // namespace

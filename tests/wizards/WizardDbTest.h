@@ -6,6 +6,7 @@
 #include "WizardTestSupport.h"
 
 #include "data/SecretStore.h"
+#include "support/FilingFixture.h"
 #include "support/ProgramState.h"
 
 #include <QApplication>
@@ -20,15 +21,11 @@
 
 namespace wiztest {
 
-class WizardDbTest : public ::testing::Test {
+class WizardDbTest : public ::testing::Test, protected ovtest::FilingRows {
 protected:
     void SetUp() override;
 
     QString dbPath() const { return dir.filePath(QStringLiteral("filing.ovd")); }
-    // A location with its containers, made through the rules.
-    int makeLocation(const QString& name, int capacity);
-    // Files an item into a container directly; its Items.ID.
-    int fileItem(int locID, int number, const QString& name);
     QVariant scalar(const QString& sql);
 
     // Runs the action on the modal window of type W once it is shown; the

@@ -15,18 +15,6 @@
 
 namespace wiztest {
 
-bool copyResourceLibrary(const ovtest::TestProgramDir& dir)
-{
-    const QDir program(QStringLiteral(OV_TEST_PROGRAM_DIR));
-    for (const QString& name : program.entryList({QStringLiteral("ovres.*")}, QDir::Files)) {
-        const QString target = dir.filePath(name);
-        QFile::remove(target);
-        if (QFile::copy(program.filePath(name), target))
-            return true;
-    }
-    return false;
-}
-
 void click(QAbstractButton* button)
 {
     QTest::mouseClick(button, Qt::LeftButton);

@@ -19,9 +19,6 @@ class dlgLocationWiz;
 
 namespace wiztest {
 
-// Copies the built resource library into the folder; false when it is missing.
-bool copyResourceLibrary(const ovtest::TestProgramDir& dir);
-
 void click(QAbstractButton* button);
 // A mouse click on the box of a check box or option button.
 void toggle(QAbstractButton* box);

@@ -22,6 +22,14 @@ struct Icon {
     QList<QImage> sizes; // one image per size, smallest first
 };
 
+// An icon of the desktop's hicolor theme: one PNG per size, under
+// hicolor/<size>x<size>/<context>/<name>.png.
+struct ThemeIcon {
+    QString name;        // e.g. "orvane"
+    QString context;     // "apps" or "mimetypes"
+    QList<std::pair<int, QImage>> sizes;
+};
+
 struct Cursor {
     QString name;
     QImage image;
@@ -36,6 +44,7 @@ struct WizardBitmap {
 
 QList<Bitmap> programBitmaps();
 QList<Icon> programIcons();
+QList<ThemeIcon> themeIcons();
 Cursor sortCursor();
 QList<WizardBitmap> wizardBitmaps();
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 namespace art {
 
@@ -183,6 +184,35 @@ QList<Icon> programIcons()
         Icon icon{name, {}};
         for (int size : {16, 32, 48})
             icon.sizes.push_back(render(size, draw));
+        list.push_back(icon);
+    }
+    return list;
+}
+
+QList<ThemeIcon> themeIcons()
+{
+    const auto badge = [](QPainter& p, const QRectF& r) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colors::teal);
+        p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 6, 6);
+    };
+    const QList<std::tuple<QString, QString, Draw>> table = {
+        {"orvane", "apps", [badge](QPainter& p, const QRectF& r) {
+             badge(p, r);
+             cabinet(p, part(r, 0.1, 0.1, 0.8, 0.84), 3, true); }},
+        {"orvane-find", "apps", [badge](QPainter& p, const QRectF& r) {
+             badge(p, r);
+             cabinet(p, part(r, 0.08, 0.1, 0.62, 0.8), 3, false);
+             magnifier(p, part(r, 0.38, 0.36, 0.58, 0.58)); }},
+        {"application-x-orvane-database", "mimetypes", [](QPainter& p, const QRectF& r) {
+             page(p, part(r, 0.08, 0, 0.84, 1));
+             cabinet(p, part(r, 0.3, 0.38, 0.44, 0.5), 2, false); }},
+    };
+    QList<ThemeIcon> list;
+    for (const auto& [name, context, draw] : table) {
+        ThemeIcon icon{name, context, {}};
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            icon.sizes.push_back({size, render(size, draw)});
         list.push_back(icon);
     }
     return list;

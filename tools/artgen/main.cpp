@@ -101,6 +101,15 @@ int main(int argc, char** argv)
         add(b.name, b.transparent ? art::bmp32(b.image) : art::bmp24(b.image), b.image);
     for (const art::Icon& i : art::programIcons())
         add(i.name, art::ico(i.sizes), i.sizes.last());
+    // The desktop's icons of the programs and of their files.
+    for (const art::ThemeIcon& t : art::themeIcons())
+        for (const auto& [size, image] : t.sizes) {
+            const QString folder = QStringLiteral("hicolor/%1x%1/%2").arg(size).arg(t.context);
+            QDir(out.path()).mkpath(folder);
+            ok = writeIfChanged(out.filePath(folder + QLatin1Char('/') + t.name + QStringLiteral(".png")),
+                                art::png(image))
+                 && ok;
+        }
     const art::Cursor c = art::sortCursor();
     add(c.name, art::cur(c.image, c.hotSpot), c.image);
     qrc += "</qresource>\n<qresource prefix=\"/ov/text\">\n  <file alias=\"GETTING_STARTED_RTF\">"

@@ -4,6 +4,7 @@
 #include "data/NewDatabase.h"
 #include "data/access/CurrentDatabase.h"
 #include "data/access/Lookups.h"
+#include "data/access/QueryUpkeep.h"
 #include "engine/Dao.h"
 #include "filing/Containers.h"
 #include "filing/Items.h"
@@ -143,7 +144,7 @@ public:
         f.keywordsChanged = true;
         f.category = category;
         f.actionDate = date;
-        if (!ov::ItemWizardAddNewRecord(*rs, f))
+        if (!ov::SaveItemIntoContainer(*rs, f))
             return -1;
         return rs->value(QStringLiteral("ID")).toInt();
     }
@@ -241,6 +242,9 @@ bool BuildSampleDatabase(const QString& path, SampleSummary* summary, QString* e
             *error = QStringLiteral("could not open the file: ") + dao::Err().Description;
         return false;
     }
+    // The stored queries every open makes sure of: a copy that can only be
+    // read (the shared sample of a system install) still opens.
+    ov::CreateStoredQueries(*db);
     const std::shared_ptr<dao::Database> previous = ov::currentDatabase();
     const QString previousPath = ov::CurrentDatabasePath();
     ov::currentDatabase() = db;

@@ -1,7 +1,6 @@
 #pragma once
 // The data-access routines in one include.
 #include "data/ZeroLength.h"
-#include "data/access/AccessHooks.h"
 #include "data/access/CurrentDatabase.h"
 #include "data/access/Lookups.h"
 #include "data/access/ProgramExit.h"

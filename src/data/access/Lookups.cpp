@@ -1,6 +1,6 @@
 #include "data/access/Lookups.h"
 
-#include "data/access/AccessHooks.h"
+#include "data/DataEvents.h"
 #include "data/access/RecordCreation.h"
 #include "data/access/Recordsets.h"
 #include "data/access/SqlText.h"
@@ -38,8 +38,8 @@ int AddCategory(const QString& name, const QString& note, bool viewable)
                                         rs.setValue(QStringLiteral("CatNote"), note);
                                     rs.setValue(QStringLiteral("Viewable"), viewable ? -1 : 0);
                                 });
-    if (id != -1 && accessHooks().categoryAdded)
-        accessHooks().categoryAdded();
+    if (id != -1)
+        emit dataNotifier().categoryAdded(id, name);
     return id;
 }
 

@@ -111,8 +111,18 @@ bool BackupDatabaseTo(const QString& path)
                     {path});
         return false;
     }
+    const NameKind kind = KindOfName(target);
+    if (kind == NameKind::Folder || kind == NameKind::Other) {
+        ShowMessage(kind == NameKind::Folder
+                        ? QStringLiteral("'<%>' is a folder, and a backup never replaces a folder.  Please choose "
+                                         "another name for the backup.")
+                        : QStringLiteral("'<%>' is no plain file (a named pipe or a device), and a backup never "
+                                         "replaces one.  Please choose another name for the backup."),
+                    {path});
+        return false;
+    }
     // A file another program has open would go on being written unseen.
-    if (QFileInfo::exists(target) && (dao::DatabaseInUse(target) || FileOpenElsewhere(target))) {
+    if (kind == NameKind::PlainFile && (dao::DatabaseInUse(target) || FileOpenElsewhere(target))) {
         ShowMessage(QStringLiteral("'<%>' is in use by another program, so the backup cannot replace it.  Please "
                                    "choose another name for the backup."),
                     {path});
@@ -156,6 +166,9 @@ bool BackupDatabaseTo(const QString& path)
     }
     recordBackupTime();
     HourglassStack().Pop();
+    // Said where the user looks after a long command: it worked, and where
+    // the copy is.
+    ShowStatusText(QStringLiteral("The backup database was written to '<%>'."), {target});
     return true;
 }
 

@@ -3,101 +3,22 @@
 #include "data/DatabasePassword.h"
 #include "data/access/CurrentDatabase.h"
 #include "data/lifecycle/ConnectText.h"
-#include "data/lifecycle/LifecycleHooks.h"
+#include "data/DataEvents.h"
 #include "engine/Dao.h"
+#include "common/Files.h"
 #include "common/Hourglass.h"
 #include "common/Messages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace ov {
 namespace {
-
-// What tells whether the file changed while nobody held it: its identity,
-// size and last change, to the nanosecond where the host has them.
-struct FileStamp {
-    qint64 inode = 0, size = -1, changedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stampOf(const QString& path)
-{
-    FileStamp s;
-#ifndef _WIN32
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-        s.inode = qint64(st.st_ino);
-        s.size = qint64(st.st_size);
-        s.changedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    }
-#else
-    const QFileInfo fi(path);
-    if (fi.exists()) {
-        s.size = fi.size();
-        s.changedNs = fi.lastModified().toMSecsSinceEpoch() * 1000000;
-    }
-#endif
-    return s;
-}
-
-// Gives the copy the original's mode and group, then flushes it (contents
-// and the changed attributes).
-bool takeOverAttributes(const QString& original, const QString& copy)
-{
-#ifndef _WIN32
-    struct stat st {};
-    if (::stat(QFile::encodeName(original).constData(), &st) != 0)
-        return false;
-    const int fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    // The group may be one we cannot hand out; the mode is what keeps others out.
-    [[maybe_unused]] const int grouped = ::fchown(fd, uid_t(-1), st.st_gid);
-    const bool ok = ::fchmod(fd, st.st_mode & 07777) == 0 && ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-#else
-    return QFile::setPermissions(copy, QFile::permissions(original));
-#endif
-}
-
-void syncFolder(const QString& folder)
-{
-#ifndef _WIN32
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(folder);
-#endif
-}
-
-bool replaceByRename(const QString& from, const QString& to)
-{
-#ifdef _WIN32
-    return MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(from).utf16()),
-                       reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(to).utf16()),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-#else
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-#endif
-}
 
 ChangePasswordResult resultOfOpenFailure()
 {
@@ -122,9 +43,7 @@ void leaveClosed()
 {
     currentDatabase().reset();
     CurrentDatabasePath().clear();
-    callSetMenusNoDatabase();
-    callHideAllWindows();
-    callSetMainCaption(MainCaption(QString()));
+    emit dataNotifier().databaseClosed();
 }
 
 ChangePasswordResult rekey(const QString& path, const QString& oldPassword, const QString& newPassword)
@@ -134,8 +53,7 @@ ChangePasswordResult rekey(const QString& path, const QString& oldPassword, cons
 
     // The work folder is private to us and on the file's own file system,
     // so the finished copy takes the file's place in one rename.
-    QTemporaryDir work(file.absoluteDir().filePath(QStringLiteral(".") + file.fileName()
-                                                   + QStringLiteral(".ovrekey-XXXXXX")));
+    WorkFolder work(path, QStringLiteral("rekey"));
     if (!work.isValid())
         return ChangePasswordResult::CopyFailed;
     const QString copy = work.filePath(file.fileName());
@@ -159,7 +77,7 @@ ChangePasswordResult rekey(const QString& path, const QString& oldPassword, cons
     dao::Err().Clear();
     if (!dao::CompactDatabase(path, copy, PasswordConnect(newPassword), 0, PasswordConnect(oldPassword)))
         return giveUp(resultOfOpenFailure());
-    const FileStamp copied = stampOf(path);
+    const FileStamp copied = StampOf(path);
 
     // From here to the rename nobody else may open the file. Whoever came in
     // between the copy and this hold either holds it still (the hold fails)
@@ -167,10 +85,12 @@ ChangePasswordResult rekey(const QString& path, const QString& oldPassword, cons
     std::shared_ptr<dao::Database> hold = ws->OpenDatabase(path, true, false, PasswordConnect(oldPassword));
     if (!hold)
         return giveUp(resultOfOpenFailure());
-    if (stampOf(path) != copied)
+    if (StampOf(path) != copied)
         return giveUp(ChangePasswordResult::InUse, hold);
 
-    if (!takeOverAttributes(path, copy))
+    // The copy gets the original's owner, group, mode and access list, and
+    // goes to the disk with them.
+    if (!CopyFileAccess(path, copy) || !SyncFile(copy))
         return giveUp(ChangePasswordResult::CopyFailed, hold);
 
     // The new value is stored before the file depends on it; the value it
@@ -182,16 +102,14 @@ ChangePasswordResult rekey(const QString& path, const QString& oldPassword, cons
                                                            : ChangePasswordResult::StoreFailed,
                       hold);
 
-#ifdef _WIN32
-    // Windows renames nothing over an open file.
-    hold->Close();
-    hold.reset();
-#endif
-    if (!replaceByRename(copy, path)) {
+    if (!HostRenamesOverOpenFiles()) {
+        hold->Close();
+        hold.reset();
+    }
+    if (!RenameReplacing(copy, path)) {
         SetDatabasePassword(previousSetting);
         return giveUp(ChangePasswordResult::ReplaceFailed, hold);
     }
-    syncFolder(file.absolutePath());
     if (hold) {
         hold->Close();
         hold.reset();

@@ -4,7 +4,7 @@
 #include "data/access/Recordsets.h"
 #include "engine/Dao.h"
 #include "data/lifecycle/BackupDatabase.h"
-#include "data/lifecycle/LifecycleHooks.h"
+#include "data/DataEvents.h"
 #include "base/DateText.h"
 #include "common/Messages.h"
 #include "common/Settings.h"
@@ -69,9 +69,7 @@ void CloseDatabase()
 
     CurrentDatabasePath().clear();
     setCurrentDatabaseReadOnly(false);
-    callSetMenusNoDatabase();
-    callHideAllWindows();
-    callSetMainCaption(MainCaption(QString()));
+    emit dataNotifier().databaseClosed();
 }
 
 } // namespace ov

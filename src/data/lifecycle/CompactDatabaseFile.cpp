@@ -7,8 +7,7 @@
 #include "data/DatabasePassword.h"
 #include "data/lifecycle/ConnectText.h"
 #include "engine/Dao.h"
-#include "engine/detail/LockFile.h"
-#include "engine/detail/Salvage.h"
+#include "engine/EngineFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,10 +15,6 @@
 
 #include <memory>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace ov {
 namespace {
@@ -28,49 +23,11 @@ constexpr int kNotValidDatabaseText = 10016;
 constexpr int kSafetyCopyFailedText = 10035;
 constexpr int kCompactFailedText = 10036;
 
-bool exists(const QString& path) { return QFileInfo::exists(path) || IsSymbolicLink(path); }
+bool exists(const QString& path) { return NameExists(path); }
 
 bool journalBeside(const QString& path)
 {
     return exists(path + QStringLiteral("-wal")) || exists(path + QStringLiteral("-shm"));
-}
-
-// Identity of the file at a path, to tell whether a step replaced it.
-QString fileIdentity(const QString& path)
-{
-#ifdef _WIN32
-    const QFileInfo fi(path);
-    return fi.exists() ? QString::number(fi.size()) + QLatin1Char(':')
-            + QString::number(fi.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch())
-                       : QString();
-#else
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return QString();
-    return QString::number(st.st_dev) + QLatin1Char(':') + QString::number(st.st_ino);
-#endif
-}
-
-// A second name for the file's data: a hard link where the file system has
-// them (no copy at all), else a private copy.
-bool linkOrCopy(const QString& from, const QString& to)
-{
-#ifndef _WIN32
-    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-#endif
-    return CopyToNewFile(from, to);
-}
-
-// This user's plain file (not a link, not a folder).
-bool ownPlainFile(const QString& path)
-{
-#ifdef _WIN32
-    return QFileInfo(path).isFile() && !QFileInfo(path).isSymLink();
-#else
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
-#endif
 }
 
 // What killed runs left: this program's work folders beside the file, and
@@ -86,7 +43,7 @@ void removeLeftovers(const QString& path)
         const QString copy = path + QString::fromLatin1(suffix);
         for (const char* tail : {"", "-journal", "-wal", "-shm"}) {
             const QString name = copy + QString::fromLatin1(tail);
-            if (ownPlainFile(name))
+            if (IsOwnPlainFile(name))
                 QFile::remove(name);
         }
     }
@@ -94,7 +51,7 @@ void removeLeftovers(const QString& path)
     const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
     for (const QFileInfo& fi : temp.entryInfoList({QStringLiteral("~ov??????"), QStringLiteral("~ov??????.ldb")},
                                                   QDir::Files | QDir::Hidden | QDir::System)) {
-        if (ownPlainFile(fi.absoluteFilePath()) && fi.lastModified().toUTC() < hourAgo)
+        if (IsOwnPlainFile(fi.absoluteFilePath()) && fi.lastModified().toUTC() < hourAgo)
             QFile::remove(fi.absoluteFilePath());
     }
 }
@@ -124,7 +81,7 @@ private:
 
     QString m_given;
     QString m_path;
-    dao::detail::ExclusiveHold m_hold;
+    dao::FileHold m_hold;
     std::unique_ptr<WorkFolder> m_work;
     int m_key = -1;   // which password candidate opened the file
 };
@@ -145,7 +102,7 @@ bool FileRun::endedUncleanly() const
 {
     if (journalBeside(m_path))
         return true;
-    const dao::detail::LockFileState lock = dao::detail::inspectLockFile(m_path);
+    const dao::LockFileState lock = dao::InspectLockFile(m_path);
     return lock.exists && lock.ours && !lock.heldExclusively;
 }
 
@@ -212,9 +169,9 @@ FileRun::Hold FileRun::foldJournalAndHold()
 bool FileRun::checkFile(bool full, FileRunResult& result)
 {
     const QStringList passwords = DatabasePasswordCandidates();
-    dao::detail::FileHealth health;
+    dao::FileHealth health;
     for (int i : keyOrder()) {
-        health = dao::detail::checkDatabaseFile(m_path, passwords.value(i), full);
+        health = dao::CheckDatabaseFile(m_path, passwords.value(i), full);
         if (health.error == 0) {
             m_key = i;
             break;
@@ -239,7 +196,7 @@ bool FileRun::checkFile(bool full, FileRunResult& result)
 bool FileRun::repairCopy(FileRunResult& result)
 {
     const QString safe = m_work->filePath(QStringLiteral("safe.ovd"));
-    const QString before = fileIdentity(safe);
+    const QString before = FileIdentity(safe);
     const QStringList connects = DatabaseConnectCandidates();
     bool done = false;
     for (int i : keyOrder()) {
@@ -255,7 +212,7 @@ bool FileRun::repairCopy(FileRunResult& result)
     if (!done)
         result.checkError = dao::Err().Number;
     dao::Err().Clear();
-    result.damaged = done && fileIdentity(safe) != before;
+    result.damaged = done && FileIdentity(safe) != before;
     return done;
 }
 
@@ -299,15 +256,16 @@ bool FileRun::compactCopy(FileRunResult& result)
 // a second name first; nothing replaces a file that someone has opened since.
 bool FileRun::putInPlace(const QString& finished, FileRunResult& result)
 {
-    CopyFileAccess(m_path, finished);
-    if (!SyncFile(finished) || FileOpenElsewhere(m_path))
+    // A copy that cannot have the original's access would change who may
+    // read the file: it is not put in place.
+    if (!CopyFileAccess(m_path, finished) || !SyncFile(finished) || FileOpenElsewhere(m_path))
         return false;
     QString kept;
     if (result.damaged) {
         const QDateTime when = ov::now();
         for (int n = 1; n < 100 && kept.isEmpty(); ++n) {
             const QString name = DamagedOriginalName(m_path, when, n);
-            if (!exists(name) && linkOrCopy(m_path, name))
+            if (!exists(name) && LinkOrCopy(m_path, name))
                 kept = name;
         }
         if (kept.isEmpty())
@@ -332,6 +290,12 @@ FileRunResult FileRun::run(CheckDepth depth, Compaction compaction)
     if (m_path.isEmpty() || !QFileInfo(m_path).isFile()) {
         if (compaction == Compaction::Always)
             ErrorMessage(kSafetyCopyFailedText);
+        result.compaction = CompactOutcome::Failed;
+        return result;
+    }
+    // A FIFO at a log's name would keep the engine waiting for good.
+    if (const QString inTheWay = NameInTheWayOfTheLog(m_path); !inTheWay.isEmpty()) {
+        ShowNameInTheWayOfTheLog(m_given, inTheWay);
         result.compaction = CompactOutcome::Failed;
         return result;
     }
@@ -371,8 +335,8 @@ FileRunResult FileRun::run(CheckDepth depth, Compaction compaction)
         return result;
     }
     const QString safe = m_work->filePath(QStringLiteral("safe.ovd"));
-    WriteLog(QStringLiteral("Safe file is ") + safe);
-    if (!linkOrCopy(m_path, safe)) {
+    WriteLog(QStringLiteral("Safe file is ") + m_work->path() + QStringLiteral("/safe.ovd"));
+    if (!LinkOrCopy(m_path, safe)) {
         ErrorMessage(kSafetyCopyFailedText);
         result.damaged = false;
         result.compaction = CompactOutcome::Failed;
@@ -385,6 +349,8 @@ FileRunResult FileRun::run(CheckDepth depth, Compaction compaction)
     if (finished.isEmpty())
         return result;
     if (!putInPlace(finished, result)) {
+        // The file is as it was, and as damaged as it was.
+        result.repairNotApplied = result.damaged;
         result.damaged = false;
         if (compacted)
             result.compaction = CompactOutcome::SkippedInUse;
@@ -397,7 +363,26 @@ FileRunResult FileRun::run(CheckDepth depth, Compaction compaction)
 
 } // namespace
 
-QString LockFileName(const QString& path) { return dao::detail::LockFile::lockPathFor(path); }
+QString LockFileName(const QString& path) { return dao::LockFilePathFor(path); }
+
+QString NameInTheWayOfTheLog(const QString& path)
+{
+    for (const char* tail : {"-wal", "-shm", "-journal"}) {
+        const QString beside = path + QLatin1String(tail);
+        const NameKind kind = KindOfName(beside);
+        if (kind != NameKind::Missing && kind != NameKind::PlainFile)
+            return beside;
+    }
+    return QString();
+}
+
+void ShowNameInTheWayOfTheLog(const QString& path, const QString& inTheWay)
+{
+    ShowMessage(QStringLiteral("The database '<%>' cannot be opened: '<%>', which belongs to user '<%>', is in the "
+                               "way of its log and is no plain file.\n\nDelete '<%>' (ask its owner or an "
+                               "administrator when you cannot) to work with the database again."),
+                {path, inTheWay, FileOwnerName(inTheWay), inTheWay});
+}
 
 QString DamagedOriginalName(const QString& path, const QDateTime& when, int n)
 {

@@ -28,6 +28,7 @@ struct FileRunResult {
     bool fullCheck = false;     // ... as the full integrity check
     bool damaged = false;       // it found damage, and the file now holds what could be saved
     QString keptOriginal;       // where the damaged original is kept (mode 0600)
+    bool repairNotApplied = false;   // damage was found and rebuilt, but the file was left as it was
     int checkError = 0;         // engine error of a check that could not run
     qint64 pages = 0;           // the file's pages when it was checked
     qint64 freePages = 0;       // ... and those of them that were free
@@ -57,6 +58,14 @@ CompactOutcome CompactDatabaseFile(const QString& path);
 // The engine's lock file of a database or temporary file: the name with its
 // extension replaced by ".ldb".
 QString LockFileName(const QString& path);
+
+// The first of the names beside a database where the engine keeps its logs
+// (NAME-wal, NAME-shm, NAME-journal) at which something other than a plain
+// file lies (a FIFO, a device, a folder, a link): opening the database
+// would wait on it or follow it. Empty when there is none.
+QString NameInTheWayOfTheLog(const QString& path);
+// The message for that name: what is in the way, whose it is, the way out.
+void ShowNameInTheWayOfTheLog(const QString& path, const QString& inTheWay);
 
 // The name the damaged original of path is kept under, beside it:
 // "filing damaged 2026-12-21 09-30-15.ovd"; from the second on, with " (n)"

@@ -6,7 +6,7 @@
 #include "data/lifecycle/CloseDatabase.h"
 #include "data/lifecycle/CompactDatabaseFile.h"
 #include "data/lifecycle/ConnectText.h"
-#include "data/lifecycle/LifecycleHooks.h"
+#include "data/DataEvents.h"
 #include "data/lifecycle/OpenDatabaseFile.h"
 #include "common/FileDialogs.h"
 #include "common/Files.h"
@@ -83,8 +83,7 @@ bool CreateNewDatabaseAt(const QString& path)
         CurrentDatabasePath().clear();
         return false;
     }
-    callSetMenusDatabaseOpen();
-    callShowLocationList();
+    emit dataNotifier().databaseCreated(target);
     return true;
 }
 
@@ -111,6 +110,18 @@ void CheckAndRepairDatabase()
     const QString path = AskOpenFileName(QStringLiteral("Select a file to repair"), QStringLiteral("Database"));
     if (path.isEmpty() || !FileExists(path))
         return;
+    // The open database is in use by this very instance, and the check
+    // cannot have it: closed first when the user agrees.
+    if (currentDatabase() && QFileInfo(path).canonicalFilePath() == QFileInfo(CurrentDatabasePath()).canonicalFilePath()) {
+        if (AskYesNo(QStringLiteral("'<%>' is the database open now.  It must be closed before it can be checked and "
+                                    "repaired.\n\nClose it and check it now?"),
+                     {path})
+            != PromptAnswer::Yes)
+            return;
+        CloseDatabase();
+        if (currentDatabase())
+            return;
+    }
     RepairDatabaseFile(path);
 }
 
@@ -130,6 +141,14 @@ bool RepairDatabaseFile(const QString& path)
             dao::Errors().raise(run.checkError, QStringLiteral("The file could not be checked."));
         ErrorMessage(kRepairFailedText, {path});
         dao::Err().Clear();
+        return false;
+    }
+    if (run.repairNotApplied) {
+        ShowMessage(QStringLiteral("Database <%> is damaged, and it was not repaired: the damaged original could not "
+                                   "be kept beside it under a name of its own, or the file came into use meanwhile.  "
+                                   "Nothing was changed.  Make room in its folder, close it everywhere else, and try "
+                                   "again."),
+                    {path});
         return false;
     }
     if (run.damaged && !run.keptOriginal.isEmpty())

@@ -8,11 +8,10 @@
 #include "data/access/Lookups.h"
 #include "data/access/QueryUpkeep.h"
 #include "engine/Dao.h"
-#include "engine/detail/FileProbe.h"
-#include "engine/detail/LockFile.h"
+#include "engine/EngineFiles.h"
 #include "data/lifecycle/CompactDatabaseFile.h"
 #include "data/lifecycle/ConnectText.h"
-#include "data/lifecycle/LifecycleHooks.h"
+#include "data/DataEvents.h"
 #include "data/lifecycle/UpgradeDatabase.h"
 #include "data/EngineMessages.h"
 #include "common/Files.h"
@@ -20,12 +19,10 @@
 #include "common/Messages.h"
 #include "common/Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace ov {
 namespace {
@@ -40,22 +37,17 @@ int& openedWith()
     return index;
 }
 
-bool lockHeldByAnotherUser(const dao::detail::LockFileState& lock)
+bool lockHeldByAnotherUser(const dao::LockFileState& lock)
 {
-#ifdef _WIN32
-    Q_UNUSED(lock);
-    return false;
-#else
-    return lock.exists && lock.ownerId >= 0 && lock.ownerId != qint64(::geteuid());
-#endif
+    return lock.exists && lock.ownerId >= 0 && lock.ownerId != CurrentUserId();
 }
 
 // What the file and its folder allow.
 enum class Access { Writable, FileReadOnly, FolderReadOnly, NoLockFile };
 
-Access accessOf(const QString& file, dao::detail::LockFileState& lock)
+Access accessOf(const QString& file, dao::LockFileState& lock)
 {
-    lock = dao::detail::inspectLockFile(file);
+    lock = dao::InspectLockFile(file);
     if (!CanWrite(file))
         return Access::FileReadOnly;
     if (!CanWrite(QFileInfo(file).absolutePath()))
@@ -65,7 +57,7 @@ Access accessOf(const QString& file, dao::detail::LockFileState& lock)
     return Access::Writable;
 }
 
-QString readOnlyText(Access access, const QString& path, const dao::detail::LockFileState& lock)
+QString readOnlyText(Access access, const QString& path, const dao::LockFileState& lock)
 {
     const QString tail = QStringLiteral("  Changes cannot be saved.");
     switch (access) {
@@ -114,7 +106,7 @@ void reportOpenFailure(const QString& path, Access access)
         ShowMessage(kNotValidDatabaseText, {path});
         break;
     case dao::errOpenedExclusively: {
-        const dao::detail::LockFileState lock = dao::detail::inspectLockFile(path);
+        const dao::LockFileState lock = dao::InspectLockFile(path);
         if (lockHeldByAnotherUser(lock))
             ShowMessage(QStringLiteral("The database '<%>' cannot be opened: its lock file '<%>' belongs to user '<%>', "
                                        "whose program holds it exclusively.\n\nWhen '<%>' is not working with this "
@@ -157,8 +149,8 @@ bool failOpen()
 // password; one it does not open is never written.)
 bool IsForeignDatabaseFile(const QString& file)
 {
-    return dao::detail::probeFile(file) == dao::detail::FileKind::Plain
-        && !dao::detail::plainFileHasTable(file, QStringLiteral("DBInfo"));
+    return dao::ProbeFile(file) == dao::FileKind::Plain
+        && !dao::PlainFileHasTable(file, QStringLiteral("DBInfo"));
 }
 
 QString CurrentDatabasePassword()
@@ -172,6 +164,11 @@ FileRunResult ValidateDatabaseFile(const QString& path)
     HourglassStack().Push(kHourglassPointer, QStringLiteral("Validating database..."));
     const FileRunResult run = CheckAndCompactDatabaseFile(path, CheckDepth::ByLastClose, Compaction::WhenWorthIt);
     HourglassStack().Pop();
+    if (run.repairNotApplied)
+        ShowMessage(QStringLiteral("The database '<%>' is damaged.  It was not repaired, because the damaged original "
+                                   "could not be kept beside it or the file came into use meanwhile, and it is opened "
+                                   "as it is.  Repair it once it is free."),
+                    {path});
     if (run.damaged && !run.keptOriginal.isEmpty())
         ShowMessage(QStringLiteral("The database '<%>' was damaged.  It has been repaired with everything that could "
                                    "be read from it, and the damaged original is kept as '<%>'."),
@@ -189,13 +186,27 @@ bool OpenDatabaseFile(const QString& path, bool administration)
     setCurrentDatabaseReadOnly(false);
     const QString file = QFileInfo(path).absoluteFilePath();
 
+    // The engine reads its logs beside the file as files: a FIFO or a device
+    // at one of those names would keep the open waiting for good.
+    if (const QString inTheWay = NameInTheWayOfTheLog(file); !inTheWay.isEmpty()) {
+        ShowNameInTheWayOfTheLog(path, inTheWay);
+        return failOpen();
+    }
     if (IsForeignDatabaseFile(file)) {
         ShowMessage(kNotValidDatabaseText, {path});
         return failOpen();
     }
-    dao::detail::LockFileState lock;
+    dao::LockFileState lock;
     const Access access = QFileInfo(file).isFile() ? accessOf(file, lock) : Access::Writable;
     const bool readOnly = access != Access::Writable;
+    // What killed runs of this user left beside the file (work folders of a
+    // compaction, a repair, a re-key, a new database).
+    if (!readOnly) {
+        RemoveLeftoverWorkFolders(file);
+        // ... and those of killed backups in the backup folder.
+        if (!directories().BackupDir.isEmpty())
+            RemoveLeftoverWorkFolders(QDir(directories().BackupDir).filePath(QStringLiteral("backup")));
+    }
     if (!readOnly && options().SkipOpenRepair != -1)
         ValidateDatabaseFile(file);
 
@@ -236,7 +247,7 @@ bool OpenDatabaseFile(const QString& path, bool administration)
         dao::Err().Clear();
         return true;
     }
-    callSetMainCaption(MainCaption(file, readOnly));
+    emit dataNotifier().databaseOpened(file, readOnly);
     WriteIni(QStringLiteral("Files"), QStringLiteral("LastDB"), file);
     if (readOnly)
         ShowMessage(readOnlyText(access, file, lock));

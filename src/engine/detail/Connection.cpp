@@ -8,6 +8,8 @@
 #include "engine/detail/KeyCache.h"
 #include "engine/detail/RowCache.h"
 #include "engine/detail/SchemaTypes.h"
+#include "platform/DurableFiles.h"
+#include "platform/HostProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,16 +19,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
 
 namespace dao::detail {
 
@@ -104,22 +96,15 @@ static int checkReadable(sqlite3* db)
     return rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
-static bool writable(const QString& path)
-{
-#ifdef _WIN32
-    return QFileInfo(path).isWritable();
-#else
-    // The permissions an open would find (not those of the real user).
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
-#endif
-}
+// The permissions an open would find (not those of the real user).
+static bool writable(const QString& path) { return ov::CanWrite(path); }
 
 Connection::~Connection() { closeNow(); }
 
 bool dumpProtectionApplies()
 {
-#if defined(NDEBUG) && !defined(OV_SANITIZED) && !defined(__SANITIZE_ADDRESS__) && !defined(_WIN32)
-    return true;
+#if defined(NDEBUG) && !defined(OV_SANITIZED) && !defined(__SANITIZE_ADDRESS__)
+    return ov::HostWritesCoreDumps();
 #else
     return false;
 #endif
@@ -130,13 +115,7 @@ void protectProcessFromDumps()
     if (!dumpProtectionApplies())
         return;
     static const bool done = [] {
-#ifndef _WIN32
-        const rlimit none{0, 0};
-        setrlimit(RLIMIT_CORE, &none);
-#endif
-#ifdef __linux__
-        prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
-#endif
+        ov::DisableCoreDumps();
         return true;
     }();
     (void)done;
@@ -683,28 +662,6 @@ bool Connection::ensureMetaTables()
 
 // --- rebuilding the file with another key ---------------------------------
 
-// Flushes a file (or on POSIX a folder, for a rename) to the disk.
-static bool syncFile(const QString& path)
-{
-#ifdef _WIN32
-    HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()), GENERIC_WRITE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return QFileInfo(path).isDir();
-    const bool ok = FlushFileBuffers(h) || QFileInfo(path).isDir();
-    CloseHandle(h);
-    return ok;
-#else
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-#endif
-}
-
 // What copyInto writes: the schema objects of one attached database (main
 // by default) with the rows of its tables, or for the tables named in
 // rowsFromMain the rows of main instead.
@@ -824,26 +781,6 @@ static int copyInto(sqlite3* db, const char* schema, CopyPlan& plan)
     return rc;
 }
 
-// A new, empty file for a copy, the user's alone (0600); never one that is
-// there already, nor through a link planted at its name.
-static bool createNewFile(const QString& path)
-{
-#ifdef _WIN32
-    QFile empty(path);
-    if (QFileInfo::exists(path) || !empty.open(QIODevice::NewOnly | QIODevice::WriteOnly))
-        return false;
-    empty.close();
-    return true;
-#else
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-#endif
-}
-
 // Attaches path as name with key (the empty key for a plain file).
 static bool attachAs(sqlite3* db, const QString& path, const char* name, const Secret& key)
 {
@@ -874,7 +811,7 @@ static void detach(sqlite3* db, const char* name)
 bool exportTo(sqlite3* db, const QString& target, const Secret& key)
 {
     // The connection may not create files; an empty file is a new database.
-    if (!createNewFile(target)) {
+    if (!ov::CreateNewPrivateFile(target)) {
         raiseJet(3043);
         return false;
     }
@@ -892,7 +829,7 @@ bool exportTo(sqlite3* db, const QString& target, const Secret& key)
     detach(db, "ovexport");
     if (rc != SQLITE_OK)
         return fail();
-    if (!syncFile(target)) {
+    if (!ov::SyncFile(target)) {
         raiseJet(3043);
         return fail();
     }
@@ -902,7 +839,7 @@ bool exportTo(sqlite3* db, const QString& target, const Secret& key)
 bool backupTo(sqlite3* db, const QString& schemaFile, const QString& target, const Secret& key,
               const QStringList& tables)
 {
-    if (!createNewFile(target)) {
+    if (!ov::CreateNewPrivateFile(target)) {
         raiseJet(3043);
         return false;
     }
@@ -930,34 +867,11 @@ bool backupTo(sqlite3* db, const QString& schemaFile, const QString& target, con
     detach(db, "ovbackup");
     if (rc != SQLITE_OK)
         return fail();
-    if (!syncFile(target)) {
+    if (!ov::SyncFile(target)) {
         raiseJet(3043);
         return fail();
     }
     return true;
-}
-
-// Whether another process has the database of this shared-memory file open:
-// every connection to a WAL file holds a read lock on the byte SQLite calls
-// DMS (offset 128) of the -shm file while it is open.
-static bool openElsewhere(const QString& shm)
-{
-#ifdef _WIN32
-    Q_UNUSED(shm);
-    return false;
-#else
-    const int fd = ::open(QFile::encodeName(shm).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 128;
-    lock.l_len = 1;
-    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
-#endif
 }
 
 bool replaceFile(const QString& from, const QString& to)
@@ -967,24 +881,18 @@ bool replaceFile(const QString& from, const QString& to)
     // That one's log is not ours to remove, and the file not ours to replace.
     const QString wal = to + QStringLiteral("-wal");
     const QString shm = to + QStringLiteral("-shm");
-    if (QFileInfo::exists(shm) && openElsewhere(shm)) {
+    // (Every connection to a WAL file holds a read lock on the byte SQLite
+    // calls DMS of the -shm file while it is open.)
+    if (QFileInfo::exists(shm) && ov::SharedMemoryInUse(shm)) {
         raiseJet(errFileInUse);
         return false;
     }
     QFile::remove(wal);
     QFile::remove(shm);
-#ifdef _WIN32
-    const bool moved = MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(from).utf16()),
-                                   reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(to).utf16()),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-#else
-    const bool moved = std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-#endif
-    if (!moved) {
+    if (!ov::RenameReplacing(from, to)) {
         raiseJet(3043);
         return false;
     }
-    syncFile(QFileInfo(to).absolutePath());
     return true;
 }
 

@@ -2,11 +2,13 @@
 // A first look at a file before it is opened: plain SQLite, something that
 // may be an encrypted file, or nothing a database can be.
 
+#include "engine/EngineFiles.h"
+
 #include <QString>
 
 namespace dao::detail {
 
-enum class FileKind { Missing, Plain, MaybeEncrypted, NotADatabase };
+using dao::FileKind;
 
 FileKind probeFile(const QString& path);
 

@@ -8,9 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#ifndef _WIN32
-#include <dlfcn.h>
-#endif
+#include "platform/HostProcess.h"
 
 namespace dao::detail {
 
@@ -29,8 +27,7 @@ using Pbkdf2 = int (*)(const char* pass, int passlen, const unsigned char* salt,
 Pbkdf2 pbkdf2()
 {
     static const Pbkdf2 fn = []() -> Pbkdf2 {
-#ifndef _WIN32
-        auto f = reinterpret_cast<Pbkdf2>(dlsym(RTLD_DEFAULT, "PKCS5_PBKDF2_HMAC_SHA1"));
+        auto f = reinterpret_cast<Pbkdf2>(ov::LoadedFunction("PKCS5_PBKDF2_HMAC_SHA1"));
         if (!f)
             return nullptr;
         // RFC 6070, the two-round case: the function is what its name says.
@@ -41,9 +38,6 @@ Pbkdf2 pbkdf2()
         if (f("password", 8, salt, 4, 2, 20, out) != 1 || std::memcmp(out, expected, 20) != 0)
             return nullptr;
         return f;
-#else
-        return nullptr;
-#endif
     }();
     return fn;
 }

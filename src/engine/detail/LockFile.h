@@ -10,6 +10,9 @@
 // planted by another user) is used for locking but left where it is. The lock
 // file is never opened through a symbolic link.
 
+#include "engine/EngineFiles.h"
+#include "platform/LockFiles.h"
+
 #include <QString>
 
 namespace dao::detail {
@@ -31,27 +34,16 @@ public:
     int acquire(const QString& databasePath, bool exclusive);
     // Unlocks; the last user removes a lock file this program made.
     void release();
-    bool held() const { return m_fd >= 0; }
+    bool held() const { return m_file.isOpen(); }
 
 private:
     friend class ExclusiveHold;
-    int m_fd = -1;              // POSIX descriptor; on Windows 1 while m_handle is held
-    void* m_handle = nullptr;   // Windows file handle
-    QString m_path;
+    ov::HostLockFile m_file;
     bool m_exclusive = false;
     bool m_ours = false;        // made by this program: removed by its last user
 };
 
-// The lock file of a database as someone about to open it finds it.
-struct LockFileState {
-    QString path;
-    bool exists = false;
-    bool usable = false;        // can be locked: an openable file, or none yet and a folder to make it in
-    bool ours = false;          // made by this program
-    bool heldExclusively = false;
-    qint64 ownerId = -1;        // user id of its owner, -1 when there is none
-    QString ownerName;          // the owner's login name, else the number
-};
+using dao::LockFileState;
 LockFileState inspectLockFile(const QString& databasePath);
 
 // Keeps a database locked exclusively by this process across steps that

@@ -8,16 +8,11 @@
 #include "engine/detail/Secret.h"
 #include "engine/detail/Sqlite.h"
 #include "engine/jetsql/JetSql.h"
+#include "platform/DurableFiles.h"
 
 #include <QFile>
 #include <QStringList>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace dao::detail {
 
@@ -39,45 +34,6 @@ QString intoSalvage(const QString& sql)
             return head + QStringLiteral("salvage.") + sql.mid(head.size());
     }
     return {};
-}
-
-// The target is made new: never an existing file, never through a link
-// planted at its name. Readable by its owner only until it takes the
-// place of the file it rebuilds.
-bool makeTarget(const QString& target)
-{
-#ifdef _WIN32
-    if (QFile::exists(target))
-        return false;
-    QFile empty(target);
-    return empty.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-#else
-    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-#endif
-}
-
-bool syncTarget(const QString& target)
-{
-#ifdef _WIN32
-    HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(target.utf16()), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    const bool ok = FlushFileBuffers(h);
-    CloseHandle(h);
-    return ok;
-#else
-    const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-#endif
 }
 
 void copyRows(sqlite3* db, const QString& table)
@@ -124,7 +80,10 @@ bool salvageTo(sqlite3* db, const QString& target, const QString& key)
             return false;
         }
     }
-    if (!makeTarget(target)) {
+    // The target is made new: never an existing file, never through a link
+    // planted at its name. Readable by its owner only until it takes the
+    // place of the file it rebuilds.
+    if (!ov::CreateNewPrivateFile(target)) {
         raiseJet(3043);
         return false;
     }
@@ -163,7 +122,7 @@ bool salvageTo(sqlite3* db, const QString& target, const QString& key)
         return false;
     }
     // The rebuilt file is on the disk before it replaces anything.
-    if (!syncTarget(target)) {
+    if (!ov::SyncFile(target)) {
         raiseJet(3043);
         return false;
     }

@@ -3,6 +3,8 @@
 // row that can still be read go into a new file (indexes are made anew from
 // the rows).
 
+#include "engine/EngineFiles.h"
+
 #include <QString>
 
 struct sqlite3;
@@ -14,12 +16,7 @@ namespace dao::detail {
 // new (mode 0600), never through a link at its name.
 bool salvageTo(sqlite3* db, const QString& target, const QString& key);
 
-struct FileHealth {
-    int error = 0;            // engine error when the file could not be opened (3031, 3343, ...)
-    bool healthy = false;     // the check found nothing wrong
-    qint64 pages = 0;
-    qint64 freePages = 0;     // pages on the free list: what a compaction gives back
-};
+using dao::FileHealth;
 
 // Checks a database file that the caller holds exclusively: SQLite's quick
 // check (every page of every table and index read once) or, with full, its

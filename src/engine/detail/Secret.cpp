@@ -1,29 +1,12 @@
 #include "engine/detail/Secret.h"
 
+#include "platform/HostProcess.h"
+
 #include <cstring>
-#if defined(__GLIBC__) || defined(__APPLE__) || defined(__FreeBSD__)
-#include <strings.h>
-#endif
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace dao::detail {
 
-void secureZero(void* p, size_t n)
-{
-    if (!p || n == 0)
-        return;
-#if defined(_WIN32)
-    SecureZeroMemory(p, n);
-#elif defined(__GLIBC__) || defined(__APPLE__) || defined(__FreeBSD__)
-    explicit_bzero(p, n);
-#else
-    volatile unsigned char* v = static_cast<volatile unsigned char*>(p);
-    while (n--)
-        *v++ = 0;
-#endif
-}
+void secureZero(void* p, size_t n) { ov::SecureZero(p, n); }
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "reports/engine/ReportFiles.h"
 
-#include "common/Files.h"
 #include "common/Settings.h"
+#include "platform/DurableFiles.h"
 #include "platform/ProgramDir.h"
 
 #include <QDir>

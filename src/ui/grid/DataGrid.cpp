@@ -144,8 +144,19 @@ void DataGrid::sourceRefreshed()
 QVector<DataGrid::ColumnLayout> DataGrid::captureLayout() const
 {
     QVector<ColumnLayout> layout;
+    const QHeaderView* heads = m_view->horizontalHeader();
+    int stretched = -1;
+    if (heads->stretchLastSection()) {
+        for (int visual = heads->count() - 1; visual >= 0 && stretched < 0; --visual) {
+            if (!heads->isSectionHidden(heads->logicalIndex(visual)))
+                stretched = heads->logicalIndex(visual);
+        }
+    }
+    // The stretched last column's width is the window's, not its own: kept,
+    // it would go to that column once another comes after it (a list that
+    // rebuilds its columns one by one), and push the others off the view.
     for (int c = 0; c < columnCount() && c < m_model->columnCount(); ++c)
-        layout.append(ColumnLayout{m_view->isColumnHidden(c), m_view->columnWidth(c)});
+        layout.append(ColumnLayout{m_view->isColumnHidden(c), c == stretched ? 0 : m_view->columnWidth(c)});
     return layout;
 }
 
@@ -156,6 +167,8 @@ void DataGrid::restoreLayout(const QVector<ColumnLayout>& layout)
         m_view->setColumnHidden(c, layout.at(c).hidden);
         if (layout.at(c).width > 0)
             m_view->setColumnWidth(c, layout.at(c).width);
+        else if (column(c).m_widthTwips > 0)
+            m_view->setColumnWidth(c, twipsToPixelsX(column(c).m_widthTwips));
     }
     m_applyingLayout = false;
 }

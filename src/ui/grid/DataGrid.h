@@ -169,6 +169,9 @@ public:
     bool mayEditCell(int row, int column);
     bool storeCellText(int row, int column, const QString& text);
     bool cellMoveRequested() const { return m_pendingCol >= 0; }
+    // The before-update event of an edit runs (its handler may ask a
+    // question, which takes the focus from the editor).
+    bool inUpdateEvent() const { return m_inUpdateEvent; }
     void editorClosed();
     void currentCellChanged(const QModelIndex& previous, const QModelIndex& current);
     bool viewKeyPress(QKeyEvent* event);

@@ -1,9 +1,12 @@
 #include "ui/grid/GridView.h"
 
+#include <QFocusEvent>
+
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/GridDelegate.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -81,12 +84,20 @@ void GridView::commitData(QWidget* editor)
     // loss) has nothing more to store.
     if (editor != m_editor || !m_editIndex.isValid())
         return;
+    // The focus went to a question of the edit's own check: the check's
+    // answer decides, not this commit.
+    if (m_grid->inUpdateEvent())
+        return;
     m_keepEditor = !m_grid->storeCellText(m_editIndex.row(), m_editIndex.column(), GridDelegate::editorText(editor));
 }
 
 void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     if (editor != m_editor)
+        return;
+    // Closed by the focus loss to a question of the edit's check: the editor
+    // stays for the check's answer (a refusal keeps the typed text).
+    if (m_grid->inUpdateEvent())
         return;
     if (m_keepEditor && hint != QAbstractItemDelegate::RevertModelCache) {
         // A refused change keeps the user in the cell, unless the refusal
@@ -106,6 +117,16 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     m_grid->editorClosed();
     if (tab)
         m_grid->tabFromEditor(hint == QAbstractItemDelegate::EditNextItem);
+}
+
+void GridView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // An editor kept open (a refused change, a question answered) has the
+    // typing: the focus that comes back to the grid from elsewhere (the
+    // window activated again) goes on to it. A click leaves it to the click.
+    if (m_editor && m_editor->isVisible() && isEditing() && event->reason() != Qt::MouseFocusReason)
+        m_editor->setFocus(event->reason());
 }
 
 void GridView::focusNeighbour(bool next)

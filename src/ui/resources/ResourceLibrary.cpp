@@ -19,7 +19,10 @@ ResourceLibrary::ResourceLibrary() = default;
 
 ResourceLibrary::~ResourceLibrary() { unload(); }
 
-QString ResourceLibrary::defaultPath() { return QDir(programDir()).filePath(QStringLiteral("ovres")); }
+QString ResourceLibrary::defaultPath()
+{
+    return QDir(privateLibraryDir(programDir())).filePath(QStringLiteral("ovres"));
+}
 
 bool ResourceLibrary::load(const QString& path)
 {

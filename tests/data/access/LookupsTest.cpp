@@ -1,6 +1,6 @@
 #include "support/FilingFixture.h"
 
-#include "data/access/AccessHooks.h"
+#include "data/DataEvents.h"
 #include "data/access/CurrentDatabase.h"
 #include "data/access/Lookups.h"
 #include "data/access/SqlText.h"
@@ -18,11 +18,6 @@ protected:
         FilingTest::SetUp();
         ASSERT_TRUE(openAsCurrent(makeFilingFile()));
     }
-    void TearDown() override
-    {
-        ov::accessHooks() = ov::AccessHooks{};
-        FilingTest::TearDown();
-    }
     dao::Database& db() { return *ov::currentDatabase(); }
     void addLocation(int id, const char* name, int viewable)
     {
@@ -35,12 +30,14 @@ protected:
 
 TEST_F(LookupsTest, AddCategoryNumbersRowsAndStoresTheirFields)
 {
-    int hookCalls = 0;
-    ov::accessHooks().categoryAdded = [&] { ++hookCalls; };
+    QStringList added;
+    QObject listener;
+    QObject::connect(&ov::dataNotifier(), &ov::DataNotifier::categoryAdded, &listener,
+                     [&](int catID, const QString& name) { added << QString::number(catID) + QLatin1Char(' ') + name; });
 
     EXPECT_EQ(ov::AddCategory(QStringLiteral("Bills"), QString(), true), 1);
     EXPECT_EQ(ov::AddCategory(QStringLiteral("O'Brien's letters"), QStringLiteral("from Dublin"), false), 2);
-    EXPECT_EQ(hookCalls, 2);
+    EXPECT_EQ(added, (QStringList{QStringLiteral("1 Bills"), QStringLiteral("2 O'Brien's letters")}));
 
     const auto stored = rows(db(), QStringLiteral("SELECT CatID, CatName, CatNote, Viewable FROM Categories ORDER BY CatID"));
     ASSERT_EQ(stored.size(), 2);
@@ -60,13 +57,14 @@ TEST_F(LookupsTest, AddCategoryNumbersRowsAndStoresTheirFields)
 TEST_F(LookupsTest, NoRowIsStoredWithoutAValidKey)
 {
     exec(db(), QStringLiteral("DELETE FROM IDTable WHERE TableName = 'Categories'"));
-    int hookCalls = 0;
-    ov::accessHooks().categoryAdded = [&] { ++hookCalls; };
+    int added = 0;
+    QObject listener;
+    QObject::connect(&ov::dataNotifier(), &ov::DataNotifier::categoryAdded, &listener, [&] { ++added; });
     prompts->expectMessage();   // the missing counter row
     EXPECT_EQ(ov::AddCategory(QStringLiteral("Bills"), QString(), true), -1);
     EXPECT_TRUE(prompts->last().text.contains(QStringLiteral("The Table/Field combination could not be found in the ID table")));
     EXPECT_EQ(value(db(), QStringLiteral("SELECT Count(*) FROM Categories")).toInt(), 0);
-    EXPECT_EQ(hookCalls, 0);
+    EXPECT_EQ(added, 0);
 }
 
 TEST_F(LookupsTest, LocationByNameFallsBackToTheFirstViewableByName)

@@ -5,11 +5,13 @@
 #include "data/lifecycle/BackupDatabase.h"
 #include "data/lifecycle/OpenDatabaseFile.h"
 #include "base/DateText.h"
+#include "common/Messages.h"
 #include "common/Settings.h"
 #include "data/DatabasePassword.h"
 #include "engine/detail/KeyCache.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <map>
@@ -89,6 +91,8 @@ TEST_F(BackupDatabaseTest, CopyOpensWithThePasswordAndHoldsEveryRow)
     const QString backup = path(QStringLiteral("backup.ovd"));
     ASSERT_TRUE(ov::BackupDatabaseTo(backup));
     EXPECT_EQ(prompts->count(), 0);
+    EXPECT_EQ(ov::StatusText(),
+              QStringLiteral("The backup database was written to '%1'.").arg(QFileInfo(backup).absoluteFilePath()));
 
     EXPECT_FALSE(dao::Workspaces(0)->OpenDatabase(backup, false, false, QString())) << "the copy has a password";
     EXPECT_EQ(dao::Err().Number, dao::errNotValidPassword);

@@ -60,8 +60,7 @@ protected:
     {
         EXPECT_FALSE(ov::currentDatabase());
         EXPECT_TRUE(ov::CurrentDatabasePath().isEmpty());
-        EXPECT_EQ(calls, (QStringList{QStringLiteral("menus: no database"), QStringLiteral("hide windows"),
-                                      QStringLiteral("caption: Orvane")}));
+        EXPECT_EQ(calls, QStringList{QStringLiteral("closed")});
     }
     QString file;
 };

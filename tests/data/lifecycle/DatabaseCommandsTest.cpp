@@ -34,8 +34,7 @@ TEST_F(DatabaseCommandsTest, CreateNewDatabaseProposesAFreeNameAndOpensTheNewFil
         << qPrintable(prompts->last().file.defaultName);
     ASSERT_TRUE(ov::currentDatabase());
     EXPECT_EQ(ov::CurrentDatabasePath(), chosen);
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("caption: Orvane - family.ovd"), QStringLiteral("menus: database open"),
-                                  QStringLiteral("location list")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("opened: family.ovd"), QStringLiteral("created: family.ovd")}));
     EXPECT_EQ(value(*ov::currentDatabase(), QStringLiteral("SELECT LocID FROM Locations")).toInt(), -50);
 }
 
@@ -46,7 +45,7 @@ TEST_F(DatabaseCommandsTest, CreatingOverTheOpenDatabaseClosesItFirst)
     exec(*ov::currentDatabase(), QStringLiteral("INSERT INTO Locations (LocID, LocName) VALUES (7, 'Box')"));
     calls.clear();
     ASSERT_TRUE(ov::CreateNewDatabaseAt(file));
-    EXPECT_EQ(calls.first(), QStringLiteral("menus: no database"));
+    EXPECT_EQ(calls.first(), QStringLiteral("closed"));
     EXPECT_EQ(value(*ov::currentDatabase(), QStringLiteral("SELECT Count(*) FROM Locations")).toInt(), 1)
         << "the new file replaced the old one";
 }
@@ -85,8 +84,8 @@ TEST_F(DatabaseCommandsTest, OpenExistingClosesTheCurrentOneAndForgetsTheBrowser
 
     ASSERT_TRUE(ov::OpenExistingDatabaseFile(second));
     EXPECT_EQ(ov::CurrentDatabasePath(), second);
-    EXPECT_EQ(calls.first(), QStringLiteral("menus: no database"));
-    EXPECT_EQ(calls.last(), QStringLiteral("caption: Orvane - second.ovd"));
+    EXPECT_EQ(calls.first(), QStringLiteral("closed"));
+    EXPECT_EQ(calls.last(), QStringLiteral("opened: second.ovd"));
     for (const char* key : {"LastViewType", "LastViewLocations", "LastViewSearch Results"})
         EXPECT_TRUE(iniValue(QStringLiteral("Browser"), QString::fromLatin1(key)).isEmpty()) << key;
     EXPECT_EQ(iniValue(QStringLiteral("Files"), QStringLiteral("LastDB")), second);
@@ -123,6 +122,30 @@ TEST_F(DatabaseCommandsTest, RepairReportsSuccessAndFailure)
                        "by another instance of The Orvane.")
             .arg(file)))
         << qPrintable(prompts->last().text);
+}
+
+TEST_F(DatabaseCommandsTest, CheckAndRepairOfTheOpenDatabaseOffersToCloseItFirst)
+{
+    const QString file = makeFilingFile();
+    ASSERT_TRUE(ov::OpenDatabaseFile(file));
+    // No: nothing is tried, the database stays open.
+    prompts->expectFile(file);
+    prompts->expectMessage(PromptAnswer::No);
+    ov::CheckAndRepairDatabase();
+    ASSERT_EQ(prompts->count(), 2);
+    EXPECT_EQ(prompts->last().text,
+              QStringLiteral("'%1' is the database open now.  It must be closed before it can be checked and "
+                             "repaired.\n\nClose it and check it now?")
+                  .arg(file));
+    EXPECT_TRUE(ov::currentDatabase());
+    // Yes: closed, then checked and repaired.
+    prompts->expectFile(file);
+    prompts->expectMessage(PromptAnswer::Yes);
+    prompts->expectMessage();
+    ov::CheckAndRepairDatabase();
+    ASSERT_EQ(prompts->count(), 5);
+    EXPECT_FALSE(ov::currentDatabase());
+    EXPECT_EQ(prompts->last().text, QStringLiteral("Database %1 was repaired successfully.").arg(file));
 }
 
 } // namespace

@@ -458,7 +458,7 @@ TEST_F(FileSafetyTest, NoLockFileMeansReadOnlyAndSaysSo)
         EXPECT_TRUE(lastText().contains(lock)) << c.what;
         EXPECT_TRUE(lastText().contains(QStringLiteral("user '%1'").arg(owner))) << qPrintable(lastText());
         EXPECT_TRUE(ov::CurrentDatabaseIsReadOnly()) << c.what;
-        EXPECT_EQ(calls, QStringList{QStringLiteral("caption: Orvane - filing.ovd (read-only)")});
+        EXPECT_EQ(calls, QStringList{QStringLiteral("opened: filing.ovd (read-only)")});
         EXPECT_FALSE(ov::currentDatabase()->Execute(QStringLiteral("INSERT INTO Locations (LocID, LocName) VALUES (1, 'x')")));
         dao::Err().Clear();
         EXPECT_FALSE(QFileInfo::exists(attacker() + QStringLiteral("/lock"))) << c.what;
@@ -512,7 +512,7 @@ TEST_F(FileSafetyTest, ReadOnlyFilesAndFoldersOpenReadOnlyOrAreRefusedPlainly)
             if (c.opens) {
                 ASSERT_TRUE(ov::currentDatabase()) << c.what;
                 EXPECT_TRUE(ov::CurrentDatabaseIsReadOnly()) << c.what;
-                EXPECT_EQ(calls, QStringList{QStringLiteral("caption: Orvane - filing.ovd (read-only)")}) << c.what;
+                EXPECT_EQ(calls, QStringList{QStringLiteral("opened: filing.ovd (read-only)")}) << c.what;
                 EXPECT_EQ(value(*ov::currentDatabase(), QStringLiteral("SELECT Count(*) FROM Locations")).toInt(), 1);
                 EXPECT_FALSE(ov::currentDatabase()->Execute(QStringLiteral("DELETE FROM Locations")));
                 EXPECT_EQ(dao::Err().Number, 3027) << c.what;
@@ -601,6 +601,30 @@ TEST_F(FileSafetyTest, DamagedFileIsRepairedAndItsOriginalKept)
         ov::currentDatabase()->Close();
         ov::currentDatabase().reset();
     }
+}
+
+// With every dated name for the damaged original taken, the repair is not
+// applied: the file stays as it was, and neither the command nor the open
+// says it was repaired.
+TEST_F(FileSafetyTest, ARepairThatCannotKeepTheDamagedOriginalChangesNothingAndSaysSo)
+{
+    const QString file = filingFileWithRows(QStringLiteral("taken.ovd"), 3000);
+    damageTail(file);
+    const QByteArray damaged = fileBytes(file);
+    for (int n = 1; n < 100; ++n)
+        ASSERT_TRUE(dir.write(QFileInfo(ov::DamagedOriginalName(file, fixedNow, n)).fileName(), "taken"));
+    prompts->expectMessage();
+    EXPECT_FALSE(ov::RepairDatabaseFile(file));
+    EXPECT_FALSE(lastText().contains(QStringLiteral("successfully"))) << qPrintable(lastText());
+    EXPECT_TRUE(lastText().contains(QStringLiteral("not repaired"))) << qPrintable(lastText());
+    EXPECT_EQ(fileBytes(file), damaged);
+
+    prompts->answerAllMessages(ov::PromptAnswer::Ok);
+    ASSERT_TRUE(ov::OpenDatabaseFile(file));
+    EXPECT_TRUE(prompts->texts().filter(QStringLiteral("repaired with everything")).isEmpty());
+    EXPECT_FALSE(prompts->texts().filter(QStringLiteral("It was not repaired")).isEmpty()) << qPrintable(prompts->texts().join('|'));
+    ov::currentDatabase()->Close();
+    ov::currentDatabase().reset();
 }
 
 TEST_F(FileSafetyTest, LeftoversOfKilledRunsGoAtTheNextOpen)

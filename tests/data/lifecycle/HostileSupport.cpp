@@ -1,7 +1,6 @@
 #include "HostileSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <fcntl.h>
@@ -49,52 +48,6 @@ PermissionChecksOn::~PermissionChecksOn()
     data[0].effective = m_saved[0];
     data[1].effective = m_saved[1];
     capabilities(true, data);
-}
-
-Child::Child(const QString& program, const QStringList& args)
-{
-    m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(program, args);
-    m_process.waitForStarted(10000);
-}
-
-Child::~Child() { kill(); }
-
-bool Child::waitFor(const QByteArray& line, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        m_out += m_process.readAll();
-        if (m_out.contains(line + '\n'))
-            return true;
-        if (m_process.state() == QProcess::NotRunning)
-            return false;
-        m_process.waitForReadyRead(20);
-    }
-    return false;
-}
-
-int Child::finish(int ms)
-{
-    m_process.closeWriteChannel();
-    m_process.waitForFinished(ms);
-    m_out += m_process.readAll();
-    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-}
-
-void Child::kill()
-{
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-}
-
-QByteArray Child::output()
-{
-    m_out += m_process.readAll();
-    return m_out;
 }
 
 QString childProgram() { return QStringLiteral(OV_LIFECYCLE_CHILD); }

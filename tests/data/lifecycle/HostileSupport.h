@@ -4,8 +4,9 @@
 // watching a shared folder would), permission checks that bind even root,
 // and commands run under another user id.
 
+#include "support/ChildProcess.h"
+
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -38,24 +39,7 @@ private:
 };
 
 // A process of the test: the lifecycle child, or a command as another user.
-class Child {
-public:
-    Child(const QString& program, const QStringList& args);
-    ~Child();
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    // Waits for a line; false on timeout or when the child ended first.
-    bool waitFor(const QByteArray& line, int ms = 30000);
-    void closeInput() { m_process.closeWriteChannel(); }
-    int finish(int ms = 60000);
-    void kill();
-    QByteArray output();
-
-private:
-    QProcess m_process;
-    QByteArray m_out;
-};
+using Child = ovtest::ChildProcess;
 
 // The lifecycle child (see LifecycleChild.cpp).
 QString childProgram();

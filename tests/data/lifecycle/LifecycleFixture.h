@@ -1,11 +1,15 @@
 #pragma once
-// FilingTest with the lifecycle's calls to the windows recorded.
+// FilingTest with what the lifecycle tells the windows recorded.
 
 #include "support/FilingFixture.h"
 
-#include "data/lifecycle/LifecycleHooks.h"
+#include "common/Files.h"
+#include "data/DataEvents.h"
 
+#include <QObject>
 #include <QStringList>
+
+#include <memory>
 
 namespace ovtest {
 
@@ -14,20 +18,28 @@ protected:
     void SetUp() override
     {
         FilingTest::SetUp();
-        ov::LifecycleHooks& h = ov::lifecycleHooks();
-        h.setMenusNoDatabase = [this] { calls << QStringLiteral("menus: no database"); };
-        h.setMenusDatabaseOpen = [this] { calls << QStringLiteral("menus: database open"); };
-        h.setMainCaption = [this](const QString& caption) { calls << QStringLiteral("caption: ") + caption; };
-        h.hideAllWindows = [this] { calls << QStringLiteral("hide windows"); };
-        h.showLocationList = [this] { calls << QStringLiteral("location list"); };
+        m_listener = std::make_unique<QObject>();
+        ov::DataNotifier& data = ov::dataNotifier();
+        QObject::connect(&data, &ov::DataNotifier::databaseOpened, m_listener.get(),
+                         [this](const QString& path, bool readOnly) {
+                             calls << QStringLiteral("opened: ") + ov::FileNamePart(path)
+                                          + (readOnly ? QStringLiteral(" (read-only)") : QString());
+                         });
+        QObject::connect(&data, &ov::DataNotifier::databaseClosed, m_listener.get(),
+                         [this] { calls << QStringLiteral("closed"); });
+        QObject::connect(&data, &ov::DataNotifier::databaseCreated, m_listener.get(),
+                         [this](const QString& path) { calls << QStringLiteral("created: ") + ov::FileNamePart(path); });
     }
     void TearDown() override
     {
-        ov::lifecycleHooks() = ov::LifecycleHooks{};
+        m_listener.reset();
         FilingTest::TearDown();
     }
 
     QStringList calls;
+
+private:
+    std::unique_ptr<QObject> m_listener;
 };
 
 } // namespace ovtest

@@ -26,7 +26,7 @@ protected:
         EXPECT_FALSE(ov::currentDatabase());
         EXPECT_TRUE(ov::CurrentDatabasePath().isEmpty());
         EXPECT_TRUE(iniValue(QStringLiteral("Files"), QStringLiteral("LastDB")).isEmpty());
-        EXPECT_FALSE(calls.join(QLatin1Char('|')).contains(QStringLiteral("caption")));
+        EXPECT_FALSE(calls.join(QLatin1Char('|')).contains(QStringLiteral("opened")));
     }
     QByteArray bytes(const QString& file) const
     {
@@ -41,7 +41,7 @@ TEST_F(OpenDatabaseTest, ValidFileIsOpenedAndRemembered)
     ASSERT_TRUE(ov::OpenDatabaseFile(file));
     ASSERT_TRUE(ov::currentDatabase());
     EXPECT_EQ(ov::CurrentDatabasePath(), file);
-    EXPECT_EQ(calls, QStringList{QStringLiteral("caption: Orvane - filing.ovd")});
+    EXPECT_EQ(calls, QStringList{QStringLiteral("opened: filing.ovd")});
     EXPECT_EQ(iniValue(QStringLiteral("Files"), QStringLiteral("LastDB")), file);
     for (const ov::schema::StoredQueryText& stored : ov::schema::storedQueries())
         EXPECT_TRUE(ov::currentDatabase()->QueryDefs(QString::fromLatin1(stored.name))) << stored.name;

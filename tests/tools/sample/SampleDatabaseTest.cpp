@@ -2,6 +2,7 @@
 
 #include "data/DatabasePassword.h"
 #include "data/SecretStore.h"
+#include "data/lifecycle/UpgradeDatabase.h"
 #include "engine/Dao.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
@@ -42,6 +43,8 @@ TEST(SampleDatabase, HoldsAHomeOfficeMadeThroughTheRules)
     // Places of different sizes: the safe deposit box and the archive.
     EXPECT_EQ(count(*db, QStringLiteral("SELECT Count(*) FROM Locations WHERE MaxCapacity=20")), 1);
     EXPECT_EQ(count(*db, QStringLiteral("SELECT Count(*) FROM Locations WHERE MaxCapacity=120")), 1);
+    // Current as it ships: a copy that can only be read needs no upgrade.
+    EXPECT_TRUE(ov::DatabaseIsCurrent(*db));
     db->Close();
     dao::Workspaces(0)->Close();
     ov::installSecretStore(nullptr);

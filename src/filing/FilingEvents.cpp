@@ -1,0 +1,11 @@
+#include "filing/FilingEvents.h"
+
+namespace ov {
+
+FilingNotifier& filingNotifier()
+{
+    static FilingNotifier notifier;
+    return notifier;
+}
+
+} // namespace ov

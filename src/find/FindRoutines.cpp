@@ -1,0 +1,187 @@
+#include "find/FindRoutines.h"
+
+#include "common/Settings.h"
+#include "common/SettingsLocation.h"
+#include "data/access/CurrentDatabase.h"
+#include "data/access/Lookups.h"
+#include "data/access/QueryUpkeep.h"
+#include "data/access/SqlText.h"
+#include "data/lifecycle/ConnectText.h"
+#include "data/lifecycle/OpenDatabaseFile.h"
+#include "engine/Dao.h"
+
+#include <QFileInfo>
+
+namespace ov::find {
+
+namespace {
+
+constexpr int kTrashLocID = -50;
+
+const QString kFiles = QStringLiteral("Files");
+const QString kMru = QStringLiteral("MRUFiles");
+
+QString mruKey(int k) { return QStringLiteral("File") + QString::number(k); }
+
+MessagePrompt findPrompt(const TextRef& textOrNumber, const QVariantList& args)
+{
+    MessagePrompt p;
+    p.title = QString::fromLatin1(kFindTitle);
+    p.text = FormatMessageText(textOrNumber, args, true);
+    if (textOrNumber.isNumber())
+        p.helpContext = textOrNumber.helpContext();
+    return p;
+}
+
+void cantOpen(const QString& path, const QString& why)
+{
+    ShowFindMessage(QStringLiteral("Can't open database '<%>'.\n\n<%>"), {path, why});
+}
+
+} // namespace
+
+QString FindIniFilePath(const QString& programDirectory)
+{
+    return SettingsFilePathFor(programDirectory, QStringLiteral("ovfind"));
+}
+
+QString FindCaption(const QString& databasePath)
+{
+    const QString title = QString::fromLatin1(kFindTitle);
+    return databasePath.isEmpty() ? title : title + QStringLiteral(" - ") + databasePath;
+}
+
+void ShowFindMessage(const TextRef& textOrNumber, const QVariantList& args)
+{
+    prompter().message(findPrompt(textOrNumber, args));
+}
+
+PromptAnswer AskFindYesNo(const TextRef& textOrNumber, const QVariantList& args)
+{
+    MessagePrompt p = findPrompt(textOrNumber, args);
+    p.icon = PromptIcon::Question;
+    p.buttons = PromptButtons::YesNo;
+    return prompter().message(p);
+}
+
+bool OpenFindDatabase(const QString& path)
+{
+    CloseFindDatabase();
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (!QFileInfo(file).isFile()) {
+        cantOpen(path, QStringLiteral("The file does not exist."));
+        return false;
+    }
+    // A plain database of another program is only read, never written.
+    if (IsForeignDatabaseFile(file)) {
+        cantOpen(path, QStringLiteral("It is not an Orvane filing database."));
+        return false;
+    }
+    // A file the user may not change (the shared sample of a system install)
+    // is still searched; it is only read.
+    const bool readOnly = !QFileInfo(file).isWritable() || !QFileInfo(QFileInfo(file).absolutePath()).isWritable();
+    dao::Err().Clear();
+    std::shared_ptr<dao::Database> db = OpenWithDatabasePassword(file, false, readOnly);
+    if (!db) {
+        const int number = dao::Err().Number;
+        const QString description = dao::Err().Description;
+        dao::Err().Clear();
+        if (number == dao::errNotValidPassword)
+            cantOpen(path, QStringLiteral("Its password is not the database password of Orvane."));
+        else if (number == dao::errUnrecognizedFormat)
+            cantOpen(path, QStringLiteral("It is not an Orvane filing database."));
+        else
+            cantOpen(path, description);
+        return false;
+    }
+    // Checked before the stored-query upkeep writes to it.
+    if (!HasDBInfoTable(*db)) {
+        dao::Err().Clear();
+        db->Close();
+        cantOpen(path, QStringLiteral("It is not an Orvane filing database."));
+        return false;
+    }
+    if (!readOnly)
+        CreateStoredQueries(*db);
+    dao::Err().Clear();
+    currentDatabase() = db;
+    CurrentDatabasePath() = file;
+    WriteIni(kFiles, QStringLiteral("LastDB"), file);
+    AddRecentFile(file);
+    return true;
+}
+
+void CloseFindDatabase()
+{
+    if (currentDatabase()) {
+        currentDatabase()->Close();
+        currentDatabase().reset();
+    }
+    dao::Err().Clear();
+    CurrentDatabasePath().clear();
+}
+
+QStringList RecentFiles()
+{
+    QStringList out;
+    for (int k = 1; k <= kRecentFileCount; ++k) {
+        const QString path = ReadIni(kMru, mruKey(k));
+        if (!path.isEmpty())
+            out << path;
+    }
+    return out;
+}
+
+void AddRecentFile(const QString& path)
+{
+    QString values[kRecentFileCount + 1];
+    for (int k = 1; k <= kRecentFileCount; ++k) {
+        values[k] = ReadIni(kMru, mruKey(k));
+        if (values[k] == path)
+            return;
+    }
+    for (int k = kRecentFileCount; k > 1; --k)
+        if (!values[k - 1].isEmpty())
+            WriteIni(kMru, mruKey(k), values[k - 1]);
+    WriteIni(kMru, mruKey(1), path);
+}
+
+void RemoveRecentFile(const QString& path)
+{
+    QStringList kept = RecentFiles();
+    kept.removeAll(path);
+    for (int k = 1; k <= kRecentFileCount; ++k)
+        WriteIni(kMru, mruKey(k), kept.value(k - 1));
+}
+
+QString FastFindMatch(const QString& text)
+{
+    const QString t = DoubleApostrophes(text);
+    return QStringLiteral("( (LocName Like '*") + t + QStringLiteral("*')OR (Items.Keywords Like '*") + t
+           + QStringLiteral("*') OR (Items.ItemName Like '*") + t + QStringLiteral("*') OR (CatName Like '*") + t
+           + QStringLiteral("*')) ");
+}
+
+clsQuery BuildFindQuery(const QString& text)
+{
+    clsQuery q;
+    q.SelectClause = QStringLiteral(
+        "SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, "
+        "Categories.CatName,Items.Keywords,  Items.ActionDate, Items.CatID, Locations.LocName, "
+        "Locations.LocName + Format(Items.TextItemID, \"@@@@@@@@@@\" ) As Loc");
+    q.FromClause = QStringLiteral("FROM (Items LEFT JOIN Categories ON Items.CatID = Categories.CatID) "
+                                  "INNER JOIN Locations ON Items.LocID = Locations.LocID");
+    q.WhereClause = QStringLiteral("WHERE Items.LocID <> ") + QString::number(kTrashLocID) + QStringLiteral(" AND (")
+                    + FastFindMatch(text) + QStringLiteral(")");
+    q.OrderList = {QStringLiteral("Locations.LocName"), QStringLiteral("Items.NumItemID")};
+    q.OrderDirList = {QStringLiteral("ASC"), QStringLiteral("ASC")};
+    q.BuildSQL();
+    return q;
+}
+
+bool IsSearchableText(const QString& text)
+{
+    return !text.contains(QLatin1Char('[')) && !text.contains(QLatin1Char(']'));
+}
+
+} // namespace ov::find
