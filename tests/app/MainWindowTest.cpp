@@ -249,7 +249,8 @@ TEST_F(MainWindowTest, MenuStatesShowTheEntriesOfTheTable)
 }
 
 // The entries of windows this build has run them; those of windows it has
-// not (reports, import and export, guidance) stay disabled.
+// not (the report wizards, labels, import and export, guidance) stay
+// disabled.
 TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltStayDisabled)
 {
     ov::frmMain& w = win();
@@ -258,13 +259,12 @@ TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltStayDisabled)
     openFiledDatabase();
     w.show();
     for (const char* name : {"mnuViewBrowser", "mnuPreferences", "mnuOpenDatabase", "mnuEmptyTrash", "mnuFind",
-                             "mnuViewLocations", "mnuNewLocation", "mnuNewCategory", "mnuDatabaseProperties"})
+                             "mnuViewLocations", "mnuNewLocation", "mnuNewCategory", "mnuDatabaseProperties",
+                             "mnuLocationReport", "mnuCategoryReport", "mnuTransferReport"})
         EXPECT_TRUE(m.action(name)->isEnabled()) << name;
-    for (const char* name : {"mnuItemListReport", "mnuFileIndexReport", "mnuRetentionWorksheet", "mnuLocationReport",
-                             "mnuCategoryReport", "mnuTransferReport", "mnuPrintBrowser", "mnuPrintLabels",
+    for (const char* name : {"mnuItemListReport", "mnuFileIndexReport", "mnuRetentionWorksheet", "mnuPrintLabels",
                              "mnuImportText", "mnuImportDatabase", "mnuExport", "mnuAbout", "mnuTips",
-                             "mnuGettingStarted", "mnuTutorial", "mnuLocationCommand4", "mnuCategoryCommand4",
-                             "mnuTransferCommand2"})
+                             "mnuGettingStarted", "mnuTutorial"})
         EXPECT_FALSE(m.action(name)->isEnabled()) << name;
     EXPECT_FALSE(w.toolbar()->button(5)->isEnabled());   // the tutorial
     EXPECT_TRUE(w.toolbar()->button(4)->isEnabled());    // help is always there
@@ -273,14 +273,13 @@ TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltStayDisabled)
     ov::frmBrowser* browser = ov::browserWindow();
     ASSERT_NE(browser, nullptr);
 
-    // With the browser active, its tools are there except Print, which
-    // waits for the report printer.
+    // With the browser active, its tools are there, Print too.
     w.SetMenusDatabaseOpen();
     const QList<QAction*> tools = m.menu("mnuBrowserTools")->actions();
     ASSERT_EQ(tools.size(), 6);
     ASSERT_TRUE(ov::isBrowserActive());
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(tools.at(i)->isEnabled(), ov::BrowserTool(i) != ov::BrowserTool::Print) << i;
+        EXPECT_TRUE(tools.at(i)->isEnabled()) << i;
     // With the browser shown but another window active, they are off.
     QMdiSubWindow* other = w.mdiArea()->addSubWindow(new QWidget);
     other->show();
@@ -347,17 +346,19 @@ TEST_F(MainWindowTest, CommandsThatWriteNeedADatabaseThatTakesChanges)
                              "mnuBackupDatabase", "mnuBrowserTool0", "mnuBrowserTool1", "mnuBrowserTool2",
                              "mnuBrowserTool3", "mnuLocationCommand0", "mnuLocationCommand2", "mnuTransferCommand0",
                              "mnuTransferCommand1"};
-    const char* readers[] = {"mnuOpenDatabase", "mnuBrowserTool5", "mnuLocationCommand3", "mnuDatabaseProperties"};
+    // Printing only reads: the reports work on a file that takes no changes.
+    const char* readers[] = {"mnuOpenDatabase", "mnuBrowserTool5", "mnuLocationCommand3", "mnuDatabaseProperties",
+                             "mnuBrowserTool4", "mnuLocationCommand4", "mnuTransferCommand2", "mnuPrintBrowser",
+                             "mnuLocationReport", "mnuCategoryReport", "mnuTransferReport"};
     for (bool takesChanges : {false, true}) {
         w.applyCommandStates(takesChanges);
         for (const char* name : writers)
             EXPECT_EQ(menus().action(name)->isEnabled(), takesChanges) << name;
         for (const char* name : readers)
             EXPECT_TRUE(menus().action(name)->isEnabled()) << name;
-        // The report printer and the import are not part of this build:
-        // their entries stay disabled either way.
-        for (const char* name : {"mnuBrowserTool4", "mnuLocationCommand4", "mnuTransferCommand2", "mnuPrintBrowser",
-                                 "mnuImportText", "mnuExport"})
+        // The import and export are not part of this build: their entries
+        // stay disabled either way.
+        for (const char* name : {"mnuImportText", "mnuExport"})
             EXPECT_FALSE(menus().action(name)->isEnabled()) << name;
     }
 }
