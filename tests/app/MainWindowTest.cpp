@@ -21,6 +21,7 @@
 #include "browser/Search.h"
 #include "browser/frmFind2.h"
 #include "support/ModalDriver.h"
+#include "reports/ShippedReports.h"
 #include "common/Messages.h"
 #include "common/ScreenUnits.h"
 #include "common/Settings.h"
@@ -329,6 +330,38 @@ TEST_F(MainWindowTest, CommandTableHoldsTogether)
         ASSERT_NE(p.action, nullptr) << p.command->name;
         EXPECT_EQ(p.action->objectName(), QString::fromLatin1(p.command->name));
     }
+}
+
+// The Reports menu's entries and the browser's Print open their previews,
+// owned by the main window.
+TEST_F(MainWindowTest, ReportsMenuOpensThePreviews)
+{
+    ov::frmMain& w = win();
+    ovtest::ScopedPrompter p;
+    openFiledDatabase();
+    w.show();
+    ovtest::ShippedReports reports(m_data->filePath(QStringLiteral("Reports")));
+    ov::ShowBrowserForm();
+    ASSERT_TRUE(ov::browserWindow());
+    const std::pair<const char*, const char*> entries[] = {
+        {"mnuLocationReport", "Orvane Report - Locations"},
+        {"mnuCategoryReport", "Orvane Report - Categories"},
+        {"mnuTransferReport", "Orvane Report - Transfers"},
+        {"mnuPrintBrowser", "Orvane Browser Report"},
+        {"mnuBrowserTool4", "Orvane Browser Report"},
+    };
+    for (const auto& [name, title] : entries) {
+        SCOPED_TRACE(name);
+        ov::reportControl().LastPreview = nullptr;
+        ASSERT_TRUE(menus().action(name)->isEnabled());
+        menus().action(name)->trigger();
+        ov::frmReportPreview* preview = reports.preview();
+        ASSERT_TRUE(preview) << qPrintable(p->texts().join(QLatin1Char('\n')));
+        EXPECT_EQ(preview->windowTitle(), QLatin1String(title));
+        EXPECT_EQ(preview->parentWidget(), &w);
+        EXPECT_TRUE(w.isEnabled());
+    }
+    EXPECT_EQ(p->count(), 0);
 }
 
 // Read-only files: the commands that write to the database are disabled
