@@ -29,6 +29,8 @@
 #include "lists/frmCatList.h"
 #include "lists/frmLocList.h"
 #include "lists/frmTransfers.h"
+#include "reports/PrintReports.h"
+#include "reports/ReportPrinter.h"
 #include "wizards/dlgLocationWiz.h"
 #include "exchange/dlgExport.h"
 #include "exchange/dlgImport.h"
@@ -58,10 +60,7 @@ constexpr int kNoSearchDefinedText = 10062;
 // The printer every report of the run prints on; set up by Printer Setup.
 QPrinter& programPrinter()
 {
-    static std::unique_ptr<QPrinter> printer;
-    if (!printer)
-        printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    return *printer;
+    return ReportPrinter();
 }
 
 void fillList(QMenu* menu, const QString& sql, const QString& idField, const QString& nameField)
@@ -337,7 +336,7 @@ std::vector<MainCommand> buildCommandTable()
         {.kind = Kind::Entry, .name = "mnuLocationCommand3", .menu = "mnuLocations", .caption = "&Browse",
          .does = locationList(3)},
         {.kind = Kind::Entry, .name = "mnuLocationCommand4", .menu = "mnuLocations", .caption = "&Print",
-         .does = notBuilt()},
+         .does = locationList(4)},
         {.kind = Kind::Entry, .name = "mnuLocationCommand5", .menu = "mnuLocations", .caption = "&Close",
          .does = locationList(5)},
         {.kind = Kind::Menu, .name = "mnuCategories", .caption = "&Categories", .shown = shown::withItsWindow},
@@ -350,7 +349,7 @@ std::vector<MainCommand> buildCommandTable()
         {.kind = Kind::Entry, .name = "mnuCategoryCommand3", .menu = "mnuCategories", .caption = "&Browse",
          .does = categoryList(3)},
         {.kind = Kind::Entry, .name = "mnuCategoryCommand4", .menu = "mnuCategories", .caption = "&Print",
-         .does = notBuilt()},
+         .does = categoryList(4)},
         {.kind = Kind::Entry, .name = "mnuCategoryCommand5", .menu = "mnuCategories", .caption = "&Close",
          .does = categoryList(5)},
         {.kind = Kind::Menu, .name = "mnuTransfers", .caption = "&Transfers", .shown = shown::withItsWindow},
@@ -359,7 +358,7 @@ std::vector<MainCommand> buildCommandTable()
         {.kind = Kind::Entry, .name = "mnuTransferCommand1", .menu = "mnuTransfers", .caption = "C&onfirm",
          .does = transfers(1), .writes = true},
         {.kind = Kind::Entry, .name = "mnuTransferCommand2", .menu = "mnuTransfers", .caption = "&Print",
-         .does = notBuilt()},
+         .does = transfers(2)},
         {.kind = Kind::Entry, .name = "mnuTransferCommand3", .menu = "mnuTransfers", .caption = "&Close",
          .does = transfers(3)},
 
@@ -372,14 +371,14 @@ std::vector<MainCommand> buildCommandTable()
          .caption = "&Retention Worksheet ...", .does = notBuilt()},
         {.kind = Kind::Separator, .name = "mnuReportsSep1", .menu = "mnuReports"},
         {.kind = Kind::Entry, .name = "mnuLocationReport", .menu = "mnuReports", .caption = "&Location Report",
-         .does = notBuilt()},
+         .does = direct([] { PrintLocationReport(); })},
         {.kind = Kind::Entry, .name = "mnuCategoryReport", .menu = "mnuReports", .caption = "&Category Report",
-         .does = notBuilt()},
+         .does = direct([] { PrintCategoryReport(); })},
         {.kind = Kind::Entry, .name = "mnuTransferReport", .menu = "mnuReports", .caption = "&Transfer Report",
-         .does = notBuilt()},
+         .does = direct([] { PrintTransferReport(); })},
         {.kind = Kind::Separator, .name = "mnuReportsSep2", .menu = "mnuReports"},
         {.kind = Kind::Entry, .name = "mnuPrintBrowser", .menu = "mnuReports", .caption = "Print Browser Contents",
-         .does = notBuilt()},
+         .does = onlyWhen(direct([] { RunBrowserTool(BrowserTool::Print); }), [] { return browserWindow() != nullptr; })},
         {.kind = Kind::Entry, .name = "mnuPrintLabels", .menu = "mnuReports", .caption = "&Print Labels ...",
          .does = notBuilt()},
 

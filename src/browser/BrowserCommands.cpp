@@ -10,6 +10,7 @@
 #include "filing/Containers.h"
 #include "filing/Items.h"
 #include "common/Messages.h"
+#include "reports/PrintReports.h"
 #include "common/Settings.h"
 #include "wizards/dlgItemWiz.h"
 #include "wizards/dlgXferWiz.h"
@@ -160,7 +161,7 @@ void frmBrowser::btnPrintClick()
     ShowToolTip(this, nullptr, false);
     Grid1->commitEdit();
     Grid1->updateRow();
-    // The report printer is not part of this build: the button stays off.
+    PrintBrowserReport(Grid1->caption(), browserQuery());
 }
 
 void frmBrowser::btnCloseClick()

@@ -538,7 +538,7 @@ void RunBrowserTool(BrowserTool tool)
 
 bool BrowserCanPrint()
 {
-    return false;   // the report printer is not part of this build
+    return true;   // a preview always opens, with or without a printer
 }
 
 void SetBrowserViewTabsHidden(bool hidden)

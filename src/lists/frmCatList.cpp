@@ -10,6 +10,7 @@
 #include "common/Messages.h"
 #include "data/access/CurrentDatabase.h"
 #include "engine/Field.h"
+#include "reports/PrintReports.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DataSource.h"
 
@@ -33,7 +34,7 @@ const QString kSelectFirst = QStringLiteral("Please select a category to edit fi
 frmCatList::frmCatList(QWidget* parent)
     : RecordListWindow({QStringLiteral("Category List"), QStringLiteral("frmCatList"), QStringLiteral("categor.ico"), 45,
                         ListMenu::Categories, QStringLiteral("CatID"), QStringLiteral("category"),
-                        QStringLiteral("categories")},
+                        QStringLiteral("categories"), [] { PrintCategoryReport(); }},
                        parent)
 {
     // So does a category added in the browser grid or the item wizard.

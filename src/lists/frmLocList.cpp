@@ -8,6 +8,7 @@
 #include "data/access/CurrentDatabase.h"
 #include "engine/Field.h"
 #include "filing/Locations.h"
+#include "reports/PrintReports.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DataSource.h"
 #include "wizards/dlgLocationWiz.h"
@@ -29,7 +30,7 @@ QPointer<frmLocList>& instance()
 frmLocList::frmLocList(QWidget* parent)
     : RecordListWindow({QStringLiteral("Location List"), QStringLiteral("frmLocList"), QStringLiteral("locatn.ico"), 44,
                         ListMenu::Locations, QStringLiteral("LocID"), QStringLiteral("location"),
-                        QStringLiteral("locations")},
+                        QStringLiteral("locations"), [] { PrintLocationReport(); }},
                        parent)
 {
     // A location saved or deleted elsewhere (File > New > Create New

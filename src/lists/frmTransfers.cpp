@@ -3,6 +3,7 @@
 #include "lists/ListRules.h"
 #include "browser/frmBrowser.h"
 #include "common/Messages.h"
+#include "reports/PrintReports.h"
 #include "data/access/CurrentDatabase.h"
 #include "ui/grid/DataGrid.h"
 #include "ui/grid/DataSource.h"
@@ -90,7 +91,8 @@ frmTransfers::frmTransfers(QWidget* parent)
                            QStringLiteral("Accept the selected transfer"), [this] { btnConfirmClick(); });
     // Left edges 90, 1410, 5220, 6480: two buttons' room before Print.
     addButtonGap(5220 - (1410 + 1176));
-    btnPrint = addPrintButton(QStringLiteral("Print a report listing all pending transfers"), {});
+    btnPrint = addPrintButton(QStringLiteral("Print a report listing all pending transfers"),
+                              [] { PrintTransferReport(); });
     btnClose = addButton(QStringLiteral("&Close"), QStringLiteral("close.bmp"),
                          QStringLiteral("Close the transfers window"), [this] { btnCloseClick(); });
 

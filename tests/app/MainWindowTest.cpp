@@ -27,6 +27,7 @@
 #include "exchange/dlgExport.h"
 #include "exchange/dlgImport.h"
 #include "support/ModalDriver.h"
+#include "reports/ShippedReports.h"
 #include "common/Messages.h"
 #include "common/ScreenUnits.h"
 #include "common/Settings.h"
@@ -256,7 +257,7 @@ TEST_F(MainWindowTest, MenuStatesShowTheEntriesOfTheTable)
 }
 
 // The entries of windows this build has run them; those of windows it has
-// not (reports, import and export) stay disabled.
+// not (the report wizards and labels) stay disabled.
 TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltStayDisabled)
 {
     ov::frmMain& w = win();
@@ -266,11 +267,10 @@ TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltStayDisabled)
     w.show();
     for (const char* name : {"mnuViewBrowser", "mnuPreferences", "mnuOpenDatabase", "mnuEmptyTrash", "mnuFind",
                              "mnuViewLocations", "mnuNewLocation", "mnuNewCategory", "mnuDatabaseProperties",
-                             "mnuImportText", "mnuImportDatabase", "mnuExport"})
+                             "mnuImportText", "mnuImportDatabase", "mnuExport", "mnuLocationReport",
+                             "mnuCategoryReport", "mnuTransferReport"})
         EXPECT_TRUE(m.action(name)->isEnabled()) << name;
-    for (const char* name : {"mnuItemListReport", "mnuFileIndexReport", "mnuRetentionWorksheet", "mnuLocationReport",
-                             "mnuCategoryReport", "mnuTransferReport", "mnuPrintBrowser", "mnuPrintLabels",
-                             "mnuLocationCommand4", "mnuCategoryCommand4", "mnuTransferCommand2"})
+    for (const char* name : {"mnuItemListReport", "mnuFileIndexReport", "mnuRetentionWorksheet", "mnuPrintLabels"})
         EXPECT_FALSE(m.action(name)->isEnabled()) << name;
     for (const char* name : {"mnuAbout", "mnuGettingStarted", "mnuTutorial"})
         EXPECT_TRUE(m.action(name)->isEnabled()) << name;
@@ -281,14 +281,13 @@ TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltStayDisabled)
     ov::frmBrowser* browser = ov::browserWindow();
     ASSERT_NE(browser, nullptr);
 
-    // With the browser active, its tools are there except Print, which
-    // waits for the report printer.
+    // With the browser active, its tools are there, Print too.
     w.SetMenusDatabaseOpen();
     const QList<QAction*> tools = m.menu("mnuBrowserTools")->actions();
     ASSERT_EQ(tools.size(), 6);
     ASSERT_TRUE(ov::isBrowserActive());
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(tools.at(i)->isEnabled(), ov::BrowserTool(i) != ov::BrowserTool::Print) << i;
+        EXPECT_TRUE(tools.at(i)->isEnabled()) << i;
     // With the browser shown but another window active, they are off.
     QMdiSubWindow* other = w.mdiArea()->addSubWindow(new QWidget);
     other->show();
@@ -340,6 +339,38 @@ TEST_F(MainWindowTest, CommandTableHoldsTogether)
     }
 }
 
+// The Reports menu's entries and the browser's Print open their previews,
+// owned by the main window.
+TEST_F(MainWindowTest, ReportsMenuOpensThePreviews)
+{
+    ov::frmMain& w = win();
+    ovtest::ScopedPrompter p;
+    openFiledDatabase();
+    w.show();
+    ovtest::ShippedReports reports(m_data->filePath(QStringLiteral("Reports")));
+    ov::ShowBrowserForm();
+    ASSERT_TRUE(ov::browserWindow());
+    const std::pair<const char*, const char*> entries[] = {
+        {"mnuLocationReport", "Orvane Report - Locations"},
+        {"mnuCategoryReport", "Orvane Report - Categories"},
+        {"mnuTransferReport", "Orvane Report - Transfers"},
+        {"mnuPrintBrowser", "Orvane Browser Report"},
+        {"mnuBrowserTool4", "Orvane Browser Report"},
+    };
+    for (const auto& [name, title] : entries) {
+        SCOPED_TRACE(name);
+        ov::reportControl().LastPreview = nullptr;
+        ASSERT_TRUE(menus().action(name)->isEnabled());
+        menus().action(name)->trigger();
+        ov::frmReportPreview* preview = reports.preview();
+        ASSERT_TRUE(preview) << qPrintable(p->texts().join(QLatin1Char('\n')));
+        EXPECT_EQ(preview->windowTitle(), QLatin1String(title));
+        EXPECT_EQ(preview->parentWidget(), &w);
+        EXPECT_TRUE(w.isEnabled());
+    }
+    EXPECT_EQ(p->count(), 0);
+}
+
 // Read-only files: the commands that write to the database are disabled
 // while it takes no changes; everything else keeps its own rule.
 TEST_F(MainWindowTest, CommandsThatWriteNeedADatabaseThatTakesChanges)
@@ -355,17 +386,19 @@ TEST_F(MainWindowTest, CommandsThatWriteNeedADatabaseThatTakesChanges)
                              "mnuBackupDatabase", "mnuBrowserTool0", "mnuBrowserTool1", "mnuBrowserTool2",
                              "mnuBrowserTool3", "mnuLocationCommand0", "mnuLocationCommand2", "mnuTransferCommand0",
                              "mnuTransferCommand1", "mnuImportText", "mnuImportDatabase"};
+    // Printing only reads: the reports work on a file that takes no changes.
     const char* readers[] = {"mnuOpenDatabase", "mnuBrowserTool5", "mnuLocationCommand3", "mnuDatabaseProperties",
-                             "mnuExport"};
+                             "mnuExport", "mnuBrowserTool4", "mnuLocationCommand4", "mnuTransferCommand2",
+                             "mnuPrintBrowser", "mnuLocationReport", "mnuCategoryReport", "mnuTransferReport"};
     for (bool takesChanges : {false, true}) {
         w.applyCommandStates(takesChanges);
         for (const char* name : writers)
             EXPECT_EQ(menus().action(name)->isEnabled(), takesChanges) << name;
         for (const char* name : readers)
             EXPECT_TRUE(menus().action(name)->isEnabled()) << name;
-        // The report printer is not part of this build: its entries stay
-        // disabled either way.
-        for (const char* name : {"mnuBrowserTool4", "mnuLocationCommand4", "mnuTransferCommand2", "mnuPrintBrowser"})
+        // The report wizards and the labels are not part of this build:
+        // their entries stay disabled either way.
+        for (const char* name : {"mnuItemListReport", "mnuPrintLabels"})
             EXPECT_FALSE(menus().action(name)->isEnabled()) << name;
     }
 }

@@ -1,5 +1,8 @@
 // The browser's commands and their checks.
 
+#include "reports/ShippedReports.h"
+
+#include <QRegularExpression>
 #include "BrowserFixture.h"
 
 #include "browser/BrowserGrid.h"
@@ -145,6 +148,7 @@ TEST_F(BrowserCommandsTest, ButtonTipsWaitTwoSecondsAndGoOnLeaving)
 // a dialog of another window open when its time comes.
 TEST_F(BrowserCommandsTest, ThePrintTipGoesWhenTheUserIsElsewhere)
 {
+    ovtest::ShippedReports reports(dir.filePath(QStringLiteral("Reports")));
     ov::frmBrowser* b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Shelf"));
     ASSERT_TRUE(b);
     ov::DelayedToolTip* tip = ov::DelayedToolTip::of(b);
@@ -263,12 +267,33 @@ TEST_F(BrowserCommandsTest, F1OpensTheBrowsersHelpTopic)
     ov::setHelpHandlers({}, {});
 }
 
-TEST_F(BrowserCommandsTest, PrintWaitsForTheReportPrinter)
+// Print (the button, and the Tools menu through it) prints what the browser
+// shows under its caption, and leaves its query as it was.
+TEST_F(BrowserCommandsTest, PrintShowsTheBrowsersRowsInAPreview)
 {
+    ovtest::ShippedReports reports(dir.filePath(QStringLiteral("Reports")));
     ov::frmBrowser* b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Shelf"));
     ASSERT_TRUE(b);
-    EXPECT_FALSE(b->btnPrint->isEnabled());
-    EXPECT_FALSE(ov::BrowserCanPrint());
+    EXPECT_TRUE(b->btnPrint->isEnabled());
+    EXPECT_TRUE(ov::BrowserCanPrint());
+    const QString statement = ov::browserQuery().SQLStatement;
+    const int rows = b->Grid1->rowCount();
+    ASSERT_GT(rows, 0);
+    ov::RunBrowserTool(ov::BrowserTool::Print);
+    ov::frmReportPreview* p = reports.preview();
+    ASSERT_TRUE(p) << qPrintable(prompts->texts().join(QLatin1Char('\n')));
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Orvane Browser Report"));
+    QStringList texts;
+    for (const ov::ReportText& t : p->pages().pages.value(0).texts)
+        texts << t.text;
+    EXPECT_TRUE(texts.contains(b->Grid1->caption().trimmed())) << qPrintable(texts.join(QLatin1Char('|')));
+    int shown = 0;
+    for (const ov::ReportPage& page : p->pages().pages)
+        for (const ov::ReportText& t : page.texts)
+            shown += QRegularExpression(QStringLiteral("^Shelf \\d+$")).match(t.text).hasMatch();
+    EXPECT_EQ(shown, rows);
+    EXPECT_EQ(ov::browserQuery().SQLStatement, statement);
+    EXPECT_EQ(prompts->count(), 0);
 }
 
 TEST_F(BrowserCommandsTest, CloseUnloadsWithoutTheNote)

@@ -79,7 +79,7 @@ TEST_F(SearchTest, FastFindFindsAnApostropheAndNeverTheTrash)
 }
 
 // The box turns the windows' buttons off while it has the focus and gives
-// back exactly those: Print, off without a report printer, stays off.
+// back exactly those.
 TEST_F(SearchTest, ButtonsComeBackAsTheyWereAfterTheBox)
 {
     ov::frmBrowser* b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Home Desk"));
@@ -89,7 +89,7 @@ TEST_F(SearchTest, ButtonsComeBackAsTheyWereAfterTheBox)
     for (QPushButton* button : buttons)
         before << button->isEnabled();
     ASSERT_TRUE(before.contains(true));
-    ASSERT_FALSE(b->btnPrint->isEnabled());
+    ASSERT_TRUE(b->btnPrint->isEnabled());
 
     ov::EnableFormButtons(false);
     for (QPushButton* button : buttons)
@@ -105,7 +105,7 @@ TEST_F(SearchTest, ButtonsComeBackAsTheyWereAfterTheBox)
     ov::FastFind(&box, QStringLiteral("monthly"), ov::FastFindKind::Enter);
     ASSERT_EQ(ov::browserWindow(), b);
     EXPECT_EQ(b->viewTypeShown(), QStringLiteral("SEARCH RESULTS"));
-    EXPECT_FALSE(b->btnPrint->isEnabled());
+    EXPECT_TRUE(b->btnPrint->isEnabled());
     EXPECT_TRUE(b->btnEdit->isEnabled());
 }
 

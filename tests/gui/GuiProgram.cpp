@@ -40,6 +40,11 @@ Program::Program()
     QDir(root).mkpath(QStringLiteral("Database"));
     QDir(root).mkpath(QStringLiteral("Sounds"));
     QDir(root).mkpath(QStringLiteral("Audit"));
+    // The report templates, as the install puts them beside the program.
+    QDir(root).mkpath(QStringLiteral("Reports"));
+    const QDir templates(QStringLiteral(OV_TEST_PROGRAM_DIR "/../Reports"));
+    for (const QString& name : templates.entryList({QStringLiteral("*.rpt")}, QDir::Files))
+        QFile::copy(templates.filePath(name), root + QStringLiteral("/Reports/") + name);
     // The wizards draw their pictures from the resource library.
     QFile::copy(QStringLiteral(OV_TEST_PROGRAM_DIR "/ovres.so"), programFolder() + QStringLiteral("/ovres.so"));
     database = root + QStringLiteral("/Database/Sample.ovd");

@@ -30,6 +30,8 @@
 #include "app/dlgPreferences.h"
 #include "lists/dlgEditCategory.h"
 #include "lists/frmLocList.h"
+#include "reports/ReportControl.h"
+#include "reports/frmReportPreview.h"
 #include "ui/HelpTopics.h"
 #include "ui/HelpViewer.h"
 #include "ui/calendar/frmCalendar.h"
@@ -651,6 +653,30 @@ TEST_F(KeyboardRun, FindsItByTheFindDialog)
     ASSERT_TRUE(soon([] { return mainWin()->isActiveWindow(); }, QStringLiteral("the main window is active again")));
     ASSERT_TRUE(soon([] { return browser()->Grid1->view()->hasFocus(); },
                      QStringLiteral("the search results have the focus after the Find dialog closed")));
+}
+
+TEST_F(KeyboardRun, PrintsTheBrowserWithItsPrintLetter)
+{
+    step(QStringLiteral("print the browser"));
+    ASSERT_TRUE(holds(browser() && browser()->isActiveWindow(), QStringLiteral("the browser is the active window")));
+    ov::reportControl().LastPreview = nullptr;
+    press(QStringLiteral("alt+p"));   // &Print
+    ASSERT_TRUE(soon(
+        [] {
+            ov::frmReportPreview* p = ov::reportControl().LastPreview;
+            return p && p->isVisible() && p->isActiveWindow();
+        },
+        QStringLiteral("Alt+P (&Print) opens the browser report's preview, active")));
+    QPointer<ov::frmReportPreview> preview = ov::reportControl().LastPreview.data();
+    EXPECT_TRUE(holds(preview->windowTitle() == QLatin1String("Orvane Browser Report"),
+                      QStringLiteral("the preview is titled \"Orvane Browser Report\"")));
+    EXPECT_TRUE(holds(preview->pageCount() >= 1, QStringLiteral("the preview has pages")));
+    screenshot(QStringLiteral("kb-04-browser-report"));
+    press(QStringLiteral("Escape"));
+    ASSERT_TRUE(soon([preview] { return !preview; }, QStringLiteral("Escape closes the preview")));
+    ASSERT_TRUE(soon([] { return mainWin()->isActiveWindow(); }, QStringLiteral("the main window is active again")));
+    EXPECT_TRUE(soon([] { return browser()->Grid1->view()->hasFocus(); },
+                     QStringLiteral("the browser's rows have the focus after the preview closed")));
 }
 
 TEST_F(KeyboardRun, EditsItWithTheEditLetter)

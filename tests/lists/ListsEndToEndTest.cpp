@@ -269,10 +269,10 @@ TEST_F(ListsEndToEndTest, LocationsTransfersAndTheirListsThroughTheMainWindow)
     choose(QStringLiteral("mnuViewLocations"), QStringLiteral("&Locations"));
     EXPECT_TRUE(topMenuShown(QStringLiteral("mnuLocations")));
     EXPECT_FALSE(topMenuShown(QStringLiteral("mnuTransfers")));
-    // Print waits for the report printer, in the menu as on the button.
+    // Print is there, in the menu as on the button.
     ASSERT_NE(menuAction(QStringLiteral("mnuLocationCommand4")), nullptr);
-    EXPECT_FALSE(menuAction(QStringLiteral("mnuLocationCommand4"))->isEnabled());
-    EXPECT_FALSE(list->btnButton(ov::frmLocList::Print)->isEnabled());
+    EXPECT_TRUE(menuAction(QStringLiteral("mnuLocationCommand4"))->isEnabled());
+    EXPECT_TRUE(list->btnButton(ov::frmLocList::Print)->isEnabled());
     {
         ModalDriver<ov::dlgLocationWiz> driver(
             [](ov::dlgLocationWiz& w) { makeLocation(w, QStringLiteral("Drawer"), QStringLiteral("2")); });

@@ -1,6 +1,7 @@
 // The location list: its rows and counts, the one selected row, its
 // commands with their checks, the browser kept in step, and its memory.
 
+#include "reports/ShippedReports.h"
 #include "ListsFixture.h"
 #include "support/HeadingDrag.h"
 
@@ -331,13 +332,18 @@ TEST_F(LocListTest, TheListWindowsOpenAtExitComeBackAtStart)
     EXPECT_EQ(ov::locationListWindow()->listGrid()->rowCount(), 3);
 }
 
-TEST_F(LocListTest, PrintWaitsForTheReportPrinter)
+TEST_F(LocListTest, PrintShowsTheLocationReport)
 {
+    ovtest::ShippedReports reports(dir.filePath(QStringLiteral("Reports")));
     ov::frmLocList* w = openList();
     ASSERT_TRUE(w);
     QPushButton* print = w->btnButton(ov::frmLocList::Print);
-    EXPECT_FALSE(print->isEnabled());
-    EXPECT_TRUE(print->property("ovToolTip").toString().contains(QStringLiteral("report printer")));
+    ASSERT_TRUE(print->isEnabled());
+    EXPECT_EQ(print->property("ovToolTip").toString(), QStringLiteral("Print a report listing all the locations"));
+    print->click();
+    ASSERT_TRUE(reports.preview()) << qPrintable(prompts->texts().join(QLatin1Char('\n')));
+    EXPECT_EQ(reports.preview()->windowTitle(), QStringLiteral("Orvane Report - Locations"));
+    EXPECT_EQ(prompts->count(), 0);
 }
 
 TEST_F(LocListTest, WithoutADatabaseNothingOpens)
