@@ -214,7 +214,7 @@ void processPendingEvents()
     QCoreApplication::processEvents();
 }
 
-// Step 28: items due today or earlier, the Trash left out.
+// The reminder count at start: items due today or earlier, the Trash left out.
 void CountReminders()
 {
     if (!isDatabaseOpen() || !Options::isOn(options().CountActionItemsOnStartup))

@@ -79,7 +79,7 @@ void showGone(const ImportRequest& r, ImportOutcome& out)
     out.focus = ImportFocus::Target;
 }
 
-// Step 9: the capacity becomes the highest number imported. False when the
+// After the rows: the capacity becomes the highest number imported. False when the
 // location is gone (its rows would belong to nothing) or the save was given
 // up.
 bool updateCapacity(int locID, bool* gone)
