@@ -36,6 +36,10 @@
 #include "lists/ListWindows.h"
 #include "app/dlgPickDirectory.h"
 #include "app/dlgPreferences.h"
+#include "app/MainCommands.h"
+#include "guidance/TutorialScript.h"
+#include "guidance/dlgTips.h"
+#include "guidance/frmGettingStarted.h"
 #include "app/EndSignals.h"
 #include "app/UnattendedPrompter.h"
 #include "common/Hourglass.h"
@@ -364,6 +368,18 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
     if (!guardProblem.isEmpty())
         WriteLog(QStringLiteral("No single-instance hand-over in this run: ") + guardProblem);
 
+    // The tutorial plays by itself at the first start, until it has been
+    // seen once ([Tutorial] AutoPlay is set then). Where its media set is
+    // not installed there is nothing to play, and no start asks for it.
+    if (commandLine != QLatin1String(MakeEmptySwitch) && TutorialInstalled()
+        && ReadIni(QStringLiteral("Tutorial"), QStringLiteral("AutoPlay")).isEmpty()) {
+        TutorialAutoplay() = true;
+        HideSplash();
+        ShowMessage(10015);
+        RunTutorial(1);
+        TutorialAutoplay() = false;
+    }
+
     // The engine's default workspace.
     if (!dao::Workspaces(0)) {
         ErrorMessage(10034);
@@ -415,6 +431,8 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
         if (OnlyTrashLocation()) {
             OfferFirstLocations(mainWin);
         } else {
+            if (Options::isOn(options().ShowStartupTips))
+                LoadGettingStarted();
             RestoreOpenWindows(programRestorableWindows());
             HideSplash();
             mainWin->SetMenusDatabaseOpen();
@@ -423,10 +441,17 @@ bool runStartSequence(const QString& commandLine, const StartupOptions& startOpt
     }
     HideSplash();
 
-    // A first run without a database says how to begin.
+    // A first run without a database says how to begin; then the
+    // getting-started page (modal on a first run), or else the tips.
     if (FirstRunMarker().isEmpty() && !isDatabaseOpen())
         ShowMessage(10051);
+    if (Options::isOn(options().ShowStartupTips)) {
+        ShowGettingStarted(FirstRunMarker().isEmpty());
+        processPendingEvents();
+    }
     HideSplash();
+    if (!Options::isOn(options().ShowStartupTips) && options().ShowTips == -1)
+        ShowTips();
 
     // The items due, and the one-time notes.
     CountReminders();

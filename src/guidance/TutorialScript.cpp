@@ -205,6 +205,11 @@ QString FindTutorialFile(const QString& folder, const QString& relativePath)
     return at;
 }
 
+bool TutorialInstalled()
+{
+    return QFileInfo(FindTutorialFile(TutorialFolder(), QStringLiteral("Menus/main_map.bmp"))).isFile();
+}
+
 QString StepMediaPath(const TutorialStep& s)
 {
     return modulePrefix(s) + (s.video ? QStringLiteral(".AVI") : QStringLiteral(".WAV"));

@@ -55,6 +55,8 @@ QString TutorialFolder();
 // matched without regard to case ("MENUS/main_map.bmp" finds
 // "Menus/Main_Map.BMP"). The path as asked for when nothing matches.
 QString FindTutorialFile(const QString& folder, const QString& relativePath);
+// The tutorial's media set is there (its menu map is found).
+bool TutorialInstalled();
 
 // The relative paths of a step's media ("MOD3/3_B1.AVI" or ".WAV"), its
 // picture, its clip's last frame, the menu map, the menu highlight of a

@@ -11,6 +11,7 @@
 #include "app/Startup.h"
 #include "app/frmMain.h"
 #include "ui/MainWindowParts.h"
+#include "common/Messages.h"
 #include "common/Settings.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
@@ -19,6 +20,8 @@
 #include "browser/frmBrowser.h"
 #include "lists/frmLocList.h"
 #include "support/ModalDriver.h"
+#include "guidance/dlgTips.h"
+#include "guidance/frmGettingStarted.h"
 #include "../wizards/WizardTestSupport.h"
 
 #include <QCoreApplication>
@@ -98,6 +101,12 @@ protected:
 TEST_F(StartupTest, FirstLaunchWritesDefaultsAndRunsWithoutDatabase)
 {
     ovtest::TestProgramDir dir;   // no settings file at all
+    // The first run shows the getting-started page, modal, after 10051.
+    int gettingStarted = 0;
+    ovtest::ModalDriver<ov::frmGettingStarted> firstSteps([&gettingStarted](ov::frmGettingStarted& w) {
+        ++gettingStarted;
+        w.close();
+    });
     ovtest::ScopedPrompter p;
     p->expectMessage();           // 10018
     p->expectMessage();           // 10009
@@ -117,6 +126,8 @@ TEST_F(StartupTest, FirstLaunchWritesDefaultsAndRunsWithoutDatabase)
     EXPECT_FALSE(ov::ReadIni(QStringLiteral("StartUp"), QStringLiteral("FirstTime")).isEmpty());
     EXPECT_EQ(ov::ReadIni(QStringLiteral("Defines"), QStringLiteral("MULTI_USER")), QStringLiteral("0"));
     EXPECT_EQ(ov::mainWindow()->windowTitle(), QStringLiteral("Orvane"));
+    EXPECT_EQ(gettingStarted, 1);
+    ov::UnloadGettingStarted();
 }
 
 TEST_F(StartupTest, DeletedLastDatabaseIsReportedAndTheProgramRunsOn)
@@ -214,6 +225,54 @@ TEST_F(StartupTest, MakeEmptyBuildsTheFileInTheCurrentFolderAndEnds)
     db->Close();
 }
 
+// The first start plays the tutorial by itself: only where its media set
+// is installed (nothing to play, no question, elsewhere) and never when the
+// command line only builds an empty database.
+TEST_F(StartupTest, TheFirstStartOffersTheTutorialOnlyWhereItIsInstalled)
+{
+    QTemporaryDir media, cwd;
+    QDir().mkpath(media.filePath(QStringLiteral("Menus")));
+    QFile map(media.filePath(QStringLiteral("Menus/main_map.bmp")));
+    ASSERT_TRUE(map.open(QIODevice::WriteOnly));
+    map.close();
+    QDir::setCurrent(cwd.path());
+    // iniOf ends in the [Files] section.
+    const QByteArray installed = "TutorialDir=" + media.path().toUtf8() + "/\r\n";
+
+    {   // Not installed: the start asks nothing about it.
+        ovtest::TestProgramDir dir(iniOf(""));
+        ovtest::ScopedPrompter p;
+        p->expectWarnOnce(false);
+        int rc = -1;
+        ASSERT_TRUE(start(QString(), rc));
+        EXPECT_FALSE(anyTextContains(p.get(), ov::LoadText(10015).left(30)));
+        ov::ResetStartupState();
+    }
+    {   // Installed, but the command line builds empty.ovd: nothing else.
+        ovtest::TestProgramDir dir(iniOf(installed));
+        ovtest::ScopedPrompter p;
+        int rc = -1;
+        EXPECT_FALSE(start(QStringLiteral("/MakeEmpty"), rc));
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(p->count(), 0);
+        ov::ResetStartupState();
+    }
+    {   // Installed, a normal start: 10015 comes first, then the tutorial,
+        // which here finds no clip of its first step and says so.
+        ovtest::TestProgramDir dir(iniOf(installed));
+        ovtest::ScopedPrompter p;
+        p->expectMessage();   // 10015
+        p->expectMessage();   // the clip that cannot be opened
+        p->expectWarnOnce(false);
+        int rc = -1;
+        start(QString(), rc);
+        ASSERT_FALSE(p->texts().isEmpty());
+        EXPECT_EQ(p->texts().first(), ov::LoadText(10015));
+        EXPECT_TRUE(anyTextContains(p.get(), QStringLiteral("Video Open Error: (1_M1.AVI)")));
+        ov::ResetStartupState();
+    }
+}
+
 TEST_F(StartupTest, MakeEmptyInAnotherCaseIsADatabasePath)
 {
     QTemporaryDir cwd;
@@ -299,7 +358,9 @@ TEST_F(StartupTest, MinimizedMainWindowIsRememberedMaximized)
     EXPECT_EQ(ov::ReadIni(QStringLiteral("MainWindow"), QStringLiteral("WindowState")), QStringLiteral("2"));
 }
 
-// CountActionItemsOnStartup: every value but 0 is on.
+// ShowStartupTips and CountActionItemsOnStartup: every value but 0 is on.
+// The getting-started window comes with the first; the tips dialog only
+// when it is off.
 TEST_F(StartupTest, AnyNonZeroStartupFlagIsOn)
 {
     struct Case {
@@ -317,6 +378,12 @@ TEST_F(StartupTest, AnyNonZeroStartupFlagIsOn)
         const QByteArray v(c.value);
         ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nSkipOpenRepair=-1\r\nShowTips=-1\r\nShowStartupTips=" + v
                                          + "\r\nCountActionItemsOnStartup=" + v + "\r\n"));
+        dir.write(QStringLiteral("tips.txt"), "Labels | Label your folders.\n");
+        int tips = 0;
+        ovtest::ModalDriver<ov::dlgTips> tipsShown([&tips](ov::dlgTips& d) {
+            ++tips;
+            d.reject();
+        });
         ovtest::ScopedPrompter p;
         if (c.on)
             p->expectMessage();   // 10001
@@ -324,6 +391,9 @@ TEST_F(StartupTest, AnyNonZeroStartupFlagIsOn)
         int rc = -1;
         ASSERT_TRUE(start(path, rc));
         EXPECT_EQ(anyTextContains(p.get(), QStringLiteral("There are 1 items in your database")), c.on);
+        EXPECT_EQ(ov::GettingStartedWindow() != nullptr, c.on);
+        EXPECT_EQ(tips, c.on ? 0 : 1);
+        ov::UnloadGettingStarted();
         ov::ResetStartupState();
         if (ov::currentDatabase())
             ov::currentDatabase()->Close();
