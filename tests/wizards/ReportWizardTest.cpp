@@ -536,4 +536,55 @@ TEST_F(ReportWizardTest, APreviewOpenedFromAWizardTakesInputWhileTheWizardRuns)
     EXPECT_TRUE(closedByKey);
 }
 
+TEST_F(ReportWizardTest, ALabelSheetByTheKeyboardAlone)
+{
+    prompts->expectMessage(PromptAnswer::Yes);   // Cancel after the changes
+    int labels = 0;
+    ovtest::ModalDriver<ov::dlgLabelWiz> driver([&](ov::dlgLabelWiz& w) {
+        QWindow* window = w.windowHandle();
+        auto key = [window](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(window, Qt::Key(k), m);
+            // A button's letter clicks it a moment later, as it shows the press.
+            if (m & Qt::AltModifier)
+                QTest::qWait(200);
+            QApplication::processEvents();
+        };
+        ASSERT_EQ(QApplication::focusWidget(), w.cboLocation[1]);
+        for (int i = 0; i < 4; ++i)
+            key(Qt::Key_Down);   // Box, Cabinet, Drawer, Shelf
+        EXPECT_EQ(w.cboLocation[1]->currentText(), QStringLiteral("Shelf"));
+        EXPECT_EQ(w.cboEnd[1]->currentText(), QStringLiteral("40"));
+        key(Qt::Key_N, Qt::AltModifier);
+        key(Qt::Key_Z, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), w.cboLabelSize[1]);
+        key(Qt::Key_Down);
+        EXPECT_EQ(w.cboLabelSize[1]->currentText(), QStringLiteral("Avery  5066  (2/3 x 3  7/16)"));
+        key(Qt::Key_N, Qt::AltModifier);
+        key(Qt::Key_M, Qt::AltModifier);
+        EXPECT_TRUE(w.chkItemName[1]->isChecked());
+        key(Qt::Key_N, Qt::AltModifier);
+        key(Qt::Key_S, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), w.spnStartRow[1]);
+        key(Qt::Key_Up);
+        key(Qt::Key_N, Qt::AltModifier);
+        ASSERT_EQ(w.SSTab1->currentIndex(), 1);
+        key(Qt::Key_P, Qt::AltModifier);
+        frmReportPreview* p = ov::reportControl().LastPreview;
+        ASSERT_TRUE(p) << qPrintable(prompts->texts().join('\n'));
+        // 40 labels from row 2 of a 2 x 15 sheet: 28 on the first, 12 on the second.
+        ASSERT_EQ(p->pageCount(), 2);
+        for (const ov::ReportPage& page : p->pages().pages)
+            for (const ov::ReportText& t : page.texts)
+                labels += t.text.startsWith(QStringLiteral("Shelf"));
+        QTest::keyClick(p->windowHandle(), Qt::Key_Escape);
+        QApplication::processEvents();
+        QTest::keyClick(window, Qt::Key_Escape);
+        QApplication::processEvents();
+    });
+    ov::ShowLabelWizard();
+    EXPECT_TRUE(driver.done());
+    EXPECT_EQ(labels, 40);
+    EXPECT_EQ(previewCount(), 0);
+}
+
 } // namespace
