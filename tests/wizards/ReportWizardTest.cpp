@@ -5,6 +5,7 @@
 #include "reports/LabelsFixture.h"
 #include "wizards/WizardTestSupport.h"
 
+#include "base/DateText.h"
 #include "common/Settings.h"
 #include "reports/ReportControl.h"
 #include "reports/ReportPrinter.h"
@@ -338,6 +339,14 @@ TEST_F(ReportWizardTest, ItemListAndRetentionWizardsDifferWhereTheyShould)
         EXPECT_EQ(w.WizData.BITMAP(6), QStringLiteral("IL_empty.bmp"));
         EXPECT_EQ(w.cboLocation[1]->itemText(0), QStringLiteral("All Locations"));
         expectUniqueLetters(w, "item list");
+        // The calendar button puts the picked date into its box, short form.
+        prompts->expectDate(QDate(1997, 1, 1));
+        wiztest::click(w.btnShowCalendarAfter[0]);
+        EXPECT_EQ(prompts->last().kind, ovtest::PromptKind::Date);
+        EXPECT_EQ(w.txtDateAfter[0]->text(), ov::formatShortDate(QDate(1997, 1, 1)));
+        prompts->expectDate(QVariant());
+        wiztest::click(w.btnShowCalendarBefore[0]);
+        EXPECT_TRUE(w.txtDateBefore[0]->text().isEmpty());
         pick(w.cboLocation[0], QStringLiteral("Drawer"));
         pick(w.cboCategory[0], QStringLiteral("Bills"));
         wiztest::click(w.btnForward);
