@@ -1,10 +1,16 @@
 #include "reports/engine/Labels.h"
 
+#include "common/Messages.h"
 #include "common/Settings.h"
+#include "reports/engine/CreateReportTable.h"
+#include "reports/engine/ReportFiles.h"
+#include "reports/engine/ReportJob.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QTextLayout>
 
 #include <cmath>
@@ -412,6 +418,38 @@ ReportPages LabelAlignmentPage(const LabelStock& stock, const LabelOptions& opti
     o.outlines = true;
     LabelLayouter(stock, o, pages).newSheet();
     return pages;
+}
+
+bool WriteLabelsPdf(const QString& pdfPath, int locID, const QString& templateName, bool withLocation,
+                    bool withNumber, bool withName, bool allContainers, int first, int last, int nameLength,
+                    const LabelOptions& options, QString& error)
+{
+    if (!withLocation && !withNumber && !withName) {
+        error = LoadText(10026);
+        return false;
+    }
+    clsQuery query = LabelQuery(locID, withLocation, withNumber, withName, allContainers, first, last, nameLength);
+    if (!CreateReportTable(query)) {
+        error = QStringLiteral("The report database could not be made.");
+        return false;
+    }
+    ReportJob job;
+    job.ReportFileName = ReportTemplatePath(templateName);
+    job.DataFile = ReportDatabasePath();
+    job.WindowTitle = QStringLiteral("Orvane Report - Labels");
+    job.Formulas = QStringList{QString(), QString()} + LabelFormulas(options);
+    LoadedReport report;
+    if (LoadReport(job, report, error) != 0)
+        return false;
+    ReportPages pages;
+    if (!LayoutLabels(report.tpl, report.data, report.values, pages, error))
+        return false;
+    const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF());
+    if (!WriteReportPdf(pdfPath, pages, letter, job.WindowTitle)) {
+        error = QStringLiteral("The file '%1' cannot be written.").arg(pdfPath);
+        return false;
+    }
+    return true;
 }
 
 } // namespace ov

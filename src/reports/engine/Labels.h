@@ -100,4 +100,12 @@ bool LayoutLabels(const ReportTemplate& tpl, const ReportData& data, const QHash
 // The page that shows every label's outline of a stock, nothing else.
 ReportPages LabelAlignmentPage(const LabelStock& stock, const LabelOptions& options);
 
+// The labels straight into a PDF file, without a window (the command line):
+// the statement, the report database, the template from the report
+// directory and the sheet. False with the reason (10026's text when no field
+// is chosen).
+bool WriteLabelsPdf(const QString& pdfPath, int locID, const QString& templateName, bool withLocation,
+                    bool withNumber, bool withName, bool allContainers, int first, int last, int nameLength,
+                    const LabelOptions& options, QString& error);
+
 } // namespace ov

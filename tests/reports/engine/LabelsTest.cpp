@@ -360,6 +360,27 @@ TEST_F(LabelPdfTest, AlignmentPageOutlinesEveryLabelAndOptionsTravelAsFormulas)
     EXPECT_DOUBLE_EQ(read.offsetAcrossMm, 0);
 }
 
+TEST_F(LabelPdfTest, WithoutAWindowStraightIntoAPdf)
+{
+    const QString pdf = dir.filePath(QStringLiteral("drawer labels.pdf"));
+    QString error;
+    ASSERT_TRUE(ov::WriteLabelsPdf(pdf, drawer, QStringLiteral("a11136.rpt"), false, true, true, false, 2, 4, 1000, {},
+                                   error))
+        << qPrintable(error);
+    const QList<QList<PdfWord>> words = ovtest::PdfWords(pdf);
+    ASSERT_EQ(words.size(), 1);
+    QStringList texts;
+    for (const PdfWord& w : words.at(0))
+        texts << w.text;
+    EXPECT_EQ(texts, (QStringList{"2", "Electricity", "3", "(open)", "4", "Apartment", "lease"}));
+    EXPECT_FALSE(ov::WriteLabelsPdf(pdf, drawer, QStringLiteral("a11136.rpt"), false, false, false, true, 0, 0, 15, {},
+                                    error));
+    EXPECT_EQ(error, QStringLiteral("No fields were selected to be printed on the label!"));
+    EXPECT_FALSE(ov::WriteLabelsPdf(pdf, drawer, QStringLiteral("missing.rpt"), true, true, true, true, 0, 0, 15, {},
+                                    error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
 TEST_F(LabelPdfTest, AStartBeyondTheSheetAndAnEmptyLocationStillMakeASheet)
 {
     ov::LabelOptions wild;
