@@ -261,8 +261,8 @@ void dlgLabelWiz::sizeChosen(int element)
     // offsets kept for the stock come back.
     QString stockName;
     for (const LabelSize& s : LabelSizes())
-        if (s.templateWithName == tpl || s.templateWithoutName == tpl)
-            stockName = s.templateWithName.mid(1).section(QLatin1Char('.'), 0, 0);
+        if (s.text == cboLabelSize[element]->currentText())
+            stockName = s.stock;
     LabelOptions options;
     ReadLabelOffsets(tpl, options);
     const QuietScope quiet(*this);

@@ -238,21 +238,21 @@ const QList<LabelSize>& LabelSizes()
     const QString a11136 = QStringLiteral("a11136.rpt");
     const QString a11136n = QStringLiteral("a11136-1.rpt");
     static const QList<LabelSize> sizes = {
-        {QStringLiteral("Avery  5167  (1/2 x 1  3/4)"), a5267, a5267, true},
-        {QStringLiteral("Avery  5267  (1/2 x 1  3/4)"), a5267, a5267, true},
-        {QStringLiteral("Avery  8167  (1/2 x 1  3/4)"), a5267, a5267, true},
-        {QStringLiteral("Avery  5066  (2/3 x 3  7/16)"), a5066, a5066, false},
-        {QStringLiteral("Avery  5266  (2/3 x 3  7/16)"), a5066, a5066, false},
-        {QStringLiteral("Avery  5366  (2/3 x 3  7/16)"), a5066, a5066, false},
-        {QStringLiteral("Avery  5766  (2/3 x 3  7/16)"), a5066, a5066, false},
-        {QStringLiteral("Avery  5866  (2/3 x 3  7/16)"), a5066, a5066, false},
-        {QStringLiteral("Avery  5966  (2/3 x 3  7/16)"), a5066, a5066, false},
-        {QStringLiteral("Avery  8166  (2/3 x 3  7/16)"), a5066, a5066, false},
-        {QStringLiteral("Avery  8366  (2/3 x 3  7/16)"), a5066, a5066, false},
-        {QStringLiteral("Avery 11136 (1/5 cut, 2\" Worksavers)"), a11136, a11136n, false},
+        {QStringLiteral("Avery  5167  (1/2 x 1  3/4)"), a5267, a5267, true, QStringLiteral("5267")},
+        {QStringLiteral("Avery  5267  (1/2 x 1  3/4)"), a5267, a5267, true, QStringLiteral("5267")},
+        {QStringLiteral("Avery  8167  (1/2 x 1  3/4)"), a5267, a5267, true, QStringLiteral("5267")},
+        {QStringLiteral("Avery  5066  (2/3 x 3  7/16)"), a5066, a5066, false, QStringLiteral("5066")},
+        {QStringLiteral("Avery  5266  (2/3 x 3  7/16)"), a5066, a5066, false, QStringLiteral("5066")},
+        {QStringLiteral("Avery  5366  (2/3 x 3  7/16)"), a5066, a5066, false, QStringLiteral("5066")},
+        {QStringLiteral("Avery  5766  (2/3 x 3  7/16)"), a5066, a5066, false, QStringLiteral("5066")},
+        {QStringLiteral("Avery  5866  (2/3 x 3  7/16)"), a5066, a5066, false, QStringLiteral("5066")},
+        {QStringLiteral("Avery  5966  (2/3 x 3  7/16)"), a5066, a5066, false, QStringLiteral("5066")},
+        {QStringLiteral("Avery  8166  (2/3 x 3  7/16)"), a5066, a5066, false, QStringLiteral("5066")},
+        {QStringLiteral("Avery  8366  (2/3 x 3  7/16)"), a5066, a5066, false, QStringLiteral("5066")},
+        {QStringLiteral("Avery 11136 (1/5 cut, 2\" Worksavers)"), a11136, a11136n, false, QStringLiteral("11136")},
         {QStringLiteral("Avery 11137 (1/3 cut, 3 1/2\" Worksavers)"), QStringLiteral("a11137.rpt"),
-         QStringLiteral("a11137-1.rpt"), false},
-        {QStringLiteral("Pendaflex 1/5 cut, 2\" Laser Inserts"), a11136, a11136n, false},
+         QStringLiteral("a11137-1.rpt"), false, QStringLiteral("11137")},
+        {QStringLiteral("Pendaflex 1/5 cut, 2\" Laser Inserts"), a11136, a11136n, false, QStringLiteral("11136")},
     };
     return sizes;
 }

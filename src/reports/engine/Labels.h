@@ -46,6 +46,7 @@ struct LabelSize {
     QString templateWithName;     // the template when the item name is printed
     QString templateWithoutName;  // ... and when it is not
     bool nameLengthFromSetting = false;   // else the names stay whole
+    QString stock;                        // the sheet both templates print on
 };
 const QList<LabelSize>& LabelSizes();
 

@@ -99,6 +99,7 @@ TEST_F(LabelSizeTest, FourteenSizesInTheirOrderEachWithItsTemplate)
         ov::ReportTemplate tpl;
         QString error;
         EXPECT_TRUE(ov::ReadReportTemplate(templateSource(name), tpl, error)) << qPrintable(error);
+        EXPECT_EQ(tpl.labelStock, ov::LabelSizes().at(c.size).stock);
         EXPECT_TRUE(ov::FindLabelStock(tpl.labelStock)) << qPrintable(tpl.labelStock);
     }
     QString name = QStringLiteral("unchanged");
