@@ -4,6 +4,7 @@
 // report-wizard-shots/ in the working folder). Not run by CTest.
 
 #include "reports/LabelsFixture.h"
+#include "wizards/ReportWizardSupport.h"
 #include "wizards/WizardTestSupport.h"
 
 #include "reports/ReportControl.h"
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         LabelTest::SetUp();
-        ASSERT_TRUE(wiztest::copyResourceLibrary(dir));
+        ASSERT_TRUE(reportwiz::copyResources(dir));
         ov::setReportPrinterAvailableForTests(false);
         const int archive = makeLocation(QStringLiteral("Archive"), 40);
         exec(QStringLiteral("UPDATE Items SET Status=1, ItemName='Bank statement ' & NumItemID WHERE LocID=%1 AND "

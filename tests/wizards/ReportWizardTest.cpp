@@ -3,6 +3,7 @@
 // open (and stay open after), the label wizard's refusals and its sheets.
 
 #include "reports/LabelsFixture.h"
+#include "wizards/ReportWizardSupport.h"
 #include "wizards/WizardTestSupport.h"
 
 #include "base/DateText.h"
@@ -112,7 +113,7 @@ protected:
         LabelTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(wiztest::copyResourceLibrary(dir));
+        ASSERT_TRUE(reportwiz::copyResources(dir));
         ov::setReportPrinterAvailableForTests(false);
         shelf = makeLocation(QStringLiteral("Shelf"), 40);
         for (int n : {3, 6, 9, 12})
