@@ -31,7 +31,11 @@
 #include "lists/frmTransfers.h"
 #include "reports/PrintReports.h"
 #include "reports/ReportPrinter.h"
+#include "wizards/dlgFileIndexWiz.h"
+#include "wizards/dlgItemListWiz.h"
+#include "wizards/dlgLabelWiz.h"
 #include "wizards/dlgLocationWiz.h"
+#include "wizards/dlgRetentionWiz.h"
 #include "exchange/dlgExport.h"
 #include "exchange/dlgImport.h"
 #include "app/dlgPreferences.h"
@@ -119,12 +123,6 @@ CommandAction direct(F f)
                     f();
             },
             [] { return true; }};
-}
-
-// An entry whose window is not part of this build: shown, but disabled.
-CommandAction notBuilt()
-{
-    return {{}, [] { return false; }};
 }
 
 // A command of the main window itself, always there.
@@ -364,11 +362,11 @@ std::vector<MainCommand> buildCommandTable()
 
         {.kind = Kind::Menu, .name = "mnuReports", .caption = "&Reports", .shown = shown::withDatabaseMenu},
         {.kind = Kind::Entry, .name = "mnuItemListReport", .menu = "mnuReports", .caption = "&Item List Report ...",
-         .does = notBuilt()},
+         .does = direct([](frmMain& w) { ShowItemListWizard(&w); })},
         {.kind = Kind::Entry, .name = "mnuFileIndexReport", .menu = "mnuReports", .caption = "&File Index Report ...",
-         .does = notBuilt()},
+         .does = direct([](frmMain& w) { ShowFileIndexWizard(&w); })},
         {.kind = Kind::Entry, .name = "mnuRetentionWorksheet", .menu = "mnuReports",
-         .caption = "&Retention Worksheet ...", .does = notBuilt()},
+         .caption = "&Retention Worksheet ...", .does = direct([](frmMain& w) { ShowRetentionWizard(&w); })},
         {.kind = Kind::Separator, .name = "mnuReportsSep1", .menu = "mnuReports"},
         {.kind = Kind::Entry, .name = "mnuLocationReport", .menu = "mnuReports", .caption = "&Location Report",
          .does = direct([] { PrintLocationReport(); })},
@@ -380,7 +378,7 @@ std::vector<MainCommand> buildCommandTable()
         {.kind = Kind::Entry, .name = "mnuPrintBrowser", .menu = "mnuReports", .caption = "Print Browser Contents",
          .does = onlyWhen(direct([] { RunBrowserTool(BrowserTool::Print); }), [] { return browserWindow() != nullptr; })},
         {.kind = Kind::Entry, .name = "mnuPrintLabels", .menu = "mnuReports", .caption = "&Print Labels ...",
-         .does = notBuilt()},
+         .does = direct([](frmMain& w) { ShowLabelWizard(&w); })},
 
         {.kind = Kind::Menu, .name = "mnuWindow", .caption = "&Window", .shown = shown::withDatabaseMenu,
          .opened = [](frmMain& w, QMenu*) { w.fillWindowList(); }},

@@ -27,6 +27,8 @@
 #include "exchange/dlgExport.h"
 #include "exchange/dlgImport.h"
 #include "support/ModalDriver.h"
+#include "wizards/WizardFramework.h"
+#include "wizards/WizardWindow.h"
 #include "reports/ShippedReports.h"
 #include "common/Messages.h"
 #include "common/ScreenUnits.h"
@@ -256,9 +258,9 @@ TEST_F(MainWindowTest, MenuStatesShowTheEntriesOfTheTable)
     EXPECT_EQ(visibleTopMenus(w), (QStringList{QStringLiteral("&File"), QStringLiteral("&Help")}));
 }
 
-// The entries of windows this build has run them; those of windows it has
-// not (the report wizards and labels) stay disabled.
-TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltStayDisabled)
+// Every window of the program is built: each entry that opens one is
+// enabled with a database open.
+TEST_F(MainWindowTest, EveryEntryOpensItsWindow)
 {
     ov::frmMain& w = win();
     ov::MainMenus& m = menus();
@@ -268,10 +270,9 @@ TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltStayDisabled)
     for (const char* name : {"mnuViewBrowser", "mnuPreferences", "mnuOpenDatabase", "mnuEmptyTrash", "mnuFind",
                              "mnuViewLocations", "mnuNewLocation", "mnuNewCategory", "mnuDatabaseProperties",
                              "mnuImportText", "mnuImportDatabase", "mnuExport", "mnuLocationReport",
-                             "mnuCategoryReport", "mnuTransferReport"})
+                             "mnuCategoryReport", "mnuTransferReport", "mnuItemListReport", "mnuFileIndexReport",
+                             "mnuRetentionWorksheet", "mnuPrintLabels"})
         EXPECT_TRUE(m.action(name)->isEnabled()) << name;
-    for (const char* name : {"mnuItemListReport", "mnuFileIndexReport", "mnuRetentionWorksheet", "mnuPrintLabels"})
-        EXPECT_FALSE(m.action(name)->isEnabled()) << name;
     for (const char* name : {"mnuAbout", "mnuGettingStarted", "mnuTutorial"})
         EXPECT_TRUE(m.action(name)->isEnabled()) << name;
     EXPECT_TRUE(w.toolbar()->button(5)->isEnabled());   // the tutorial
@@ -296,6 +297,34 @@ TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltStayDisabled)
     w.SetMenusDatabaseOpen();
     for (int i = 0; i < 6; ++i)
         EXPECT_FALSE(tools.at(i)->isEnabled()) << i;
+}
+
+// The Reports menu's wizards open from their entries, each its own kind.
+TEST_F(MainWindowTest, TheReportEntriesOpenTheirWizards)
+{
+    ovtest::ScopedPrompter p;
+    openFiledDatabase();
+    win().show();
+    ASSERT_TRUE(ovtest::copyResourceLibrary(*m_dir));
+    const struct {
+        const char* entry;
+        const char* wizard;
+    } table[] = {
+        {"mnuItemListReport", "ov::dlgItemListWiz"},
+        {"mnuFileIndexReport", "ov::dlgFileIndexWiz"},
+        {"mnuRetentionWorksheet", "ov::dlgRetentionWiz"},
+        {"mnuPrintLabels", "ov::dlgLabelWiz"},
+    };
+    for (const auto& row : table) {
+        QString opened;
+        ovtest::ModalDriver<ov::WizardWindow> cancel([&opened](ov::WizardWindow& w) {
+            opened = QString::fromLatin1(w.metaObject()->className());
+            ov::WizardCancel(w);
+        });
+        menus().action(row.entry)->trigger();
+        EXPECT_TRUE(cancel.done()) << row.entry;
+        EXPECT_EQ(opened, QString::fromLatin1(row.wizard)) << row.entry;
+    }
 }
 
 // The table is where commands are added: a row that names a menu not above
@@ -389,17 +418,14 @@ TEST_F(MainWindowTest, CommandsThatWriteNeedADatabaseThatTakesChanges)
     // Printing only reads: the reports work on a file that takes no changes.
     const char* readers[] = {"mnuOpenDatabase", "mnuBrowserTool5", "mnuLocationCommand3", "mnuDatabaseProperties",
                              "mnuExport", "mnuBrowserTool4", "mnuLocationCommand4", "mnuTransferCommand2",
-                             "mnuPrintBrowser", "mnuLocationReport", "mnuCategoryReport", "mnuTransferReport"};
+                             "mnuPrintBrowser", "mnuLocationReport", "mnuCategoryReport", "mnuTransferReport",
+                             "mnuItemListReport", "mnuPrintLabels"};
     for (bool takesChanges : {false, true}) {
         w.applyCommandStates(takesChanges);
         for (const char* name : writers)
             EXPECT_EQ(menus().action(name)->isEnabled(), takesChanges) << name;
         for (const char* name : readers)
             EXPECT_TRUE(menus().action(name)->isEnabled()) << name;
-        // The report wizards and the labels are not part of this build:
-        // their entries stay disabled either way.
-        for (const char* name : {"mnuItemListReport", "mnuPrintLabels"})
-            EXPECT_FALSE(menus().action(name)->isEnabled()) << name;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "reports/engine/ReportLayout.h"
 
 #include "base/DateText.h"
+#include "reports/engine/Labels.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -446,6 +447,11 @@ QFont ReportFontOf(ReportFont font)
 
 double ReportTextWidth(const ReportText& text)
 {
+    if (text.pixelSize != 0) {
+        QFont font = fonts()[text.font];
+        font.setPixelSize(text.pixelSize);
+        return QFontMetricsF(font).horizontalAdvance(text.text);
+    }
     return fonts().fm(text.font).horizontalAdvance(text.text);
 }
 
@@ -496,6 +502,8 @@ bool LayoutReport(const ReportTemplate& tpl, const ReportData& data, const QHash
                   const QPageLayout& pageLayout, const QDate& printDate, ReportPages& out, QString& error)
 {
     out = ReportPages();
+    if (!tpl.labelStock.isEmpty())
+        return LayoutLabels(tpl, data, values, out, error);
     return Layouter(tpl, data, values, pageLayout, printDate, out).run(error);
 }
 
@@ -519,9 +527,12 @@ void PaintReportPage(QPainter& painter, const QPagedPaintDevice& device, const R
         painter.drawLine(rule);
     int current = -1;
     for (const ReportText& t : page.texts) {
-        if (int(t.font) != current) {
-            current = int(t.font);
-            painter.setFont(f[t.font]);
+        if (int(t.font) != current || t.pixelSize != 0) {
+            current = t.pixelSize != 0 ? -1 : int(t.font);
+            QFont font = f[t.font];
+            if (t.pixelSize != 0)
+                font.setPixelSize(t.pixelSize);
+            painter.setFont(font);
         }
         painter.drawText(t.baseline, t.text);
     }

@@ -32,6 +32,7 @@ struct ReportText {
     QPointF baseline;
     QString text;
     ReportFont font = ReportFont::Body;
+    int pixelSize = 0;    // in dots; 0: the font's own size
 };
 
 struct ReportPage {

@@ -82,7 +82,8 @@ private:
 
     void readReport()
     {
-        onlyAttributes({"title", "empty"});
+        onlyAttributes({"title", "empty", "labels"});
+        m_out.labelStock = m_xml.attributes().value(QLatin1String("labels")).toString();
         m_out.title = m_xml.attributes().value(QLatin1String("title")).toString();
         if (m_xml.attributes().hasAttribute(QLatin1String("empty")))
             m_out.emptyText = m_xml.attributes().value(QLatin1String("empty")).toString();

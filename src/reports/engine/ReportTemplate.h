@@ -49,6 +49,7 @@ struct ReportTemplate {
     QList<ReportGroup> groups; // outermost first
     QList<ReportColumn> columns;
     QString emptyText = QStringLiteral("There is nothing to report.");
+    QString labelStock;        // labels="5267": a label template (Labels.h)
 };
 
 // Reads a template. On failure gives false and a message naming the file and
