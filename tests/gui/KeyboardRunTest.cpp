@@ -32,6 +32,10 @@
 #include "lists/frmLocList.h"
 #include "reports/ReportControl.h"
 #include "reports/frmReportPreview.h"
+#include "wizards/dlgFileIndexWiz.h"
+#include "wizards/dlgItemListWiz.h"
+#include "wizards/dlgLabelWiz.h"
+#include "wizards/dlgRetentionWiz.h"
 #include "ui/HelpTopics.h"
 #include "ui/HelpViewer.h"
 #include "ui/calendar/frmCalendar.h"
@@ -877,6 +881,60 @@ TEST_F(KeyboardRun, ClosesTheWindowsWithCtrlF4AndTypingGoesToTheFastFindBox)
 
 // Every Alt letter of a window, a dialog or a menu does one thing: two
 // controls of one window, or two entries of one menu, never share one.
+TEST_F(KeyboardRun, PrintsALabelSheetFromTheReportsMenu)
+{
+    step(QStringLiteral("print a label sheet"));
+    mainWin()->activateWindow();
+    ASSERT_TRUE(soon([] { return mainWin()->isActiveWindow(); }, QStringLiteral("the main window is active")));
+    modals->expect(QStringLiteral("the label wizard"), windowOfClass("ov::dlgLabelWiz"), [](QWidget* w) {
+        auto* wizard = static_cast<ov::dlgLabelWiz*>(w);
+        ASSERT_TRUE(focusOn(wizard->cboLocation[1], QStringLiteral("the location list of step 1")));
+        press(QStringLiteral("Down"));   // the first location
+        ASSERT_TRUE(soon([wizard] { return !wizard->cboLocation[1]->currentText().isEmpty(); },
+                         QStringLiteral("a location is chosen")));
+        press(QStringLiteral("alt+n"));
+        ASSERT_TRUE(soon([wizard] { return wizard->SSTab1->currentIndex() == 0 && wizard->cboLabelSize[1]->isVisible(); },
+                         QStringLiteral("step 2 shows")));
+        press(QStringLiteral("alt+z"));
+        ASSERT_TRUE(focusOn(wizard->cboLabelSize[1], QStringLiteral("the label size list of step 2")));
+        press(QStringLiteral("Down"));
+        press(QStringLiteral("alt+n"));
+        ASSERT_TRUE(focusOn(wizard->chkLocation[1], QStringLiteral("the first field box of step 3")));
+        press(QStringLiteral("alt+m"));
+        ASSERT_TRUE(soon([wizard] { return wizard->chkItemName[1]->isChecked(); },
+                         QStringLiteral("Alt+M ticks the item name")));
+        press(QStringLiteral("alt+n"));   // step 4, how many: the whole location
+        ASSERT_TRUE(focusOn(wizard->optPrintAll[1], QStringLiteral("the choice of step 4")));
+        press(QStringLiteral("alt+n"));
+        ASSERT_TRUE(soon([wizard] { return wizard->SSTab1->currentIndex() == 1; }, QStringLiteral("the summary shows")));
+        ov::reportControl().LastPreview = nullptr;
+        press(QStringLiteral("alt+p"));   // &Preview
+        ASSERT_TRUE(soon(
+            [] {
+                ov::frmReportPreview* p = ov::reportControl().LastPreview;
+                return p && p->isVisible() && p->pageCount() >= 1;
+            },
+            QStringLiteral("Alt+P (&Preview) shows the label sheet")));
+        QPointer<ov::frmReportPreview> preview = ov::reportControl().LastPreview.data();
+        ASSERT_TRUE(soon([preview] { return preview && preview->isActiveWindow(); },
+                         QStringLiteral("the label preview is active")));
+        screenshot(QStringLiteral("kb-05-label-sheet"));
+        press(QStringLiteral("Escape"));
+        ASSERT_TRUE(soon([preview] { return !preview; }, QStringLiteral("Escape closes the preview")));
+        ASSERT_TRUE(soon([wizard] { return wizard->isActiveWindow(); }, QStringLiteral("the wizard is active again")));
+        modals->expect(QStringLiteral("the question whether to leave the label wizard"),
+                       messageSaying(QStringLiteral("want to close the LabelWizard")), pressKeys(QStringLiteral("alt+y")));
+        press(QStringLiteral("Escape"));
+    });
+    // No child window is left, so Alt+R is the menu's.
+    press(QStringLiteral("alt+r"));   // &Reports
+    ASSERT_TRUE(soon([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+                     QStringLiteral("Alt+R opens the Reports menu")));
+    press(QStringLiteral("p"));   // &Print Labels
+    ASSERT_TRUE(modalsDone(QStringLiteral("P (&Print Labels) opens the label wizard, which previews a sheet")));
+    activeAgain(QStringLiteral("the label wizard closed"));
+}
+
 TEST_F(KeyboardRun, EveryAltLetterOfAWindowOrAMenuDoesOneThing)
 {
     step(QStringLiteral("walk the windows for their letters"));
@@ -987,6 +1045,21 @@ TEST_F(KeyboardRun, EveryAltLetterOfAWindowOrAMenuDoesOneThing)
     modals->expect(QStringLiteral("the transfer wizard"), windowOfClass("ov::dlgXferWiz"),
                    walkWizard(QStringLiteral("Transfer Wizard")));
     ov::ShowTransferWizard({paper.id}, mainWin());
+    const struct {
+        const char* className;
+        const char* caption;
+        void (*show)(QWidget*);
+    } reportWizards[] = {
+        {"ov::dlgFileIndexWiz", "File Index Wizard", &ov::ShowFileIndexWizard},
+        {"ov::dlgItemListWiz", "Item List Wizard", &ov::ShowItemListWizard},
+        {"ov::dlgRetentionWiz", "Retention Worksheet Wizard", &ov::ShowRetentionWizard},
+        {"ov::dlgLabelWiz", "Label Wizard", &ov::ShowLabelWizard},
+    };
+    for (const auto& r : reportWizards) {
+        modals->expect(QString::fromLatin1(r.caption), windowOfClass(r.className),
+                       walkWizard(QString::fromLatin1(r.caption)));
+        r.show(mainWin());
+    }
     (void)modalsDone(QStringLiteral("the wizards were walked"));
     for (const QString& t : twice)
         std::fprintf(stderr, "keyboard run: a letter used twice: %s\n", qPrintable(t));
