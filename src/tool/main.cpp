@@ -1,0 +1,34 @@
+#include "tool/ToolCommands.h"
+#include "tool/ToolPrompter.h"
+
+#include "common/Settings.h"
+#include "common/SettingsLocation.h"
+#include "data/access/ProgramExit.h"
+#include "platform/ProgramDir.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+// ovtool: Orvane's routines from scripts, cron and the terminal. A
+// QGuiApplication (report PDFs need fonts and painting), never a window.
+int main(int argc, char** argv)
+{
+    // No display is needed, nor wanted under cron.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("ovtool"));
+    // The database orvdesk would open and its folders come from its settings.
+    ov::setIniFilePath(ov::SettingsFilePathFor(ov::programDir(), QStringLiteral("orvdesk")));
+    ov::LoadDirectories();
+
+    ov::tool::ToolPrompter prompter;
+    ov::installPrompter(&prompter);
+    ov::setProgramExitHandler([](int code) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    });
+    return ov::tool::RunTool(QGuiApplication::arguments().mid(1));
+}
