@@ -23,6 +23,14 @@ int main(int argc, char** argv)
     // The database orvdesk would open and its folders come from its settings.
     ov::setIniFilePath(ov::SettingsFilePathFor(ov::programDir(), QStringLiteral("orvdesk")));
     ov::LoadDirectories();
+    // Before orvdesk's first run there are no folders in its settings yet:
+    // the templates are where that first run will point it.
+    if (ov::ReadIni(QStringLiteral("Files"), QStringLiteral("ReportDir")).isEmpty()) {
+        QString root = ov::supportRoot(ov::programDir());
+        if (!root.endsWith(QLatin1Char('/')))
+            root += QLatin1Char('/');
+        ov::directories().ReportDir = root + QStringLiteral("Reports/");
+    }
 
     ov::tool::ToolPrompter prompter;
     ov::installPrompter(&prompter);
