@@ -34,6 +34,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSaveFile>
 #include <QSet>
 
 #include <cstdio>
@@ -625,8 +626,14 @@ int cmdReport(const Args& args)
         return kExitFailure;
     }
     const QString out = QFileInfo(args.value(QStringLiteral("pdf"))).absoluteFilePath();
-    if (!WriteReportPdf(out, pages, layout, job.WindowTitle)) {
-        printError(QStringLiteral("The report could not be written to '%1'.").arg(out));
+    // Its rows come from a protected file: for this user only, and under its
+    // name only once whole, an earlier file there left as it was until then.
+    QSaveFile file(out);
+    const bool written = file.open(QIODevice::WriteOnly)
+                         && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                         && WriteReportPdf(file, pages, layout, job.WindowTitle) && file.commit();
+    if (!written) {
+        printError(QStringLiteral("The report could not be written to '%1'. %2").arg(out, file.errorString()));
         return kExitFailure;
     }
     return kExitOk;

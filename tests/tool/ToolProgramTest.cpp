@@ -368,6 +368,7 @@ TEST_F(ToolProgramTest, ReportsAsPdf)
                     QStringLiteral("--location"), QStringLiteral("Cabinet")});
     ASSERT_EQ(r.code, 0) << r;
     ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(QFileInfo(pdf).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
     if (hasTool("pdftotext")) {
         const Outcome t = external(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         ASSERT_EQ(t.code, 0) << t;
@@ -388,6 +389,10 @@ TEST_F(ToolProgramTest, ReportsAsPdf)
     r = ovtool({QStringLiteral("report"), QStringLiteral("items"), QStringLiteral("--pdf"), pdf,
                 QStringLiteral("--location"), QStringLiteral("Nowhere")});
     EXPECT_EQ(r.code, 1) << r;
+    r = ovtool({QStringLiteral("report"), QStringLiteral("items"), QStringLiteral("--pdf"),
+                work.filePath(QStringLiteral("no/such/folder/x.pdf"))});
+    EXPECT_EQ(r.code, 1) << r;
+    EXPECT_TRUE(r.err.contains("could not be written")) << r;
 }
 
 TEST(ToolCells, CsvAndDates)
