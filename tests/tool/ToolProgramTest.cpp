@@ -3,11 +3,13 @@
 #include "tool/ToolCommands.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace ovtest;
@@ -58,7 +60,8 @@ protected:
         f.write("[Files]\nLastDB=" + lastDb.toUtf8() + "\nReportDir=" + QByteArray(OV_TEST_REPORT_DIR) + "/\n");
     }
 
-    Outcome ovtool(const QStringList& args, const QByteArray& input = QByteArray())
+    Outcome ovtool(const QStringList& args, const QByteArray& input = QByteArray(),
+                   const QStringList& wrapper = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -71,7 +74,12 @@ protected:
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(work.path());
-        p.start(kOvtool, args);
+        // A wrapper (a shell in a namespace of its own) gets the program
+        // and its arguments after its own.
+        if (wrapper.isEmpty())
+            p.start(kOvtool, args);
+        else
+            p.start(wrapper.front(), wrapper.mid(1) + QStringList{kOvtool} + args);
         Outcome r;
         if (!p.waitForStarted(10000))
             return r;
@@ -323,6 +331,79 @@ TEST_F(ToolProgramTest, BackupAndCheck)
     EXPECT_EQ(r.code, 0) << r;
     r = ovtool({QStringLiteral("--db"), backup, QStringLiteral("check")});
     EXPECT_EQ(r.code, 0) << r;
+}
+
+// A disk that fills up (a 16 KiB tmpfs, mounted in a namespace of the run's
+// own): no backup file and no work file is left there, the failure is told
+// and the database is as it was.
+TEST_F(ToolProgramTest, BackupOnAFullDiskFailsCleanly)
+{
+    if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")}) != 0)
+        GTEST_SKIP() << "no mount namespace to be had here";
+    ASSERT_GT(QFileInfo(dbPath()).size(), 32 * 1024);
+    const QString disk = work.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString script = QStringLiteral("mount -t tmpfs -o size=16k tmpfs '%1' || exit 77; \"$0\" \"$@\"; "
+                                          "rc=$?; echo left: $(ls -A '%1'); exit $rc")
+                               .arg(disk);
+    Outcome r = ovtool({QStringLiteral("backup"), disk + QStringLiteral("/full.ovd")}, {},
+                       {QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("bash"), QStringLiteral("-c"),
+                        script});
+    ASSERT_NE(r.code, 77) << r;
+    EXPECT_EQ(r.code, 1) << r;
+    EXPECT_TRUE(r.err.contains("ovtool: ")) << r;
+    EXPECT_TRUE(r.out.endsWith("left:\n")) << r;
+    r = ovtool({QStringLiteral("locations")});
+    EXPECT_EQ(r.code, 0) << r;
+    EXPECT_TRUE(r.out.contains("Cabinet\t4\t2\t2")) << r;
+}
+
+// A nightly run from cron while orvdesk has the file open.
+TEST_F(ToolProgramTest, BackupWhileOrvdeskHasTheFileOpen)
+{
+    QTemporaryDir deskDir;
+    QTemporaryDir deskConfig;
+    QTemporaryDir deskRuntime;
+    QFile ini(deskDir.filePath(QStringLiteral("orvdesk.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[StartUp]\nFirstTime=2026-01-01 10:00:00\n[Files]\nRootPath=/tmp\n"
+              "[AppOptions]\nShowStartupTips=0\nShowTips=0\nPromptForBackup=0\n");
+    ini.close();
+    QProcess orvdesk;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("OV_PROGRAM_DIR"), deskDir.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), deskRuntime.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), deskConfig.path());
+    env.insert(QStringLiteral("OV_SECRET_STORE"), QStringLiteral("none"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    orvdesk.setProcessEnvironment(env);
+    orvdesk.setWorkingDirectory(deskDir.path());
+    orvdesk.start(QStringLiteral(OV_TEST_PROGRAM_DIR "/orvdesk"), {dbPath()});
+    ASSERT_TRUE(orvdesk.waitForStarted(10000));
+    QElapsedTimer t;
+    t.start();
+    while (!ini.open(QIODevice::ReadOnly) || !ini.readAll().contains("LastDB=/")) {
+        ini.close();
+        ASSERT_LT(t.elapsed(), 30000) << orvdesk.readAllStandardError().toStdString();
+        QThread::msleep(100);
+    }
+    ini.close();
+    QThread::msleep(1000);
+    ASSERT_EQ(orvdesk.state(), QProcess::Running);
+
+    const QString backup = work.filePath(QStringLiteral("nightly.ovd"));
+    Outcome r = ovtool({QStringLiteral("backup"), backup});
+    EXPECT_EQ(r.code, 0) << r;
+    r = ovtool({QStringLiteral("--db"), backup, QStringLiteral("locations")});
+    EXPECT_EQ(r.code, 0) << r;
+    EXPECT_TRUE(r.out.contains("Cabinet\t4\t2\t2")) << r;
+    r = ovtool({QStringLiteral("find"), QStringLiteral("lease")});
+    EXPECT_EQ(r.code, 0) << r;
+    EXPECT_TRUE(r.out.contains("Lease, flat 2")) << r;
+    EXPECT_EQ(orvdesk.state(), QProcess::Running);
+    orvdesk.kill();
+    orvdesk.waitForFinished(10000);
 }
 
 TEST_F(ToolProgramTest, BadFilesAndPasswords)
