@@ -476,6 +476,39 @@ TEST_F(ToolProgramTest, ReportsAsPdf)
     EXPECT_TRUE(r.err.contains("could not be written")) << r;
 }
 
+// Many pages: every row once and in order, each page numbered of the whole.
+TEST_F(ToolProgramTest, ItemListOfManyPagesThroughPdftotext)
+{
+    if (!hasTool("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(openAsCurrent(dbPath()));
+    const int archive = makeLocation(QStringLiteral("Archive"), 150);
+    for (int n = 1; n <= 150; ++n)
+        fileItem(archive, n, QStringLiteral("Folder %1").arg(n, 3, 10, QLatin1Char('0')));
+    closeCurrent();
+    const QString pdf = work.filePath(QStringLiteral("archive.pdf"));
+    const Outcome r = ovtool({QStringLiteral("report"), QStringLiteral("items"), QStringLiteral("--location"),
+                              QStringLiteral("Archive"), QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(r.code, 0) << r;
+    const Outcome t = external(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_EQ(t.code, 0) << t;
+    QList<QByteArray> pages = t.out.split('\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    ASSERT_GT(pages.size(), 1) << t.out.constData();
+    for (int i = 0; i < pages.size(); ++i)
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages.size()).toUtf8()))
+            << "page " << i + 1 << pages[i].constData();
+    qsizetype at = -1;
+    for (int n = 1; n <= 150; ++n) {
+        const QByteArray name = QStringLiteral("Folder %1").arg(n, 3, 10, QLatin1Char('0')).toUtf8();
+        const qsizetype next = t.out.indexOf(name);
+        ASSERT_GT(next, at) << name.constData();
+        EXPECT_EQ(t.out.indexOf(name, next + 1), -1) << name.constData();
+        at = next;
+    }
+}
+
 TEST(ToolCells, CsvAndDates)
 {
     EXPECT_EQ(ov::tool::CsvField(QStringLiteral("plain")), QStringLiteral("plain"));
