@@ -385,12 +385,14 @@ ExchangeProgress terminalProgress()
 
 // --- The commands -----------------------------------------------------------------
 
-int cmdLocations(const Args& args)
+int cmdLocations(const Global& g, const Args& args)
 {
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("locations takes no arguments."), QStringLiteral("locations"));
     TableFormat format;
     tableFormat(args, true, format);
+    if (!openDatabase(g))
+        return kExitFailure;
     Table table;
     table.columns = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("capacity"), QStringLiteral("filed"),
                      QStringLiteral("open")};
@@ -420,7 +422,7 @@ int cmdLocations(const Args& args)
     return kExitOk;
 }
 
-int cmdFind(const Args& args)
+int cmdFind(const Global& g, const Args& args)
 {
     if (args.positional.size() != 1)
         return usageError(QStringLiteral("find takes one search text."), QStringLiteral("find"));
@@ -430,6 +432,8 @@ int cmdFind(const Args& args)
     const QString text = args.positional.front();
     if (text.contains(QLatin1Char('[')) || text.contains(QLatin1Char(']')))
         return usageError(QStringLiteral("A search text may not hold '[' or ']'."), QStringLiteral("find"));
+    if (!openDatabase(g))
+        return kExitFailure;
     QString location;
     if (args.values.contains(QStringLiteral("location"))) {
         location = args.value(QStringLiteral("location"));
@@ -452,7 +456,7 @@ int cmdFind(const Args& args)
     return kExitOk;
 }
 
-int cmdReminders(const Args& args)
+int cmdReminders(const Global& g, const Args& args)
 {
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("reminders takes no arguments."), QStringLiteral("reminders"));
@@ -465,6 +469,8 @@ int cmdReminders(const Args& args)
         if (!until.isValid())
             return usageError(QStringLiteral("--until takes a date as yyyy-mm-dd."), QStringLiteral("reminders"));
     }
+    if (!openDatabase(g))
+        return kExitFailure;
     Table all;
     if (!readRows(QStringLiteral("SELECT Items.ID, Locations.LocName, Items.TextItemID, Items.ItemName, "
                                  "Categories.CatName, Items.ActionDate FROM (Items LEFT JOIN Categories ON "
@@ -489,11 +495,13 @@ int cmdReminders(const Args& args)
     return kExitOk;
 }
 
-int cmdExport(const Args& args)
+int cmdExport(const Global& g, const Args& args)
 {
     if (args.positional.size() != 1 || !args.values.contains(QStringLiteral("location")))
         return usageError(QStringLiteral("export needs --location NAME and the file to write."),
                           QStringLiteral("export"));
+    if (!openDatabase(g))
+        return kExitFailure;
     const int locID = locationID(args.value(QStringLiteral("location")));
     if (locID < 0)
         return kExitFailure;
@@ -501,11 +509,13 @@ int cmdExport(const Args& args)
     return ExportData(locID, out, terminalProgress()) >= 0 ? kExitOk : kExitFailure;
 }
 
-int cmdImport(const Args& args)
+int cmdImport(const Global& g, const Args& args)
 {
     if (args.positional.size() != 1 || !args.values.contains(QStringLiteral("location")))
         return usageError(QStringLiteral("import needs --location NAME and the file to read."),
                           QStringLiteral("import"));
+    if (!openDatabase(g))
+        return kExitFailure;
     const QString name = args.value(QStringLiteral("location"));
     const int locID = locationID(name);
     if (locID < 0)
@@ -520,10 +530,12 @@ int cmdImport(const Args& args)
     return outcome.finished && !outcome.cancelled ? kExitOk : kExitFailure;
 }
 
-int cmdBackup(const Args& args)
+int cmdBackup(const Global& g, const Args& args)
 {
     if (args.positional.size() != 1)
         return usageError(QStringLiteral("backup needs the file to write."), QStringLiteral("backup"));
+    if (!openDatabase(g))
+        return kExitFailure;
     return BackupDatabaseTo(QFileInfo(args.positional.front()).absoluteFilePath()) ? kExitOk : kExitFailure;
 }
 
@@ -564,7 +576,7 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-int cmdReport(const Args& args)
+int cmdReport(const Global& g, const Args& args)
 {
     const QString cmd = QStringLiteral("report");
     if (args.positional.size() != 1 || !args.values.contains(QStringLiteral("pdf")))
@@ -578,6 +590,8 @@ int cmdReport(const Args& args)
     const bool hasLocation = args.values.contains(QStringLiteral("location"));
     if (hasLocation && !kind->byLocation)
         return usageError(QStringLiteral("The %1 report takes no --location.").arg(QLatin1String(kind->kind)), cmd);
+    if (!openDatabase(g))
+        return kExitFailure;
     int locID = kAllRecords;
     if (hasLocation) {
         locID = locationID(args.value(QStringLiteral("location")));
@@ -754,26 +768,22 @@ int RunTool(const QStringList& arguments)
         return kExitFailure;
     if (command == QLatin1String("check"))
         return cmdCheck(g, args);
-    // Usage is checked before the file is opened where it costs nothing.
-    if (command == QLatin1String("backup") && args.positional.size() != 1)
-        return cmdBackup(args);
-    if (!openDatabase(g))
-        return kExitFailure;
+    // Each command checks its usage before it opens the file.
     int status = kExitFailure;
     if (command == QLatin1String("locations"))
-        status = cmdLocations(args);
+        status = cmdLocations(g, args);
     else if (command == QLatin1String("find"))
-        status = cmdFind(args);
+        status = cmdFind(g, args);
     else if (command == QLatin1String("reminders"))
-        status = cmdReminders(args);
+        status = cmdReminders(g, args);
     else if (command == QLatin1String("export"))
-        status = cmdExport(args);
+        status = cmdExport(g, args);
     else if (command == QLatin1String("import"))
-        status = cmdImport(args);
+        status = cmdImport(g, args);
     else if (command == QLatin1String("report"))
-        status = cmdReport(args);
+        status = cmdReport(g, args);
     else if (command == QLatin1String("backup"))
-        status = cmdBackup(args);
+        status = cmdBackup(g, args);
     closeDatabase();
     return status;
 }

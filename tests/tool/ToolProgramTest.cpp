@@ -201,6 +201,11 @@ TEST_F(ToolProgramTest, FrameHelpVersionAndUsageErrors)
         EXPECT_TRUE(r.err.startsWith("ovtool: ")) << r;
         EXPECT_TRUE(r.out.isEmpty()) << r;
     }
+    // A usage error is one whatever the file: told before it is opened.
+    r = ovtool({QStringLiteral("--db"), work.filePath(QStringLiteral("missing.ovd")), QStringLiteral("find")});
+    EXPECT_EQ(r.code, 2) << r;
+    EXPECT_FALSE(r.err.contains("missing.ovd")) << r;
+
     // The password never on the command line, and not echoed.
     EXPECT_FALSE(ovtool({QStringLiteral("--password=secret"), QStringLiteral("locations")}).err.contains("secret"));
 
