@@ -296,6 +296,25 @@ TEST_F(ToolProgramTest, ExportReadByPythonCsvAndImportedBack)
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0], (QStringList{"1", "Lease, flat 2", "rent \"deposit\""}));
     EXPECT_EQ(rows[2], (QStringList{"3", "Car insurance", "policy"}));
+    // The same values as the sqlcipher tool reads from the file.
+    if (hasTool("sqlcipher")) {
+        const Outcome s = external(
+            QStringLiteral("sqlcipher"), {dbPath()},
+            QStringLiteral("PRAGMA key = 'vomqa51k';\n.load " OV_SQLITE_EXTENSION "\n.mode csv\n"
+                           "SELECT CAST(NumItemID AS INTEGER), ItemName, coalesce(Keywords, '') FROM Items WHERE LocID = %1 "
+                           "ORDER BY NumItemID;\n")
+                .arg(cabinet)
+                .toUtf8(),
+            true);
+        QList<QStringList> stored = pythonCsv(s.out);
+        ASSERT_FALSE(stored.isEmpty()) << s;
+        if (stored.front() == QStringList{QStringLiteral("ok")})
+            stored.removeFirst();
+        for (QStringList& row : stored)
+            if (row.value(1) == QStringLiteral("(open)"))
+                row[1].clear();
+        EXPECT_EQ(stored, rows) << s;
+    }
 
     r = ovtool({QStringLiteral("import"), QStringLiteral("--location"), QStringLiteral("Empty drawer"), out});
     ASSERT_EQ(r.code, 0) << r;
