@@ -359,12 +359,19 @@ bool readRows(const QString& sql, const QStringList& fields, Table& table)
         dao::Err().Clear();
         return false;
     }
+    // A file damaged part of the way through must not give part of a table
+    // as if it were the whole.
+    dao::Err().Clear();
     while (!rs->EOF_()) {
         QVariantList row;
         for (const QString& f : fields)
             row << rs->value(f);
         table.rows << row;
-        rs->MoveNext();
+        if ((!rs->MoveNext() && !rs->EOF_()) || dao::Err().Number != 0) {
+            printError(QStringLiteral("The database could not be read to the end: %1").arg(dao::Err().Description));
+            dao::Err().Clear();
+            return false;
+        }
     }
     return true;
 }

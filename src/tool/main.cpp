@@ -34,9 +34,11 @@ int main(int argc, char** argv)
 
     ov::tool::ToolPrompter prompter;
     ov::installPrompter(&prompter);
-    ov::setProgramExitHandler([](int code) {
+    // A routine that would end the whole program (an engine error the user
+    // declined to retry) ends the command as a failure.
+    ov::setProgramExitHandler([](int) {
         std::fflush(nullptr);
-        std::_Exit(code);
+        std::_Exit(ov::tool::kExitFailure);
     });
     return ov::tool::RunTool(QGuiApplication::arguments().mid(1));
 }

@@ -430,6 +430,48 @@ TEST_F(ToolProgramTest, BackupWhileOrvdeskHasTheFileOpen)
     orvdesk.waitForFinished(10000);
 }
 
+// A file damaged in its middle: every command ends as a success or a told
+// failure (never a crash, never another status); check repairs it and keeps
+// the damaged original beside it.
+TEST_F(ToolProgramTest, DamagedFile)
+{
+    const QString damaged = work.filePath(QStringLiteral("damaged.ovd"));
+    ASSERT_TRUE(QFile::copy(dbPath(), damaged));
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        // The last page: rows, not the schema.
+        ASSERT_TRUE(f.seek(size - 4096 + 512));
+        QByteArray noise(2048, '\0');
+        quint32 x = 12345;
+        for (char& c : noise) {
+            x = x * 1103515245u + 12345u;
+            c = char(x >> 24);
+        }
+        f.write(noise);
+    }
+    const QList<QStringList> commands = {
+        {QStringLiteral("locations")},
+        {QStringLiteral("find"), QStringLiteral("a"), QStringLiteral("--csv")},
+        {QStringLiteral("reminders"), QStringLiteral("--until"), QStringLiteral("2030-01-01")},
+        {QStringLiteral("report"), QStringLiteral("items"), QStringLiteral("--pdf"), work.filePath(QStringLiteral("d.pdf"))},
+    };
+    for (const QStringList& c : commands) {
+        const Outcome r = ovtool(QStringList{QStringLiteral("--db"), damaged} + c);
+        EXPECT_TRUE(r.code == 0 || r.code == 1) << c.join(QLatin1Char(' ')).toStdString() << r;
+        if (r.code == 1) {
+            EXPECT_TRUE(r.err.contains("ovtool: ")) << r;
+        }
+    }
+    Outcome r = ovtool({QStringLiteral("--db"), damaged, QStringLiteral("check")});
+    EXPECT_EQ(r.code, 0) << r;
+    EXPECT_TRUE(r.err.contains("repaired")) << r;
+    EXPECT_FALSE(QDir(work.path()).entryList({QStringLiteral("damaged damaged *.ovd")}).isEmpty()) << r;
+    r = ovtool({QStringLiteral("--db"), damaged, QStringLiteral("locations")});
+    EXPECT_EQ(r.code, 0) << r;
+}
+
 TEST_F(ToolProgramTest, BadFilesAndPasswords)
 {
     QFile text(work.filePath(QStringLiteral("notes.ovd")));
