@@ -32,7 +32,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "dates, reminders, transfers, reports and labels. Its data lives in"
   "password-protected SQLCipher files."
   "."
-  "The package holds the main program orvdesk and the find utility ovfind.")
+  "The package holds the main program orvdesk, the find utility ovfind and"
+  "ovtool, which runs the same routines from scripts and cron.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -41,7 +41,21 @@ SecretStore::Result writeEarlier(const QStringList& values)
     return secretStore().write(kEarlierKey, values.join(QLatin1Char('\n')));
 }
 
+std::optional<QString>& onlyPassword()
+{
+    static std::optional<QString> value;
+    return value;
+}
+
 } // namespace
+
+void useOnlyDatabasePassword(const QString& password)
+{
+    if (password.isEmpty())
+        onlyPassword().reset();
+    else
+        onlyPassword() = password;
+}
 
 QString DefaultDatabasePassword()
 {
@@ -81,6 +95,8 @@ QStringList EarlierDatabasePasswords()
 
 QStringList DatabasePasswordCandidates()
 {
+    if (onlyPassword())
+        return {*onlyPassword()};
     QStringList candidates{DatabasePassword()};
     candidates << EarlierDatabasePasswords();
     if (candidates.front() != DefaultDatabasePassword())

@@ -51,6 +51,11 @@ bool SetDatabasePassword(const QString& password, PasswordChange* why = nullptr)
 // the value in a connect text) and no control characters.
 bool isUsableDatabasePassword(const QString& password);
 
+// For this process only: the one password tried on every file, in place of
+// the setting, its earlier values and the shipped one (a script gives it on
+// standard input). Nothing is written to the secret store. Empty ends it.
+void useOnlyDatabasePassword(const QString& password);
+
 // Forgets the remembered values, so that the next read asks the store again.
 void forgetDatabasePassword();
 

@@ -8,6 +8,7 @@
 #include "data/access/SqlText.h"
 #include "data/lifecycle/ConnectText.h"
 #include "data/lifecycle/OpenDatabaseFile.h"
+#include "data/query/FastFindQuery.h"
 #include "engine/Dao.h"
 
 #include <QFileInfo>
@@ -15,8 +16,6 @@
 namespace ov::find {
 
 namespace {
-
-constexpr int kTrashLocID = -50;
 
 const QString kFiles = QStringLiteral("Files");
 const QString kMru = QStringLiteral("MRUFiles");
@@ -156,27 +155,12 @@ void RemoveRecentFile(const QString& path)
 
 QString FastFindMatch(const QString& text)
 {
-    const QString t = DoubleApostrophes(text);
-    return QStringLiteral("( (LocName Like '*") + t + QStringLiteral("*')OR (Items.Keywords Like '*") + t
-           + QStringLiteral("*') OR (Items.ItemName Like '*") + t + QStringLiteral("*') OR (CatName Like '*") + t
-           + QStringLiteral("*')) ");
+    return ov::FastFindMatch(text);
 }
 
 clsQuery BuildFindQuery(const QString& text)
 {
-    clsQuery q;
-    q.SelectClause = QStringLiteral(
-        "SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, "
-        "Categories.CatName,Items.Keywords,  Items.ActionDate, Items.CatID, Locations.LocName, "
-        "Locations.LocName + Format(Items.TextItemID, \"@@@@@@@@@@\" ) As Loc");
-    q.FromClause = QStringLiteral("FROM (Items LEFT JOIN Categories ON Items.CatID = Categories.CatID) "
-                                  "INNER JOIN Locations ON Items.LocID = Locations.LocID");
-    q.WhereClause = QStringLiteral("WHERE Items.LocID <> ") + QString::number(kTrashLocID) + QStringLiteral(" AND (")
-                    + FastFindMatch(text) + QStringLiteral(")");
-    q.OrderList = {QStringLiteral("Locations.LocName"), QStringLiteral("Items.NumItemID")};
-    q.OrderDirList = {QStringLiteral("ASC"), QStringLiteral("ASC")};
-    q.BuildSQL();
-    return q;
+    return BuildFastFindQuery(text);
 }
 
 bool IsSearchableText(const QString& text)

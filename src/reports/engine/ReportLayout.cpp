@@ -552,9 +552,10 @@ bool RenderReport(QPagedPaintDevice& device, const ReportPages& pages)
     return painter.end();
 }
 
-bool WriteReportPdf(const QString& path, const ReportPages& pages, const QPageLayout& pageLayout, const QString& title)
+namespace {
+
+bool writePdf(QPdfWriter& writer, const ReportPages& pages, const QPageLayout& pageLayout, const QString& title)
 {
-    QPdfWriter writer(path);
     writer.setResolution(int(kReportDotsPerInch));
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Orvane"));
@@ -563,6 +564,20 @@ bool WriteReportPdf(const QString& path, const ReportPages& pages, const QPageLa
     full.setMargins(QMarginsF());
     writer.setPageLayout(full);
     return RenderReport(writer, pages);
+}
+
+} // namespace
+
+bool WriteReportPdf(const QString& path, const ReportPages& pages, const QPageLayout& pageLayout, const QString& title)
+{
+    QPdfWriter writer(path);
+    return writePdf(writer, pages, pageLayout, title);
+}
+
+bool WriteReportPdf(QIODevice& device, const ReportPages& pages, const QPageLayout& pageLayout, const QString& title)
+{
+    QPdfWriter writer(&device);
+    return writePdf(writer, pages, pageLayout, title);
 }
 
 } // namespace ov

@@ -18,6 +18,7 @@
 #include <QSizeF>
 #include <QString>
 
+class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -73,6 +74,9 @@ bool RenderReport(QPagedPaintDevice& device, const ReportPages& pages);
 
 // The pages as a PDF file (fonts embedded); false when it cannot be written.
 bool WriteReportPdf(const QString& path, const ReportPages& pages, const QPageLayout& pageLayout,
+                    const QString& title);
+// The same onto an open device (a file saved only once whole).
+bool WriteReportPdf(QIODevice& device, const ReportPages& pages, const QPageLayout& pageLayout,
                     const QString& title);
 
 } // namespace ov
