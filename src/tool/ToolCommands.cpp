@@ -22,6 +22,7 @@
 #include "reports/engine/CreateReportTable.h"
 #include "reports/engine/ReportFiles.h"
 #include "reports/engine/ReportJob.h"
+#include "reports/engine/Labels.h"
 #include "reports/engine/ReportLayout.h"
 #include "reports/engine/ReportStatements.h"
 #include "ov_version.h"
@@ -35,6 +36,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QSaveFile>
+#include <limits>
+#include <optional>
 #include <QSet>
 
 #include <cstdio>
@@ -65,6 +68,9 @@ const CommandHelp kCommands[] = {
     {"import", "import --location NAME IN.txt", "the text import of File > Import (into an empty location)"},
     {"report", "report KIND --pdf OUT.pdf [--location NAME] [--subtitle TEXT]",
      "a report as a PDF; KIND: items, index, retention, categories, locations, transfers"},
+    {"labels", "labels --location NAME --stock NUMBER --pdf OUT.pdf [--from N] [--to M] [--start ROW,COL] "
+               "[--fields location,number,name]",
+     "container labels of a location on a label sheet (stock 5267, 5066, 11136, 11137, ...)"},
     {"backup", "backup OUT.ovd", "the backup of File > Backup"},
     {"check", "check", "Check and Repair of the database file (it must not be open elsewhere)"},
 };
@@ -660,6 +666,81 @@ int cmdReport(const Global& g, const Args& args)
     return kExitOk;
 }
 
+// A whole number of at least 1 from an option's text, or nothing.
+std::optional<int> positiveNumber(const QString& text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && n >= 1 ? std::optional<int>(n) : std::nullopt;
+}
+
+int cmdLabels(const Global& g, const Args& args)
+{
+    const QString cmd = QStringLiteral("labels");
+    if (!args.positional.empty() || !args.values.contains(QStringLiteral("location"))
+        || !args.values.contains(QStringLiteral("stock")) || !args.values.contains(QStringLiteral("pdf")))
+        return usageError(QStringLiteral("labels needs --location NAME, --stock NUMBER and --pdf OUT.pdf."), cmd);
+    bool withLocation = true, withNumber = true, withName = true;
+    if (args.values.contains(QStringLiteral("fields"))) {
+        withLocation = withNumber = withName = false;
+        for (const QString& f : args.value(QStringLiteral("fields")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString field = f.trimmed();
+            if (field == QLatin1String("location"))
+                withLocation = true;
+            else if (field == QLatin1String("number"))
+                withNumber = true;
+            else if (field == QLatin1String("name"))
+                withName = true;
+            else
+                return usageError(QStringLiteral("Unknown field '%1' (location, number, name).").arg(field), cmd);
+        }
+    }
+    // The first size printed on that stock names its templates.
+    const QString stock = args.value(QStringLiteral("stock")).trimmed();
+    const LabelSize* size = nullptr;
+    for (const LabelSize& s : LabelSizes())
+        if (!size && s.stock == stock)
+            size = &s;
+    if (!size)
+        return usageError(QStringLiteral("Unknown label stock '%1'.").arg(stock), cmd);
+    QString templateName;
+    int nameLength = kWholeItemName;
+    if (!LabelTemplateFor(size->text, withName, templateName, nameLength))
+        return usageError(QStringLiteral("Unknown label stock '%1'.").arg(stock), cmd);
+    const bool fromGiven = args.values.contains(QStringLiteral("from"));
+    const bool toGiven = args.values.contains(QStringLiteral("to"));
+    const std::optional<int> first = fromGiven ? positiveNumber(args.value(QStringLiteral("from"))) : 1;
+    const std::optional<int> last = toGiven ? positiveNumber(args.value(QStringLiteral("to"))) : std::numeric_limits<int>::max();
+    if (!first || !last || *first > *last)
+        return usageError(QStringLiteral("--from and --to take container numbers, the first not above the last."), cmd);
+    LabelOptions options;
+    if (args.values.contains(QStringLiteral("start"))) {
+        const QStringList at = args.value(QStringLiteral("start")).split(QLatin1Char(','));
+        const std::optional<int> row = at.size() == 2 ? positiveNumber(at[0]) : std::nullopt;
+        const std::optional<int> column = at.size() == 2 ? positiveNumber(at[1]) : std::nullopt;
+        if (!row || !column)
+            return usageError(QStringLiteral("--start takes ROW,COL, both from 1."), cmd);
+        options.startRow = *row;
+        options.startColumn = *column;
+    }
+    if (!openDatabase(g))
+        return kExitFailure;
+    const int locID = locationID(args.value(QStringLiteral("location")));
+    if (locID < 0)
+        return kExitFailure;
+    ReadLabelOffsets(templateName, options);
+    const QString out = QFileInfo(args.value(QStringLiteral("pdf"))).absoluteFilePath();
+    QString error;
+    if (!WriteLabelsPdf(out, locID, templateName, withLocation, withNumber, withName, !(fromGiven || toGiven),
+                        *first, *last, nameLength, options, error)) {
+        printError(error);
+        return kExitFailure;
+    }
+    // Its texts come from a protected file: for this user only.
+    QFile::setPermissions(out, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return kExitOk;
+}
+
 // Reads the password, one line, from standard input.
 bool readPassword()
 {
@@ -743,10 +824,6 @@ int RunTool(const QStringList& arguments)
         return usageError(QStringLiteral("No command given."));
     const QString command = arguments[i];
     const QStringList rest = arguments.mid(i + 1);
-    if (command == QLatin1String("labels")) {
-        printError(QStringLiteral("labels is not available in this build."));
-        return kExitFailure;
-    }
     const CommandHelp* help = commandHelp(command);
     if (!help)
         return usageError(QStringLiteral("Unknown command '%1'.").arg(command));
@@ -763,6 +840,9 @@ int RunTool(const QStringList& arguments)
         valueOptions = {QStringLiteral("location")};
     else if (command == QLatin1String("report"))
         valueOptions = {QStringLiteral("pdf"), QStringLiteral("location"), QStringLiteral("subtitle")};
+    else if (command == QLatin1String("labels"))
+        valueOptions = {QStringLiteral("location"), QStringLiteral("stock"), QStringLiteral("pdf"), QStringLiteral("from"),
+                        QStringLiteral("to"), QStringLiteral("start"), QStringLiteral("fields")};
     const Args args = parseArgs(rest, valueOptions, flagOptions);
     if (args.help) {
         printCommandHelp(*help);
@@ -791,6 +871,8 @@ int RunTool(const QStringList& arguments)
         status = cmdReport(g, args);
     else if (command == QLatin1String("backup"))
         status = cmdBackup(g, args);
+    else if (command == QLatin1String("labels"))
+        status = cmdLabels(g, args);
     closeDatabase();
     return status;
 }

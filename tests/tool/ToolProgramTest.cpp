@@ -210,8 +210,7 @@ TEST_F(ToolProgramTest, FrameHelpVersionAndUsageErrors)
     EXPECT_FALSE(ovtool({QStringLiteral("--password=secret"), QStringLiteral("locations")}).err.contains("secret"));
 
     r = ovtool({QStringLiteral("labels"), QStringLiteral("--location"), QStringLiteral("Cabinet")});
-    EXPECT_EQ(r.code, 1) << r;
-    EXPECT_TRUE(r.err.contains("not available in this build")) << r;
+    EXPECT_EQ(r.code, 2) << r;   // no stock, no PDF
 }
 
 TEST_F(ToolProgramTest, LocationsAsTextAndJson)
@@ -540,6 +539,58 @@ TEST_F(ToolProgramTest, ReportsAsPdf)
                 work.filePath(QStringLiteral("no/such/folder/x.pdf"))});
     EXPECT_EQ(r.code, 1) << r;
     EXPECT_TRUE(r.err.contains("could not be written")) << r;
+}
+
+// Labels of a location on a stock: every container's label in order, the
+// range and the start position taken, bad options refused before the file.
+TEST_F(ToolProgramTest, LabelsOnASheet)
+{
+    const QString pdf = work.filePath(QStringLiteral("labels.pdf"));
+    Outcome r = ovtool({QStringLiteral("labels"), QStringLiteral("--location"), QStringLiteral("Cabinet"),
+                        QStringLiteral("--stock"), QStringLiteral("5066"), QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(r.code, 0) << r;
+    EXPECT_EQ(QFileInfo(pdf).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    if (hasTool("pdftotext")) {
+        const Outcome t = external(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        ASSERT_EQ(t.code, 0) << t;
+        const qsizetype lease = t.out.indexOf("Lease, flat");
+        const qsizetype car = t.out.indexOf("Car insurance");
+        EXPECT_GE(lease, 0) << t.out.constData();
+        EXPECT_GT(car, lease) << t.out.constData();
+    }
+    const QString range = work.filePath(QStringLiteral("range.pdf"));
+    r = ovtool({QStringLiteral("labels"), QStringLiteral("--location"), QStringLiteral("Cabinet"), QStringLiteral("--stock"),
+                QStringLiteral("5267"), QStringLiteral("--pdf"), range, QStringLiteral("--from"), QStringLiteral("3"),
+                QStringLiteral("--to"), QStringLiteral("3"), QStringLiteral("--start"), QStringLiteral("2,3"),
+                QStringLiteral("--fields"), QStringLiteral("name")});
+    ASSERT_EQ(r.code, 0) << r;
+    if (hasTool("pdftotext")) {
+        const Outcome t = external(QStringLiteral("pdftotext"), {range, QStringLiteral("-")});
+        EXPECT_TRUE(t.out.contains("Car insurance")) << t.out.constData();
+        EXPECT_FALSE(t.out.contains("Lease")) << t.out.constData();
+    }
+    const struct {
+        QStringList extra;
+        int code;
+    } bad[] = {
+        {{QStringLiteral("--stock"), QStringLiteral("9999")}, 2},
+        {{QStringLiteral("--stock"), QStringLiteral("5066"), QStringLiteral("--fields"), QStringLiteral("colour")}, 2},
+        {{QStringLiteral("--stock"), QStringLiteral("5066"), QStringLiteral("--from"), QStringLiteral("4"),
+          QStringLiteral("--to"), QStringLiteral("2")},
+         2},
+        {{QStringLiteral("--stock"), QStringLiteral("5066"), QStringLiteral("--start"), QStringLiteral("0,1")}, 2},
+    };
+    for (const auto& c : bad) {
+        QStringList args{QStringLiteral("labels"), QStringLiteral("--location"), QStringLiteral("Cabinet"),
+                         QStringLiteral("--pdf"), work.filePath(QStringLiteral("bad.pdf"))};
+        args << c.extra;
+        r = ovtool(args);
+        EXPECT_EQ(r.code, c.code) << c.extra.join(QLatin1Char(' ')).toStdString() << r;
+    }
+    EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("bad.pdf"))));
+    r = ovtool({QStringLiteral("labels"), QStringLiteral("--location"), QStringLiteral("Nowhere"), QStringLiteral("--stock"),
+                QStringLiteral("5066"), QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(r.code, 1) << r;
 }
 
 // Many pages: every row once and in order, each page numbered of the whole.

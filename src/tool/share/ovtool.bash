@@ -3,7 +3,7 @@ _ovtool()
 {
     local cur prev words cword
     _init_completion || return
-    local commands="locations find reminders export import report backup check"
+    local commands="locations find reminders export import report labels backup check"
     local i command=""
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
@@ -30,6 +30,7 @@ _ovtool()
             else
                 COMPREPLY=($(compgen -W "items index retention categories locations transfers" -- "$cur"))
             fi ;;
+        labels) COMPREPLY=($(compgen -W "--location --stock --pdf --from --to --start --fields --help" -- "$cur")) ;;
         backup) [[ $cur == -* ]] && COMPREPLY=($(compgen -W "--help" -- "$cur")) || _filedir ovd ;;
         check) COMPREPLY=($(compgen -W "--help" -- "$cur")) ;;
     esac
