@@ -57,11 +57,11 @@ bool makeDatabase(const QString& path)
 sqlite3* g_raw = nullptr;
 
 // The browser's select and from parts, in SQLite's words.
-#define OV_RAW_SELECT_FROM                                                                                     \
-    "SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, Categories.CatName, "     \
-    "Items.Keywords, Items.ActionDate, Items.CatID, Locations.LocName, "                                         \
-    "Locations.LocName || substr('          ' || Items.TextItemID, -10) AS Loc "                                \
-    "FROM (Items LEFT JOIN Categories ON Items.CatID = Categories.CatID) INNER JOIN Locations ON Items.LocID = " \
+#define OV_RAW_SELECT_FROM                                                                                             \
+    "SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, Categories.CatName, "           \
+    "Items.Keywords, Items.ActionDate, Items.CatID, Locations.LocName, "                                               \
+    "Locations.LocName || substr('          ' || Items.TextItemID, -10) AS Loc "                                       \
+    "FROM (Items LEFT JOIN Categories ON Items.CatID = Categories.CatID) INNER JOIN Locations ON Items.LocID = "       \
     "Locations.LocID "
 #define OV_RAW_LOCATION OV_RAW_SELECT_FROM "WHERE Items.LocID = ?1 AND Items.Status <> 0 "
 // Within one location the grid orders by container number, which the
@@ -77,8 +77,8 @@ const char* kRawLocationByText =
     OV_RAW_LOCATION "ORDER BY Locations.LocName || substr('          ' || Items.NumItemID, -10), Items.NumItemID";
 const char* kRawFind =
     OV_RAW_SELECT_FROM "WHERE Items.LocID <> -50 AND ((LocName LIKE '%paper 9%') OR (Items.Keywords LIKE '%paper 9%') "
-    "OR (Items.ItemName LIKE '%paper 9%') OR (CatName LIKE '%paper 9%')) AND Items.Status <> 0 "
-    "ORDER BY Locations.LocName, Items.NumItemID";
+                       "OR (Items.ItemName LIKE '%paper 9%') OR (CatName LIKE '%paper 9%')) AND Items.Status <> 0 "
+                       "ORDER BY Locations.LocName, Items.NumItemID";
 #undef OV_RAW_LOCATION
 #undef OV_RAW_SELECT_FROM
 
@@ -207,7 +207,8 @@ int main(int argc, char** argv)
             break;
         }
     }
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;
     ov::setIniFilePath(QDir(dir.path()).filePath(QStringLiteral("orvdesk.ini")));
@@ -226,13 +227,34 @@ int main(int argc, char** argv)
         return 1;
     }
     const int iterations = smoke ? 1 : 5;
-    benchmark::RegisterBenchmark("browser/location_first_rows", BM_Browser, false)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("raw/location_first_rows", BM_Raw, false)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("raw/location_sorted_by_text", BM_RawByText)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("browser/location_after_open", BM_BrowserAfterOpen)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("raw/location_after_open", BM_RawAfterOpen)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("browser/fast_find_first_rows", BM_Browser, true)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("raw/fast_find_first_rows", BM_Raw, true)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("browser/location_first_rows", BM_Browser, false)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("raw/location_first_rows", BM_Raw, false)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("raw/location_sorted_by_text", BM_RawByText)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("browser/location_after_open", BM_BrowserAfterOpen)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("raw/location_after_open", BM_RawAfterOpen)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("browser/fast_find_first_rows", BM_Browser, true)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("raw/fast_find_first_rows", BM_Raw, true)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

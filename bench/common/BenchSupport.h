@@ -26,7 +26,7 @@ inline double median(std::vector<double> v)
 // be turned off is left on.
 class QuietPrompter : public ov::Prompter {
 public:
-    explicit QuietPrompter(bool& failed) : m_failed(failed) {}
+    explicit QuietPrompter(bool& failed) : m_failed(failed) { }
     ov::PromptAnswer message(const ov::MessagePrompt& p) override
     {
         std::fprintf(stderr, "unexpected box: %s\n", p.text.toLocal8Bit().constData());

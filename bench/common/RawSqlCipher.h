@@ -22,7 +22,8 @@ inline sqlite3* openRawSqlCipher(const QString& path, const QString& password, Q
     }
     QString quoted = password;
     quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    const QByteArray setup = "PRAGMA key='" + quoted.toUtf8()
+    const QByteArray setup =
+        "PRAGMA key='" + quoted.toUtf8()
         + "'; PRAGMA cipher_page_size=1024; PRAGMA kdf_iter=64000; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;";
     char* message = nullptr;
     if (sqlite3_exec(db, setup.constData(), nullptr, nullptr, &message) != SQLITE_OK) {

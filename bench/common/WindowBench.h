@@ -98,7 +98,8 @@ inline bool openRawReader(const QString& path, sqlite3** db)
     if (sqlite3_open_v2(path.toUtf8().constData(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK)
         return false;
-    const QByteArray key = "PRAGMA key='" + ov::DatabasePassword().replace(QLatin1Char('\''), QStringLiteral("''")).toUtf8()
+    const QByteArray key = "PRAGMA key='"
+                           + ov::DatabasePassword().replace(QLatin1Char('\''), QStringLiteral("''")).toUtf8()
                            + "'; PRAGMA cipher_page_size=1024; PRAGMA kdf_iter=64000; PRAGMA cache_size=-65536;";
     sqlite3_exec(*db, key.constData(), nullptr, nullptr, nullptr);
     sqlite3_create_collation(*db, "JETTEXT", SQLITE_UTF8, nullptr, rawJetText);

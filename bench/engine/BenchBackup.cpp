@@ -113,7 +113,7 @@ public:
         QString file = target;
         file.replace(QLatin1Char('\''), QLatin1String("''"));
         const QByteArray sql = "ATTACH DATABASE '" + file.toUtf8() + "' AS backup KEY '" + quoted.toUtf8()
-            + "'; SELECT sqlcipher_export('backup'); DETACH DATABASE backup;";
+                               + "'; SELECT sqlcipher_export('backup'); DETACH DATABASE backup;";
         char* message = nullptr;
         const bool ok = m_db && sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &message) == SQLITE_OK;
         if (!ok)
@@ -127,7 +127,7 @@ private:
 };
 
 struct Result {
-    std::vector<double> ours, raw;   // milliseconds, one per pass
+    std::vector<double> ours, raw; // milliseconds, one per pass
 };
 
 // Alternating passes of BackupDatabaseTo and of the raw export of file.

@@ -54,8 +54,8 @@ struct Files {
     QTemporaryDir dir;
     std::shared_ptr<dao::Database> db;
     std::unique_ptr<bench::RawItems> raw;
-    QString closed;      // a protected filing file of g_rows rows, closed
-    QString rawClosed;   // the raw file, closed, after the inserts
+    QString closed; // a protected filing file of g_rows rows, closed
+    QString rawClosed; // the raw file, closed, after the inserts
     QString error;
 
     QString connect() const { return QStringLiteral(";pwd=") + ov::DatabasePassword(); }
@@ -109,14 +109,12 @@ bool daoInsert(dao::Database& db, int rows)
     for (int i = 0; i < rows && ok; ++i) {
         const bench::ItemRow r = bench::makeRow(i);
         ok = rs->AddNew() && rs->setValue(QStringLiteral("ID"), r.id)
-            && rs->setValue(QStringLiteral("NumItemID"), r.numItemId)
-            && rs->setValue(QStringLiteral("TextItemID"), r.textItemId)
-            && rs->setValue(QStringLiteral("LocID"), r.locId)
-            && rs->setValue(QStringLiteral("ItemName"), r.itemName)
-            && rs->setValue(QStringLiteral("Keywords"), r.keywords)
-            && rs->setValue(QStringLiteral("CatID"), r.catId)
-            && rs->setValue(QStringLiteral("ActionDate"), r.actionDateTime)
-            && rs->setValue(QStringLiteral("Status"), r.status) && rs->Update();
+             && rs->setValue(QStringLiteral("NumItemID"), r.numItemId)
+             && rs->setValue(QStringLiteral("TextItemID"), r.textItemId)
+             && rs->setValue(QStringLiteral("LocID"), r.locId) && rs->setValue(QStringLiteral("ItemName"), r.itemName)
+             && rs->setValue(QStringLiteral("Keywords"), r.keywords) && rs->setValue(QStringLiteral("CatID"), r.catId)
+             && rs->setValue(QStringLiteral("ActionDate"), r.actionDateTime)
+             && rs->setValue(QStringLiteral("Status"), r.status) && rs->Update();
     }
     if (rs)
         rs->Close();
@@ -350,15 +348,15 @@ int main(int argc, char** argv)
 
     benchmark::Initialize(&argc, argv);
     // Insert first: the reads read the rows the last insert left.
-    for (auto [name, fn] : std::vector<std::pair<const char*, void (*)(benchmark::State&)>>{
-             {"Items/InsertDynaset", BM_InsertDynaset},
-             {"Items/InsertRawSQLCipher", BM_InsertRaw},
-             {"Items/ReadSnapshot", BM_ReadSnapshot},
-             {"Items/ReadRawSQLCipher", BM_ReadRaw},
-             {"File/OpenProtected", BM_OpenClosed},
-             {"File/OpenRawSQLCipher", BM_OpenRaw},
-             {"File/CompactProtected", BM_CompactClosed},
-             {"File/VacuumRawSQLCipher", BM_VacuumRaw}}) {
+    for (auto [name, fn] :
+         std::vector<std::pair<const char*, void (*)(benchmark::State&)>>{{"Items/InsertDynaset", BM_InsertDynaset},
+                                                                          {"Items/InsertRawSQLCipher", BM_InsertRaw},
+                                                                          {"Items/ReadSnapshot", BM_ReadSnapshot},
+                                                                          {"Items/ReadRawSQLCipher", BM_ReadRaw},
+                                                                          {"File/OpenProtected", BM_OpenClosed},
+                                                                          {"File/OpenRawSQLCipher", BM_OpenRaw},
+                                                                          {"File/CompactProtected", BM_CompactClosed},
+                                                                          {"File/VacuumRawSQLCipher", BM_VacuumRaw}}) {
         benchmark::RegisterBenchmark(name, fn)->Iterations(g_iterations)->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -36,10 +36,11 @@ RawItems::RawItems(const QString& path, const QString& password)
     m_db = ovbench::openRawSqlCipher(path, password, m_error);
     if (!m_db)
         return;
-    const bool ready = exec("CREATE TABLE IF NOT EXISTS Items (ID INTEGER DEFAULT 0, NumItemID REAL DEFAULT 0, "
-                "TextItemID TEXT, LocID INTEGER DEFAULT 0, ItemName TEXT, Keywords TEXT, CatID INTEGER DEFAULT 0, "
-                "ActionDate TEXT, DateCreated TEXT, ReviewFreq INTEGER DEFAULT 0, ItemNote TEXT, IsTagged INTEGER, "
-                "Status INTEGER DEFAULT 0);")
+    const bool ready =
+        exec("CREATE TABLE IF NOT EXISTS Items (ID INTEGER DEFAULT 0, NumItemID REAL DEFAULT 0, "
+             "TextItemID TEXT, LocID INTEGER DEFAULT 0, ItemName TEXT, Keywords TEXT, CatID INTEGER DEFAULT 0, "
+             "ActionDate TEXT, DateCreated TEXT, ReviewFreq INTEGER DEFAULT 0, ItemNote TEXT, IsTagged INTEGER, "
+             "Status INTEGER DEFAULT 0);")
         && exec("CREATE INDEX IF NOT EXISTS Items_ActionDate ON Items(ActionDate);")
         && exec("CREATE INDEX IF NOT EXISTS Items_CatID ON Items(CatID);")
         && exec("CREATE INDEX IF NOT EXISTS Items_DateCreated ON Items(DateCreated);")

@@ -18,8 +18,8 @@ struct ItemRow {
     QString itemName;
     QString keywords;
     int catId;
-    QString actionDate;   // stored form "YYYY-MM-DD HH:MM:SS"
-    QDateTime actionDateTime;   // the same, as the object model takes it
+    QString actionDate; // stored form "YYYY-MM-DD HH:MM:SS"
+    QDateTime actionDateTime; // the same, as the object model takes it
     int status;
 };
 ItemRow makeRow(int i);

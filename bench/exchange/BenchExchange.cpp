@@ -49,12 +49,12 @@ namespace {
 int g_records = 100000;
 int g_passes = 5;
 bool g_failed = false;
-std::map<std::string, std::vector<double>> g_samples;   // seconds per pass
+std::map<std::string, std::vector<double>> g_samples; // seconds per pass
 
 // The finished messages are what a run shows; any other box fails it.
 class BenchPrompter : public ovbench::QuietPrompter {
 public:
-    BenchPrompter() : QuietPrompter(g_failed) {}
+    BenchPrompter() : QuietPrompter(g_failed) { }
     ov::PromptAnswer message(const ov::MessagePrompt& p) override
     {
         if (p.text.startsWith(QLatin1String("Finished ")))
@@ -86,7 +86,8 @@ QByteArray fileText(const std::vector<Record>& records)
 {
     QString text;
     for (const Record& r : records)
-        text += ov::FormatTextRecord(QString::fromUtf8(r.number), QString::fromUtf8(r.name), QString::fromUtf8(r.keywords));
+        text +=
+            ov::FormatTextRecord(QString::fromUtf8(r.number), QString::fromUtf8(r.name), QString::fromUtf8(r.keywords));
     return ov::EncodeExchangeText(text);
 }
 
@@ -106,7 +107,8 @@ struct ProgramFile {
         const QString path = QDir(dir.path()).filePath(QStringLiteral("bench.ovd"));
         if (!ov::CreateDatabaseSchema(path) || !ov::InitializeNewDatabase(path))
             return fail("could not make the database");
-        auto db = dao::Workspaces(0)->OpenDatabase(path, false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
+        auto db =
+            dao::Workspaces(0)->OpenDatabase(path, false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
         if (!db)
             return fail("could not open the database");
         ov::currentDatabase() = db;
@@ -142,8 +144,8 @@ sqlite3* openRaw(const QString& path)
     QString error;
     sqlite3* db = ovbench::openRawSqlCipher(path, ov::DatabasePassword(), error);
     if (db)
-        sqlite3_exec(db, "PRAGMA temp_store = MEMORY; PRAGMA cache_size = -65536; SELECT count(*) FROM Items;",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA temp_store = MEMORY; PRAGMA cache_size = -65536; SELECT count(*) FROM Items;", nullptr,
+                     nullptr, nullptr);
     return db;
 }
 
@@ -157,10 +159,11 @@ bool rawInsert(sqlite3* db, const std::vector<Record>& records)
     bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* insert = nullptr;
     ok = ok
-        && sqlite3_prepare_v2(db, "INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, Keywords, Status, "
-                                  "DateCreated) VALUES (?, ?, ?, 7, ?, ?, ?, ?)",
-                              -1, &insert, nullptr)
-            == SQLITE_OK;
+         && sqlite3_prepare_v2(db,
+                               "INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, Keywords, Status, "
+                               "DateCreated) VALUES (?, ?, ?, 7, ?, ?, ?, ?)",
+                               -1, &insert, nullptr)
+                == SQLITE_OK;
     int id = 1;
     for (size_t i = 0; ok && i < records.size(); ++i) {
         const Record& r = records[i];
@@ -182,7 +185,8 @@ bool rawInsert(sqlite3* db, const std::vector<Record>& records)
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    const QByteArray tail = "UPDATE IDTable SET NextID=" + QByteArray::number(id)
+    const QByteArray tail =
+        "UPDATE IDTable SET NextID=" + QByteArray::number(id)
         + " WHERE TableName='Items'; INSERT INTO Locations (LocID, LocName, MaxCapacity) VALUES (7, 'Imported', "
         + QByteArray::number(int(records.size())) + "); COMMIT;";
     return ok && sqlite3_exec(db, tail.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -213,7 +217,7 @@ void run(benchmark::State& state, Side side, const std::string& name)
         sqlite3* raw = nullptr;
         if (side == Side::Raw) {
             {
-                bench::RawFiling schema(rawPath, ov::DatabasePassword());   // the tables and indexes
+                bench::RawFiling schema(rawPath, ov::DatabasePassword()); // the tables and indexes
                 if (!schema.ok()) {
                     state.SkipWithError("raw set-up failed");
                     return;
@@ -231,15 +235,9 @@ void run(benchmark::State& state, Side side, const std::string& name)
         timer.start();
         bool ok = false;
         switch (side) {
-        case Side::Import:
-            ok = importFile(f, file);
-            break;
-        case Side::Raw:
-            ok = rawInsert(raw, records);
-            break;
-        case Side::Export:
-            ok = ov::ExportData(f.target, exported) == g_records;
-            break;
+        case Side::Import: ok = importFile(f, file); break;
+        case Side::Raw: ok = rawInsert(raw, records); break;
+        case Side::Export: ok = ov::ExportData(f.target, exported) == g_records; break;
         }
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         state.PauseTiming();

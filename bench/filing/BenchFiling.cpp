@@ -52,7 +52,7 @@ int g_passes = 7;
 bool g_failed = false;
 
 struct Samples {
-    std::vector<double> wall, cpu;   // seconds, one per pass
+    std::vector<double> wall, cpu; // seconds, one per pass
 };
 std::map<std::string, Samples> g_samples;
 
@@ -73,7 +73,8 @@ struct Files {
         const QString path = QDir(dir.path()).filePath(QStringLiteral("bench.ovd"));
         if (!ov::CreateDatabaseSchema(path) || !ov::InitializeNewDatabase(path))
             return fail("could not make the database");
-        auto db = dao::Workspaces(0)->OpenDatabase(path, false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
+        auto db =
+            dao::Workspaces(0)->OpenDatabase(path, false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
         if (!db)
             return fail("could not open the database");
         ov::currentDatabase() = db;
@@ -118,9 +119,9 @@ bool fill(dao::Database& db, int loc)
 QList<int> filled(dao::Database& db, int loc)
 {
     QList<int> ids;
-    for (auto rs = db.OpenRecordset(QStringLiteral("SELECT ID FROM Items WHERE LocID=%1 AND Status=1 ORDER BY NumItemID")
-                                        .arg(loc),
-                                    dao::dbOpenSnapshot);
+    for (auto rs = db.OpenRecordset(
+             QStringLiteral("SELECT ID FROM Items WHERE LocID=%1 AND Status=1 ORDER BY NumItemID").arg(loc),
+             dao::dbOpenSnapshot);
          rs && !rs->EOF_(); rs->MoveNext())
         ids << rs->Fields(0).Value().toInt();
     return ids;
@@ -176,12 +177,8 @@ void run(benchmark::State& state, Work work, bool rules, const std::string& name
                 ok = f.raw->transferAll(ids, rawB) == g_moves;
             }
             break;
-        case Work::Tosses:
-            ok = rules ? ov::TossSelectedRecords(ids) == g_moves : f.raw->tossAll(ids) == g_moves;
-            break;
-        case Work::EmptyTrash:
-            ok = rules ? ov::EmptyTrash() == g_moves : f.raw->emptyTrash() == g_moves;
-            break;
+        case Work::Tosses: ok = rules ? ov::TossSelectedRecords(ids) == g_moves : f.raw->tossAll(ids) == g_moves; break;
+        case Work::EmptyTrash: ok = rules ? ov::EmptyTrash() == g_moves : f.raw->emptyTrash() == g_moves; break;
         }
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         const double cpu = threadSeconds() - cpuStart;
@@ -210,8 +207,8 @@ void registerAll()
     for (const Entry& e : entries) {
         for (bool rules : {true, false}) {
             const std::string name = std::string(rules ? "Rules/" : "Raw/") + e.name;
-            benchmark::RegisterBenchmark(name.c_str(),
-                                         [work = e.work, rules, name](benchmark::State& s) { run(s, work, rules, name); })
+            benchmark::RegisterBenchmark(
+                name.c_str(), [work = e.work, rules, name](benchmark::State& s) { run(s, work, rules, name); })
                 ->Iterations(1)
                 ->Repetitions(g_passes)
                 ->Unit(benchmark::kMillisecond);

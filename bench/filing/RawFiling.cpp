@@ -45,8 +45,8 @@ RawFiling::RawFiling(const QString& path, const QString& password)
         return;
     const QByteArray items = QByteArray("CREATE TABLE Items ") + kItemColumns + ";";
     const QByteArray trash = QByteArray("CREATE TABLE EmptiedTrash ") + kItemColumns + ";";
-    bool ready = exec(items.constData())
-        && exec(trash.constData())
+    bool ready =
+        exec(items.constData()) && exec(trash.constData())
         && exec("CREATE TABLE Locations (LocID INTEGER DEFAULT 0, LocName TEXT, LocNote TEXT, DateCreated TEXT, "
                 "AllowDecimals INTEGER, MaxCapacity INTEGER DEFAULT 0, Viewable INTEGER, ReviewFreqString TEXT);")
         && exec("CREATE TABLE Transfers (TransferID INTEGER DEFAULT 0, OldLocID INTEGER DEFAULT 0, OldItemID INTEGER "
@@ -60,11 +60,13 @@ RawFiling::RawFiling(const QString& path, const QString& password)
         && exec("CREATE UNIQUE INDEX Locations_PK ON Locations(LocID);")
         && exec("CREATE INDEX Locations_Name ON Locations(LocName);")
         && exec("CREATE INDEX Locations_Viewable ON Locations(Viewable);")
-        && exec("CREATE INDEX IDTable_T ON IDTable(TableName);") && exec("CREATE INDEX IDTable_F ON IDTable(FieldName);");
+        && exec("CREATE INDEX IDTable_T ON IDTable(TableName);")
+        && exec("CREATE INDEX IDTable_F ON IDTable(FieldName);");
     for (const char* table : {"Items", "EmptiedTrash"}) {
-        for (const char* column :
-             {"ActionDate", "CatID", "DateCreated", "NumItemID", "IsTagged", "ItemName", "LocID", "Status", "TextItemID"}) {
-            const QByteArray sql = QByteArray("CREATE INDEX ") + table + "_" + column + " ON " + table + "(" + column + ");";
+        for (const char* column : {"ActionDate", "CatID", "DateCreated", "NumItemID", "IsTagged", "ItemName", "LocID",
+                                   "Status", "TextItemID"}) {
+            const QByteArray sql =
+                QByteArray("CREATE INDEX ") + table + "_" + column + " ON " + table + "(" + column + ");";
             ready = ready && exec(sql.constData());
         }
         const QByteArray byNumber =
@@ -163,8 +165,10 @@ int RawFiling::createLocation(int containers)
 
 bool RawFiling::fillLocation(int locID)
 {
-    const QByteArray sql = "UPDATE Items SET Status=1, ItemName='Paper '||TextItemID, Keywords='tax, receipts', CatID=3, "
-                           "ActionDate='2027-01-15 00:00:00' WHERE LocID=" + QByteArray::number(locID) + ";";
+    const QByteArray sql =
+        "UPDATE Items SET Status=1, ItemName='Paper '||TextItemID, Keywords='tax, receipts', CatID=3, "
+        "ActionDate='2027-01-15 00:00:00' WHERE LocID="
+        + QByteArray::number(locID) + ";";
     return exec(sql.constData());
 }
 
@@ -226,8 +230,7 @@ int RawFiling::transferAll(const QList<int>& ids, int toLoc)
         if (!exec("BEGIN;"))
             return -1;
         const int status = statusOf(id);
-        sqlite3_stmt* open =
-            stmt("SELECT NumItemID FROM Items WHERE LocID=? AND Status=0 ORDER BY NumItemID LIMIT 1");
+        sqlite3_stmt* open = stmt("SELECT NumItemID FROM Items WHERE LocID=? AND Status=0 ORDER BY NumItemID LIMIT 1");
         sqlite3_bind_int(open, 1, toLoc);
         const int n = sqlite3_step(open) == SQLITE_ROW ? sqlite3_column_int(open, 0) : -1;
         sqlite3_reset(open);

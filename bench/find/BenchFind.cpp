@@ -139,8 +139,14 @@ int main(int argc, char** argv)
         return 1;
     }
     const int iterations = smoke ? 1 : 5;
-    benchmark::RegisterBenchmark("ovfind/fast_find_first_rows", BM_Find)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("raw/fast_find_first_rows", BM_Raw)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ovfind/fast_find_first_rows", BM_Find)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("raw/fast_find_first_rows", BM_Raw)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -108,8 +108,7 @@ double listShown()
     const double seconds = t.nsecsElapsed() / 1e9;
     // "Location 0000" is full (no count), "Location 0001" has two thirds open.
     const ov::DataGrid* grid = w->listGrid();
-    if (!grid->cellText(0, 3).isEmpty()
-        || grid->cellText(1, 3) != QString::number(g_perLocation - g_perLocation / 3)) {
+    if (!grid->cellText(0, 3).isEmpty() || grid->cellText(1, 3) != QString::number(g_perLocation - g_perLocation / 3)) {
         std::fprintf(stderr, "wrong counts: '%s' '%s'\n", grid->cellText(0, 3).toLocal8Bit().constData(),
                      grid->cellText(1, 3).toLocal8Bit().constData());
         g_failed = true;
@@ -157,7 +156,8 @@ int main(int argc, char** argv)
         g_locations = 30;
         g_perLocation = 10;
     }
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;
     ov::setIniFilePath(QDir(dir.path()).filePath(QStringLiteral("orvdesk.ini")));
@@ -178,10 +178,22 @@ int main(int argc, char** argv)
         return 1;
     }
     const int iterations = smoke ? 1 : 5;
-    benchmark::RegisterBenchmark("lists/location_list", BM_List, false)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("raw/location_list", BM_Raw, false)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("lists/location_list_after_open", BM_List, true)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("raw/location_list_after_open", BM_Raw, true)->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("lists/location_list", BM_List, false)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("raw/location_list", BM_Raw, false)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("lists/location_list_after_open", BM_List, true)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("raw/location_list_after_open", BM_Raw, true)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -115,13 +115,14 @@ double rawRows()
 {
     QElapsedTimer t;
     t.start();
-    const QByteArray sql = QStringLiteral(
-        "SELECT Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Keywords, Items.ActionDate, Items.CatID, "
-        "Locations.LocName, Categories.CatName, Locations.LocName || printf('%10s', Items.TextItemID) FROM (Items "
-        "LEFT JOIN Categories ON Items.CatID = Categories.CatID) INNER JOIN Locations ON Items.LocID = "
-        "Locations.LocID WHERE Items.LocID=%1 AND Items.Status <> 0 ORDER BY Items.ItemName, Items.NumItemID")
-                               .arg(g_locID)
-                               .toUtf8();
+    const QByteArray sql =
+        QStringLiteral(
+            "SELECT Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Keywords, Items.ActionDate, Items.CatID, "
+            "Locations.LocName, Categories.CatName, Locations.LocName || printf('%10s', Items.TextItemID) FROM (Items "
+            "LEFT JOIN Categories ON Items.CatID = Categories.CatID) INNER JOIN Locations ON Items.LocID = "
+            "Locations.LocID WHERE Items.LocID=%1 AND Items.Status <> 0 ORDER BY Items.ItemName, Items.NumItemID")
+            .arg(g_locID)
+            .toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(g_raw, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "raw query: %s\n", sqlite3_errmsg(g_raw));
@@ -149,7 +150,8 @@ int main(int argc, char** argv)
     const bool smoke = ovbench::takeFlag(argc, argv, "--smoke");
     if (smoke)
         g_rows = 200;
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;
     ov::setIniFilePath(QDir(dir.path()).filePath(QStringLiteral("orvdesk.ini")));
@@ -175,9 +177,18 @@ int main(int argc, char** argv)
         return 1;
     }
     const int iterations = smoke ? 1 : 5;
-    benchmark::RegisterBenchmark("reports/item_list_to_pdf", BM, toPdf, "pdf")->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("reports/first_preview_page", BM, firstPreviewPage, "preview")->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("raw/item_list_rows", BM, rawRows, "raw")->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("reports/item_list_to_pdf", BM, toPdf, "pdf")
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("reports/first_preview_page", BM, firstPreviewPage, "preview")
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("raw/item_list_rows", BM, rawRows, "raw")
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

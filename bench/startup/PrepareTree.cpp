@@ -38,7 +38,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: ovbenchprep PROGRAM_DIR [FILE [COUNT]]\n");
         return 2;
     }
-    PrepPrompter prompter;   // answers every box, turns off once-only notes
+    PrepPrompter prompter; // answers every box, turns off once-only notes
     ov::installPrompter(&prompter);
     ov::setProgramDir(QString::fromLocal8Bit(argv[1]));
     ov::WriteDefaultSettings();

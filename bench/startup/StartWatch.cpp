@@ -77,7 +77,7 @@ void viewableTitles(Display* dpy, Window w, std::vector<std::string>& out, int d
 
 int ignoreErrors(Display*, XErrorEvent*)
 {
-    return 0;   // windows come and go while the tree is read
+    return 0; // windows come and go while the tree is read
 }
 
 } // namespace
@@ -129,8 +129,7 @@ int main(int argc, char** argv)
         const auto term = Clock::now();
         kill(pid, SIGTERM);
         pid_t done = 0;
-        while ((done = waitpid(pid, &status, WNOHANG)) == 0
-               && Clock::now() - term < std::chrono::seconds(5))
+        while ((done = waitpid(pid, &status, WNOHANG)) == 0 && Clock::now() - term < std::chrono::seconds(5))
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         if (done == pid) {
             ended = std::chrono::duration<double, std::milli>(Clock::now() - term).count();

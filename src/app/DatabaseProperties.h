@@ -8,9 +8,9 @@ namespace ov {
 
 struct DatabasePropertiesText {
     QString fullPath;
-    QString size;          // bytes, the write-ahead log's commits included
+    QString size; // bytes, the write-ahead log's commits included
     QString dateCreated;
-    QString lastBackup;    // empty when never backed up
+    QString lastBackup; // empty when never backed up
 };
 
 // Empty texts when no database is open. When the DBInfo record is missing:

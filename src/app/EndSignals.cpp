@@ -38,7 +38,10 @@ void readPipe()
 
 } // namespace
 
-void installEndSignals() { CatchEndSignals(); }
+void installEndSignals()
+{
+    CatchEndSignals();
+}
 
 void uninstallEndSignals()
 {
@@ -47,7 +50,10 @@ void uninstallEndSignals()
     ReleaseEndSignals();
 }
 
-bool endSignalReceived() { return EndSignalCaught(); }
+bool endSignalReceived()
+{
+    return EndSignalCaught();
+}
 
 void deliverEndSignalsTo(std::function<void(int signalNumber)> h)
 {

@@ -42,8 +42,14 @@ bool& num()
 
 } // namespace
 
-std::optional<bool> hostCapsLock() { return ledState(QStringLiteral("capslock")); }
-std::optional<bool> hostNumLock() { return ledState(QStringLiteral("numlock")); }
+std::optional<bool> hostCapsLock()
+{
+    return ledState(QStringLiteral("capslock"));
+}
+std::optional<bool> hostNumLock()
+{
+    return ledState(QStringLiteral("numlock"));
+}
 
 void noteLockKey(const QKeyEvent* event)
 {
@@ -55,7 +61,13 @@ void noteLockKey(const QKeyEvent* event)
         num() = !num();
 }
 
-bool countedCapsLock() { return caps(); }
-bool countedNumLock() { return num(); }
+bool countedCapsLock()
+{
+    return caps();
+}
+bool countedNumLock()
+{
+    return num();
+}
 
 } // namespace ov

@@ -37,7 +37,7 @@ struct MenuStates {
     InState startUp = InState::Keep;
     InState noDatabase = InState::Keep;
     InState databaseOpen = InState::Keep;
-    bool atFirst = true;   // shown when the menus are built
+    bool atFirst = true; // shown when the menus are built
 };
 
 namespace shown {
@@ -57,24 +57,24 @@ inline constexpr MenuStates withItsWindow{InState::Keep, InState::Hidden, InStat
 // One row of the command table, in the order of the menu bar.
 struct MainCommand {
     enum class Kind {
-        Menu,         // a top menu (menu null) or a submenu
-        Entry,        // a menu entry
-        CheckEntry,   // a menu entry with a check mark
+        Menu, // a top menu (menu null) or a submenu
+        Entry, // a menu entry
+        CheckEntry, // a menu entry with a check mark
         Separator,
-        Button,       // a toolbar button with no menu entry
+        Button, // a toolbar button with no menu entry
     };
     Kind kind;
-    const char* name;              // object name, "mnuEmptyTrash"
-    const char* menu = nullptr;    // name of the menu it stands in; null: the menu bar
+    const char* name; // object name, "mnuEmptyTrash"
+    const char* menu = nullptr; // name of the menu it stands in; null: the menu bar
     const char* caption = nullptr;
     QKeySequence keys = {};
-    CommandAction does = {};       // Menu: its rule enables the menu's entry in its parent
+    CommandAction does = {}; // Menu: its rule enables the menu's entry in its parent
     MenuStates shown = shown::always;
-    bool writes = false;           // changes the open database
-    int button = -1;               // the toolbar button (0 to 6) that runs the command too
-    const char* popup = nullptr;   // the menu that button's right press pops up
-    std::function<bool()> checked = {};                         // CheckEntry: its mark
-    std::function<void(frmMain& window, QMenu* menu)> opened = {};   // Menu: just before it shows
+    bool writes = false; // changes the open database
+    int button = -1; // the toolbar button (0 to 6) that runs the command too
+    const char* popup = nullptr; // the menu that button's right press pops up
+    std::function<bool()> checked = {}; // CheckEntry: its mark
+    std::function<void(frmMain& window, QMenu* menu)> opened = {}; // Menu: just before it shows
     // Menu: one of the entries it filled in itself (opened) was chosen.
     std::function<void(frmMain& window, QAction* entry)> chosen = {};
 };

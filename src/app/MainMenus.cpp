@@ -46,9 +46,7 @@ public:
 
 } // namespace
 
-MainMenus::MainMenus(QMenuBar* menuBar)
-    : QObject(menuBar)
-    , bar(menuBar)
+MainMenus::MainMenus(QMenuBar* menuBar) : QObject(menuBar), bar(menuBar)
 {
     auto* style = new MenuBarStyle;
     style->setParent(bar);
@@ -79,8 +77,7 @@ MainMenus::MainMenus(QMenuBar* menuBar)
             if (parent)
                 p.action = parent->addSeparator();
             break;
-        case Kind::Button:
-            break;
+        case Kind::Button: break;
         }
         if (p.action) {
             p.action->setObjectName(name);

@@ -25,7 +25,7 @@ public:
     struct Placed {
         const MainCommand* command;
         QAction* action;
-        QMenu* menu;   // the menu itself for a menu row, else null
+        QMenu* menu; // the menu itself for a menu row, else null
     };
 
     explicit MainMenus(QMenuBar* bar);

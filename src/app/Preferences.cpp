@@ -99,15 +99,16 @@ PreferenceProblem CheckPreferences(const PreferenceValues& v)
 {
     double horizon = 0;
     if (IsNumericText(v.reminderHorizon, &horizon) && (horizon < 0 || horizon > kMaxReminderHorizon))
-        return {PreferenceField::ReminderHorizon,
-                QStringLiteral("The Reminders Horizon must be a number of days from 0 to %1.").arg(kMaxReminderHorizon)};
+        return {
+            PreferenceField::ReminderHorizon,
+            QStringLiteral("The Reminders Horizon must be a number of days from 0 to %1.").arg(kMaxReminderHorizon)};
     if (!v.defaultDatabase.isEmpty() && !FileExists(v.defaultDatabase))
         return {PreferenceField::DefaultDatabase,
                 QStringLiteral("The default database '") + v.defaultDatabase
                     + QStringLiteral("' does not exist.  Please choose an existing database, or leave the box empty "
                                      "to open none at start-up.")};
-    if (PreferenceProblem p = checkDirectory(v.dataDir, PreferenceField::DataDir,
-                                             QStringLiteral("default database directory"));
+    if (PreferenceProblem p =
+            checkDirectory(v.dataDir, PreferenceField::DataDir, QStringLiteral("default database directory"));
         !p.ok())
         return p;
     return checkDirectory(v.backupDir, PreferenceField::BackupDir, QStringLiteral("default backup directory"));

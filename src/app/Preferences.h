@@ -11,11 +11,11 @@
 namespace ov {
 
 // The six event sounds, in the order of the dialog's rows ([Sounds] keys).
-inline constexpr std::array<const char*, 6> kSoundEvents = {"Toss", "EmptyTrash", "UpdateField",
-                                                           "UseOpenContainer", "StartUp", "OverdueActionItems"};
+inline constexpr std::array<const char*, 6> kSoundEvents = {
+    "Toss", "EmptyTrash", "UpdateField", "UseOpenContainer", "StartUp", "OverdueActionItems"};
 // Row captions, in the same order.
-inline constexpr std::array<const char*, 6> kSoundCaptions = {"Toss", "Empty Trash", "Update Field",
-                                                             "Use Open Container", "Startup", "Overdue Action Items"};
+inline constexpr std::array<const char*, 6> kSoundCaptions = {
+    "Toss", "Empty Trash", "Update Field", "Use Open Container", "Startup", "Overdue Action Items"};
 
 // The largest horizon the Options record holds.
 inline constexpr int kMaxReminderHorizon = 32767;
@@ -33,7 +33,7 @@ struct PreferenceValues {
     // Startup
     QString defaultDatabase;
     bool checkActionItems = false;
-    bool validateDatabase = false;   // ticked: SkipOpenRepair is not -1
+    bool validateDatabase = false; // ticked: SkipOpenRepair is not -1
     // Shutdown
     bool promptForBackup = false;
     bool autoRestart = false;

@@ -534,7 +534,7 @@ void ShutDown()
     }
     if (isDatabaseOpen()) {
         CloseDatabase();
-        dao::Err().Clear();   // the program ends whatever the close met
+        dao::Err().Clear(); // the program ends whatever the close met
     }
     if (mainWin)
         mainWin->Unload();
@@ -546,7 +546,10 @@ void ShutDown()
         QCoreApplication::exit(0);
 }
 
-bool isShuttingDown() { return shuttingDown(); }
+bool isShuttingDown()
+{
+    return shuttingDown();
+}
 
 void SessionEnding()
 {
@@ -605,7 +608,8 @@ void OpenHandedOverFile(const QString& path)
     }
     if (isDatabaseOpen()
         && AskYesNo(QStringLiteral("Orvane was asked to open '<%>'.\n\nClose '<%>' and open it?"),
-                    {path, CurrentDatabasePath()}) != PromptAnswer::Yes)
+                    {path, CurrentDatabasePath()})
+               != PromptAnswer::Yes)
         return;
     if (!OpenExistingDatabaseFile(path))
         return;
@@ -693,7 +697,7 @@ int Main(int argc, char** argv)
         ResetStartupState();
         return exitCode;
     }
-    if (isShuttingDown()) {   // something during start-up asked to end
+    if (isShuttingDown()) { // something during start-up asked to end
         ResetStartupState();
         return 0;
     }

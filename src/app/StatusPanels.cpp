@@ -12,10 +12,7 @@
 
 namespace ov {
 
-StatusPanels::StatusPanels(QStatusBar* bar)
-    : QObject(bar)
-    , m_bar(bar)
-    , m_clock(new QTimer(this))
+StatusPanels::StatusPanels(QStatusBar* bar) : QObject(bar), m_bar(bar), m_clock(new QTimer(this))
 {
     m_bar->setSizeGripEnabled(true);
     m_panels[0] = new QLabel(m_bar);

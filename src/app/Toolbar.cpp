@@ -60,11 +60,11 @@ QString ToolbarStrip::fastFindBoxToolTip()
 }
 
 ToolbarStrip::ToolbarStrip(QWidget* window, QWidget* parent)
-    : QWidget(parent)
-    , m_window(window)
-    , m_fastFindBox(new QComboBox(this))
-    , m_fastFindButton(nullptr)
-    , m_toolTip(nullptr)
+    : QWidget(parent),
+      m_window(window),
+      m_fastFindBox(new QComboBox(this)),
+      m_fastFindButton(nullptr),
+      m_toolTip(nullptr)
 {
     setObjectName(QStringLiteral("picToolbar"));
     setAutoFillBackground(true);
@@ -74,7 +74,7 @@ ToolbarStrip::ToolbarStrip(QWidget* window, QWidget* parent)
 
     m_fastFindBox->setObjectName(QStringLiteral("cboFastFind"));
     m_fastFindBox->setEditable(true);
-    m_fastFindBox->setInsertPolicy(QComboBox::NoInsert);   // the search keeps the list itself
+    m_fastFindBox->setInsertPolicy(QComboBox::NoInsert); // the search keeps the list itself
     m_fastFindBox->setMaxVisibleItems(10);
     m_fastFindBox->lineEdit()->setPlaceholderText(QStringLiteral("Fast Find"));
     m_fastFindBox->setAccessibleName(QStringLiteral("Fast Find"));
@@ -117,7 +117,7 @@ QToolButton* ToolbarStrip::makeButton(const QString& name, double left, double w
     auto* b = new QToolButton(this);
     b->setObjectName(name);
     b->setAutoRaise(false);
-    b->setFocusPolicy(Qt::NoFocus);   // toolbar buttons leave the focus where the user works
+    b->setFocusPolicy(Qt::NoFocus); // toolbar buttons leave the focus where the user works
     b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     place(b, left, kTop, width, kButtonHeight);
     b->installEventFilter(this);
@@ -219,9 +219,7 @@ bool ToolbarStrip::eventFilter(QObject* watched, QEvent* event)
         if (options().toolTipsShown() && static_cast<QWidget*>(watched)->isEnabled())
             ShowToolTip(m_window, qobject_cast<QWidget*>(watched), true, toolTipTextOf(watched));
         break;
-    case QEvent::Leave:
-        ShowToolTip(m_window, qobject_cast<QWidget*>(watched), false);
-        break;
+    case QEvent::Leave: ShowToolTip(m_window, qobject_cast<QWidget*>(watched), false); break;
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const int index = indexOf(watched);
@@ -233,8 +231,7 @@ bool ToolbarStrip::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

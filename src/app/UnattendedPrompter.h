@@ -11,7 +11,7 @@ namespace ov {
 
 class UnattendedPrompter : public Prompter {
 public:
-    explicit UnattendedPrompter(Prompter& shown) : m_shown(shown) {}
+    explicit UnattendedPrompter(Prompter& shown) : m_shown(shown) { }
 
     void setUnattended(bool on) { m_unattended = on; }
     bool unattended() const { return m_unattended; }

@@ -24,8 +24,10 @@ namespace {
 void showHint(QLabel* label, bool met, bool required)
 {
     // A mark as well as a colour, so the state does not rest on colour alone.
-    const QString mark = met ? QStringLiteral("\u2713") : (required ? QStringLiteral("\u2717") : QStringLiteral("\u2013"));
-    const QString colour = met ? QStringLiteral("#1b6e20") : (required ? QStringLiteral("#a01010") : QStringLiteral("#707070"));
+    const QString mark =
+        met ? QStringLiteral("\u2713") : (required ? QStringLiteral("\u2717") : QStringLiteral("\u2013"));
+    const QString colour =
+        met ? QStringLiteral("#1b6e20") : (required ? QStringLiteral("#a01010") : QStringLiteral("#707070"));
     label->setText(QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;%3")
                        .arg(colour, mark, label->property("hint").toString().toHtmlEscaped()));
 }
@@ -107,8 +109,7 @@ dlgChangePassword::dlgChangePassword(QWidget* parent)
     form->addRow(QStringLiteral("Con&firm new password:"), txtConfirmPassword);
     outer->addLayout(form);
 
-    lblLength = hintLabel(this, "lblLength",
-                          QStringLiteral("At least %1 characters").arg(kMinimumPasswordLength));
+    lblLength = hintLabel(this, "lblLength", QStringLiteral("At least %1 characters").arg(kMinimumPasswordLength));
     lblMixed = hintLabel(this, "lblMixed",
                          QStringLiteral("Mixes lower-case, upper-case, digits or signs (three kinds recommended)"));
     lblNotOld = hintLabel(this, "lblNotOld", QStringLiteral("Not the current password"));

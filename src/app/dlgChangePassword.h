@@ -16,12 +16,12 @@ inline constexpr int kMinimumPasswordLength = 8;
 
 // How a new password measures up. All but mixedKinds must hold for OK.
 struct PasswordHints {
-    bool longEnough = false;     // at least kMinimumPasswordLength characters
-    bool mixedKinds = false;     // three of: lower-case, upper-case, digits, other signs (a recommendation)
-    bool notTheOld = false;      // differs from the current password
-    bool notTheShipped = false;  // differs from the password every copy of the program knows
-    bool usable = false;         // no ';' and no control characters
-    bool matches = false;        // the second entry is the same
+    bool longEnough = false; // at least kMinimumPasswordLength characters
+    bool mixedKinds = false; // three of: lower-case, upper-case, digits, other signs (a recommendation)
+    bool notTheOld = false; // differs from the current password
+    bool notTheShipped = false; // differs from the password every copy of the program knows
+    bool usable = false; // no ';' and no control characters
+    bool matches = false; // the second entry is the same
     bool acceptable() const { return longEnough && notTheOld && notTheShipped && usable && matches; }
 };
 PasswordHints CheckNewPassword(const QString& oldPassword, const QString& newPassword, const QString& confirmation);

@@ -112,14 +112,15 @@ QWidget* dlgPreferences::generalPage()
     chkShowAllLocationsTab = check(QStringLiteral("Show &All Locations Tab"), "chkShowAllLocationsTab", page);
     chkShowStatusBar = check(QStringLiteral("Show &Status Bar"), "chkShowStatusBar", page);
     chkShowToolTips = check(QStringLiteral("Sho&w Tool Tips"), "chkShowToolTips", page);
-    for (QCheckBox* box : {chkEditGrids, chkShowTips, chkShowOpenItems, chkShowAllLocationsTab, chkShowStatusBar,
-                           chkShowToolTips})
+    for (QCheckBox* box :
+         {chkEditGrids, chkShowTips, chkShowOpenItems, chkShowAllLocationsTab, chkShowStatusBar, chkShowToolTips})
         layout->addWidget(box);
     auto* horizon = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("Reminders Horizon (&days)"), page);
     txtReminderHorizon = new QLineEdit(page);
     txtReminderHorizon->setObjectName(QStringLiteral("txtReminderHorizon"));
-    txtReminderHorizon->setFixedWidth(txtReminderHorizon->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
+    txtReminderHorizon->setFixedWidth(txtReminderHorizon->fontMetrics().horizontalAdvance(QStringLiteral("0000000"))
+                                      + 12);
     InstallDigitKeyFilter(txtReminderHorizon);
     label->setBuddy(txtReminderHorizon);
     horizon->addWidget(label);
@@ -185,7 +186,8 @@ QWidget* dlgPreferences::directoriesPage()
         row->addWidget(button);
         layout->addLayout(row);
     };
-    addRow(QStringLiteral("Default database directory"), txtDataDir, "txtDataDir", btnBrowseDataDir, "btnBrowseDataDir");
+    addRow(QStringLiteral("Default database directory"), txtDataDir, "txtDataDir", btnBrowseDataDir,
+           "btnBrowseDataDir");
     addRow(QStringLiteral("Default backup directory"), txtBackupDir, "txtBackupDir", btnBrowseBackupDir,
            "btnBrowseBackupDir");
     layout->addStretch(1);
@@ -289,10 +291,22 @@ void dlgPreferences::showProblem(const PreferenceProblem& problem)
     ShowMessage(problem.message);
     QLineEdit* box = nullptr;
     switch (problem.field) {
-    case PreferenceField::ReminderHorizon: SSTab1->setCurrentIndex(General); box = txtReminderHorizon; break;
-    case PreferenceField::DefaultDatabase: SSTab1->setCurrentIndex(Startup); box = txtDefaultDatabase; break;
-    case PreferenceField::DataDir: SSTab1->setCurrentIndex(Directories); box = txtDataDir; break;
-    case PreferenceField::BackupDir: SSTab1->setCurrentIndex(Directories); box = txtBackupDir; break;
+    case PreferenceField::ReminderHorizon:
+        SSTab1->setCurrentIndex(General);
+        box = txtReminderHorizon;
+        break;
+    case PreferenceField::DefaultDatabase:
+        SSTab1->setCurrentIndex(Startup);
+        box = txtDefaultDatabase;
+        break;
+    case PreferenceField::DataDir:
+        SSTab1->setCurrentIndex(Directories);
+        box = txtDataDir;
+        break;
+    case PreferenceField::BackupDir:
+        SSTab1->setCurrentIndex(Directories);
+        box = txtBackupDir;
+        break;
     case PreferenceField::None: return;
     }
     box->setFocus(Qt::OtherFocusReason);

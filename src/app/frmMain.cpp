@@ -73,7 +73,8 @@ void addCloseKey(QMdiSubWindow* sub)
     const QList<QAction*> entries = sub->systemMenu()->actions();
     for (QAction* entry : entries) {
         QList<QKeySequence> keys = entry->shortcuts();
-        const bool isClose = std::any_of(keys.cbegin(), keys.cend(), [&](const QKeySequence& k) { return closeKeys.contains(k); });
+        const bool isClose =
+            std::any_of(keys.cbegin(), keys.cend(), [&](const QKeySequence& k) { return closeKeys.contains(k); });
         if (!isClose || keys.contains(key))
             continue;
         keys << key;
@@ -83,10 +84,12 @@ void addCloseKey(QMdiSubWindow* sub)
 
 } // namespace
 
-frmMain* mainWindow() { return theMainWindow().data(); }
+frmMain* mainWindow()
+{
+    return theMainWindow().data();
+}
 
-frmMain::frmMain(QWidget* parent)
-    : QMainWindow(parent)
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     theMainWindow() = this;
     setObjectName(QStringLiteral("frmMain"));
@@ -227,7 +230,7 @@ void frmMain::connectToolbar()
             popup->popup(at);
     };
     QComboBox* box = m_toolbar->fastFindBox();
-    box->setCompleter(nullptr);   // the list is the memory; no guessing while typing
+    box->setCompleter(nullptr); // the list is the memory; no guessing while typing
     connect(box->lineEdit(), &QLineEdit::returnPressed, this,
             [box] { FastFind(box, box->currentText(), FastFindKind::Enter); });
     connect(box, &QComboBox::activated, this, [box] { FastFind(box, box->currentText(), FastFindKind::ListChoice); });
@@ -320,7 +323,7 @@ void frmMain::SetMenusStartUp()
 void frmMain::SetMenusNoDatabase()
 {
     m_menus->applyState(MainMenus::State::NoDatabase);
-    m_menus->showListMenu(nullptr);   // no list window lives without a database
+    m_menus->showListMenu(nullptr); // no list window lives without a database
     m_toolbar->setControlsVisible(false);
     m_toolbar->hide();
     refreshCommandStates();
@@ -793,8 +796,8 @@ void frmMain::keepModalOnTop()
     const QList<QWidget*> windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows) {
         const Qt::WindowType type = w->windowType();
-        if (w == modal || !w->isVisible() || !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
-            || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || w->isAncestorOf(modal))
+        if (w == modal || !w->isVisible() || !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) || type == Qt::Popup
+            || type == Qt::ToolTip || type == Qt::SplashScreen || w->isAncestorOf(modal))
             continue;
         if (!m_loweredForModal.contains(w))
             m_loweredForModal << w;
@@ -858,8 +861,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
             scheduleFocusCheck();
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QMainWindow::eventFilter(watched, event);
 }

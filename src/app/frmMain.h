@@ -127,19 +127,19 @@ private:
     MainMenus* m_menus = nullptr;
     bool m_closingFromCode = false;
     bool m_unloaded = false;
-    bool m_everShown = false;   // a frame never shown has nothing to remember
+    bool m_everShown = false; // a frame never shown has nothing to remember
     bool m_minimized = false;
     bool m_focusCheckPending = false;
     // The window of ours that a modal window that had the keyboard leaves
     // behind when it closes: it is activated should the window manager
     // leave no window active.
     QPointer<QWidget> m_activateAfterModal;
-    bool m_mnemonicPending = false;    // the shortcut override of a child's letter was taken
+    bool m_mnemonicPending = false; // the shortcut override of a child's letter was taken
     bool m_modalCheckPending = false;
     // Topmost windows that lost the mark while a modal window is up.
     QList<QPointer<QWidget>> m_loweredForModal;
 };
 
-frmMain* mainWindow();   // the one main window, or null before start-up made it
+frmMain* mainWindow(); // the one main window, or null before start-up made it
 
 } // namespace ov

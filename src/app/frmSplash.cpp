@@ -74,7 +74,7 @@ void ShowSplash()
 void HideSplash()
 {
     if (frmSplash* s = theSplash()) {
-        s->close();   // deletes itself
+        s->close(); // deletes itself
         theSplash() = nullptr;
     }
 }

@@ -42,14 +42,17 @@ std::optional<QDate> parseDatePart(const QString& s)
     if (c < 0 || pos != s.size())
         return std::nullopt;
     int year = 0, month = 0, day = 0;
-    if (d1 == 4) {                 // ISO: year first
+    if (d1 == 4) { // ISO: year first
         if (sep != u'-' || d3 > 2)
             return std::nullopt;
-        year = a; month = b; day = c;
-    } else {                       // the short date form: month first
+        year = a;
+        month = b;
+        day = c;
+    } else { // the short date form: month first
         if (d1 > 2)
             return std::nullopt;
-        month = a; day = b;
+        month = a;
+        day = b;
         if (d3 == 4)
             year = c;
         else if (d3 <= 2)
@@ -164,10 +167,7 @@ QString formatShortDate(const QDate& d)
 {
     if (!d.isValid())
         return {};
-    return QStringLiteral("%1/%2/%3")
-        .arg(d.month())
-        .arg(d.day())
-        .arg(d.year() % 100, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year() % 100, 2, 10, QLatin1Char('0'));
 }
 
 QString formatStoredDateTime(const QDateTime& dt)
@@ -227,7 +227,7 @@ std::optional<QDateTime> parseStoredDateTime(const QString& text)
         if (nd != 2)
             return std::nullopt;
     }
-    if (pos < s.size() && s[pos] == u'.') {   // fractions from other writers
+    if (pos < s.size() && s[pos] == u'.') { // fractions from other writers
         ++pos;
         readNumber(s, pos, 9, &nd);
     }

@@ -34,6 +34,6 @@ std::optional<QDateTime> parseStoredDateTime(const QString& text);
 // "Now" for the whole program (whole seconds); tests may fix it.
 QDateTime now();
 QDate today();
-void setFixedNow(const QDateTime& dt);   // an invalid QDateTime releases it
+void setFixedNow(const QDateTime& dt); // an invalid QDateTime releases it
 
 } // namespace ov

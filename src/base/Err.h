@@ -13,7 +13,12 @@ struct ErrObject {
     QString Description;
     QString Source;
 
-    void Clear() { Number = 0; Description.clear(); Source.clear(); }
+    void Clear()
+    {
+        Number = 0;
+        Description.clear();
+        Source.clear();
+    }
     void Raise(int number, const QString& description, const QString& source = QString())
     {
         Number = number;

@@ -41,19 +41,19 @@ namespace {
 
 constexpr std::uint32_t kFlags = OV_NOTE_FLAGS
 #ifdef OV_NOTE_DEBUG
-    | ov::NoteDebug
+                                 | ov::NoteDebug
 #endif
 #ifdef OV_NOTE_PRERELEASE
-    | ov::NotePrerelease
+                                 | ov::NotePrerelease
 #endif
 #ifdef OV_NOTE_PATCHED
-    | ov::NotePatched
+                                 | ov::NotePatched
 #endif
 #ifdef OV_NOTE_PRIVATE
-    | ov::NotePrivateBuild
+                                 | ov::NotePrivateBuild
 #endif
 #ifdef OV_NOTE_SPECIAL
-    | ov::NoteSpecialBuild
+                                 | ov::NoteSpecialBuild
 #endif
     ;
 

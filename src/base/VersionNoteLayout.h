@@ -8,8 +8,8 @@
 
 namespace ov {
 
-inline constexpr char kVersionNoteOwner[] = "Orvane";     // 6 chars + NUL
-inline constexpr std::uint32_t kVersionNoteType = 0x4f56;  // "OV"
+inline constexpr char kVersionNoteOwner[] = "Orvane"; // 6 chars + NUL
+inline constexpr std::uint32_t kVersionNoteType = 0x4f56; // "OV"
 inline constexpr char kVersionNoteSection[] = ".note.orvane";
 inline constexpr char kVersionNoteMagic[8] = {'O', 'V', 'N', 'O', 'T', 'E', '0', '1'};
 
@@ -41,7 +41,7 @@ struct VersionNoteRecord {
     std::uint32_t namesz;
     std::uint32_t descsz;
     std::uint32_t type;
-    char name[8];   // owner padded to a multiple of 4
+    char name[8]; // owner padded to a multiple of 4
     VersionNoteDesc desc;
 };
 static_assert(sizeof(VersionNoteRecord) == 12 + 8 + 88);

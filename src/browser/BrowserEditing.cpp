@@ -80,8 +80,8 @@ void frmBrowser::gridButtonClick(int column)
     const QVariant picked = prompter().date(initial.isEmpty() ? QVariant() : QVariant(initial));
     QString text;
     if (picked.isValid() && !picked.isNull()) {
-        const auto date = parseDate(picked.typeId() == QMetaType::QString ? picked.toString()
-                                                                          : formatShortDate(picked.toDate()));
+        const auto date =
+            parseDate(picked.typeId() == QMetaType::QString ? picked.toString() : formatShortDate(picked.toDate()));
         text = date ? formatShortDate(*date) : picked.toString();
     } else if (const auto date = parseDate(initial)) {
         text = formatShortDate(*date);
@@ -147,8 +147,7 @@ void frmBrowser::gridBeforeColUpdate(int column, const QVariant&, bool* cancel)
             *cancel = true;
         }
         return;
-    default:
-        return;
+    default: return;
     }
 }
 

@@ -135,14 +135,10 @@ int columnHelpText(int column)
 QString sortKeyForColumn(int column, const QString& dataField)
 {
     switch (column) {
-    case ColKeywords:
-        return QStringLiteral("Left(Keywords, 100)");
-    case ColCategory:
-        return QStringLiteral("CatName");
-    case ColLocation:
-        return locationOrderKey();
-    default:
-        return QLatin1Char('[') + dataField + QLatin1Char(']');
+    case ColKeywords: return QStringLiteral("Left(Keywords, 100)");
+    case ColCategory: return QStringLiteral("CatName");
+    case ColLocation: return locationOrderKey();
+    default: return QLatin1Char('[') + dataField + QLatin1Char(']');
     }
 }
 

@@ -31,10 +31,9 @@ bool isSearchDefined()
 
 QString browserSelectClause()
 {
-    return QStringLiteral(
-        "SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, "
-        "Categories.CatName,Items.Keywords,  Items.ActionDate, Items.CatID, Locations.LocName, "
-        "Locations.LocName + Format(Items.TextItemID, \"@@@@@@@@@@\" ) As Loc");
+    return QStringLiteral("SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, "
+                          "Categories.CatName,Items.Keywords,  Items.ActionDate, Items.CatID, Locations.LocName, "
+                          "Locations.LocName + Format(Items.TextItemID, \"@@@@@@@@@@\" ) As Loc");
 }
 
 QString browserFromClause()

@@ -33,9 +33,9 @@ QStringList viewTabCaptions(const QString& key)
 {
     const bool locations = key == QLatin1String(kViewLocations);
     QStringList captions;
-    auto rs = OpenSnapshot(locations
-                               ? QStringLiteral("SELECT LocName, LocID FROM Locations WHERE Viewable=True  ORDER BY LocName")
-                               : QStringLiteral("SELECT CatName, CatID FROM Categories WHERE Viewable=True  ORDER BY CatName"));
+    auto rs = OpenSnapshot(
+        locations ? QStringLiteral("SELECT LocName, LocID FROM Locations WHERE Viewable=True  ORDER BY LocName")
+                  : QStringLiteral("SELECT CatName, CatID FROM Categories WHERE Viewable=True  ORDER BY CatName"));
     const QString field = locations ? QStringLiteral("LocName") : QStringLiteral("CatName");
     for (; rs && !rs->EOF_(); rs->MoveNext())
         captions << rs->value(field).toString();
@@ -50,7 +50,7 @@ void frmBrowser::chooseViewType(int index)
 {
     if (index < 0 || index >= tabViewType->count() || index == tabViewType->currentIndex())
         return;
-    tabViewType->setCurrentIndex(index);   // runs viewTypeTabChanged
+    tabViewType->setCurrentIndex(index); // runs viewTypeTabChanged
 }
 
 void frmBrowser::viewTypeTabChanged(int index)
@@ -359,8 +359,8 @@ void frmBrowser::appendCaptionCount(const QString& key, QString caption)
             QString where = q.WhereClause;
             if (key == QLatin1String(kViewSearchResults) && options().ShowOpenItems == 0)
                 where += QStringLiteral(" AND Items.Status <> ") + QString::number(kStatusOpen);
-            if (auto rs = OpenSnapshot(QStringLiteral("SELECT Count(*) AS RowCount ") + q.FromClause
-                                       + QLatin1Char(' ') + where)) {
+            if (auto rs = OpenSnapshot(QStringLiteral("SELECT Count(*) AS RowCount ") + q.FromClause + QLatin1Char(' ')
+                                       + where)) {
                 if (!rs->EOF_()) {
                     count = rs->value(QStringLiteral("RowCount")).toInt();
                     counted = true;

@@ -33,8 +33,8 @@ bool RunFastFind(const QString& text)
     clsQuery query;
     query.SelectClause = browserSelectClause();
     query.FromClause = browserFromClause();
-    query.WhereClause = QStringLiteral("WHERE Items.LocID <> ") + QString::number(kTrashLocID) + QStringLiteral(" AND (")
-                        + BuildMatchClause(text) + QStringLiteral(")");
+    query.WhereClause = QStringLiteral("WHERE Items.LocID <> ") + QString::number(kTrashLocID)
+                        + QStringLiteral(" AND (") + BuildMatchClause(text) + QStringLiteral(")");
     query.OrderList << QStringLiteral("Locations.LocName") << QStringLiteral("Items.NumItemID");
     query.OrderDirList << QStringLiteral("ASC") << QStringLiteral("ASC");
     query.BuildSQL();
@@ -115,7 +115,7 @@ namespace {
 
 class FastFindBoxFilter : public QObject {
 public:
-    explicit FastFindBoxFilter(QComboBox* box) : QObject(box), m_box(box) {}
+    explicit FastFindBoxFilter(QComboBox* box) : QObject(box), m_box(box) { }
 
     bool eventFilter(QObject*, QEvent* event) override
     {
@@ -133,11 +133,8 @@ public:
                 m_box->lineEdit()->selectAll();
             EnableFormButtons(false);
             break;
-        case QEvent::FocusOut:
-            EnableFormButtons(true);
-            break;
-        default:
-            break;
+        case QEvent::FocusOut: EnableFormButtons(true); break;
+        default: break;
         }
         return false;
     }

@@ -154,13 +154,16 @@ void frmBrowser::buildWindow()
     bar->setSpacing(6);
     btnAdd = makeButton(QStringLiteral("&New"), QStringLiteral("new.bmp"),
                         QStringLiteral("Click here to file a new item in the next empty container"));
-    btnEdit = makeButton(QStringLiteral("&Edit"), QStringLiteral("edit.bmp"), QStringLiteral("Click here to edit the current item"));
+    btnEdit = makeButton(QStringLiteral("&Edit"), QStringLiteral("edit.bmp"),
+                         QStringLiteral("Click here to edit the current item"));
     btnTransfer = makeButton(QStringLiteral("T&ransfer"), QStringLiteral("transfer.bmp"),
                              QStringLiteral("Transfer selected items to a different location"));
-    btnToss = makeButton(QStringLiteral("&Toss"), QStringLiteral("toss.bmp"), QStringLiteral("Move the selected records to the Trash"));
+    btnToss = makeButton(QStringLiteral("&Toss"), QStringLiteral("toss.bmp"),
+                         QStringLiteral("Move the selected records to the Trash"));
     btnPrint = makeButton(QStringLiteral("&Print"), QStringLiteral("print.bmp"),
                           QStringLiteral("Print the current contents of the browser"));
-    btnClose = makeButton(QStringLiteral("&Close"), QStringLiteral("close.bmp"), QStringLiteral("Close the Browser window"));
+    btnClose =
+        makeButton(QStringLiteral("&Close"), QStringLiteral("close.bmp"), QStringLiteral("Close the Browser window"));
     for (QPushButton* b : {btnAdd, btnEdit, btnTransfer, btnToss, btnPrint, btnClose})
         bar->addWidget(b);
     bar->addStretch(1);
@@ -183,7 +186,8 @@ void frmBrowser::buildWindow()
     tabViewType->setIconSize(QSize(16, 16));
     const char* icons[] = {"locatn16.ico", "catego16.ico", "remind16.ico", "srchre16.ico"};
     for (int i = 0; i < viewTypeKeys().size(); ++i)
-        tabViewType->addTab(LoadImageResource(QString::fromLatin1(icons[i])).icon(), viewTypeCaption(viewTypeKeys().at(i)));
+        tabViewType->addTab(LoadImageResource(QString::fromLatin1(icons[i])).icon(),
+                            viewTypeCaption(viewTypeKeys().at(i)));
     strip->addWidget(tabViewType);
 
     auto* page = new QFrame(this);
@@ -538,7 +542,7 @@ void RunBrowserTool(BrowserTool tool)
 
 bool BrowserCanPrint()
 {
-    return true;   // a preview always opens, with or without a printer
+    return true; // a preview always opens, with or without a printer
 }
 
 void SetBrowserViewTabsHidden(bool hidden)

@@ -133,7 +133,7 @@ private:
     bool m_reverting = false;
     bool m_scrolling = false;
     friend class BrowserFrame;
-    bool m_userClose = false;   // set by the frame while the user closes it
+    bool m_userClose = false; // set by the frame while the user closes it
     bool m_tossOnRelease = false;
     int m_previousViewType = -1;
     int m_previousViewTab = 0;

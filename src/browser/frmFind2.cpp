@@ -114,7 +114,8 @@ frmFind2::frmFind2(QWidget* parent)
         InstallDateKeyFilter(txtDate[i]);
         txtDate[i]->installEventFilter(this);
         dates->addWidget(txtDate[i]);
-        btnShowCalendar[i] = NewPictureButton(QStringLiteral("datelup.bmp"), QStringLiteral("Pick a date"), frActionDate);
+        btnShowCalendar[i] =
+            NewPictureButton(QStringLiteral("datelup.bmp"), QStringLiteral("Pick a date"), frActionDate);
         btnShowCalendar[i]->setMinimumSize(28, 24);
         dates->addWidget(btnShowCalendar[i]);
         if (i == 0)
@@ -229,8 +230,8 @@ void frmFind2::btnShowCalendarClick(int index)
     const QVariant picked = prompter().date(text.isEmpty() ? QVariant() : QVariant(text));
     if (picked.isNull() || !picked.isValid())
         return;
-    const auto date = picked.typeId() == QMetaType::QString ? parseDate(picked.toString())
-                                                            : std::optional<QDate>(picked.toDate());
+    const auto date =
+        picked.typeId() == QMetaType::QString ? parseDate(picked.toString()) : std::optional<QDate>(picked.toDate());
     txtDate[index]->setText(date && date->isValid() ? formatShortDate(*date) : picked.toString());
 }
 
@@ -245,12 +246,14 @@ QString frmFind2::BuildFindQuery()
     clsQuery query;
     query.SelectClause = browserSelectClause();
     query.FromClause = browserFromClause();
-    query.WhereClause = QStringLiteral("WHERE Items.LocID <> ") + QString::number(kTrashLocID) + QStringLiteral(" AND (")
-                        + match + QStringLiteral(")");
+    query.WhereClause = QStringLiteral("WHERE Items.LocID <> ") + QString::number(kTrashLocID)
+                        + QStringLiteral(" AND (") + match + QStringLiteral(")");
     if (cboLocations->currentIndex() > 0 && !cboLocations->currentText().isEmpty())
-        query.WhereClause += QStringLiteral(" AND Items.LocID = ") + QString::number(SelectedItemData(cboLocations).toInt());
+        query.WhereClause +=
+            QStringLiteral(" AND Items.LocID = ") + QString::number(SelectedItemData(cboLocations).toInt());
     if (cboCategory->currentIndex() > 0 && !cboCategory->currentText().isEmpty())
-        query.WhereClause += QStringLiteral(" AND Items.CatID = ") + QString::number(SelectedItemData(cboCategory).toInt());
+        query.WhereClause +=
+            QStringLiteral(" AND Items.CatID = ") + QString::number(SelectedItemData(cboCategory).toInt());
     // Bounds that are dates go in as the program writes dates; others are ignored.
     const auto low = parseDate(txtDate[0]->text());
     const auto high = parseDate(txtDate[1]->text());

@@ -116,8 +116,8 @@ void WriteDefaultSettings()
     WriteIni(bc, QStringLiteral("Width_Category"), formatSingle(w / 10));
     WriteIni(bc, QStringLiteral("Width_Action Date"), formatSingle(w / 10));
     const QString tc = QStringLiteral("TransfersColumns");
-    for (const char* c : {"Cancelled", "Confirmed", "Type", "Item Name", "Old Location", "New Location",
-                          "Transfer Date"})
+    for (const char* c :
+         {"Cancelled", "Confirmed", "Type", "Item Name", "Old Location", "New Location", "Transfer Date"})
         WriteIni(tc, QLatin1String("Visible_") + QLatin1String(c), QStringLiteral("1"));
     WriteIni(tc, QStringLiteral("Width_Item Name"), formatSingle(w / 5));
     WriteIni(tc, QStringLiteral("Width_Old Location"), formatSingle(w / 8));

@@ -43,7 +43,7 @@ void PlayEventSound(const QString& event)
         return;
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
-        return;   // a missing sound is silent
+        return; // a missing sound is silent
     if (customPlayer())
         customPlayer()(info.absoluteFilePath());
     else if (defaultPlayer())

@@ -11,8 +11,7 @@ namespace {
 const char* const kDatabaseFilter = "Database (*.ovd)|*.ovd|All Files (*.*)|*.*";
 const char* const kDatabase16Filter = "Database (*.mdb)|*.mdb|All Files (*.*)|*.*";
 const char* const kSoundFilter = "Sound (*.wav)|*.wav|All Files (*.*)|*.*";
-const char* const kTextFilter =
-    "Text (*.txt)|*.txt|Data (*.dat)|*.dat|CSV Files(*.csv)|*.csv|All Files (*.*)|*.*";
+const char* const kTextFilter = "Text (*.txt)|*.txt|Data (*.dat)|*.dat|CSV Files(*.csv)|*.csv|All Files (*.*)|*.*";
 
 // The open dialog starts a text kind where the last one left off.
 QString& lastOpenDirectory()
@@ -57,7 +56,8 @@ QString AskOpenFileName(const TextRef& title, const QString& kind)
     p.title = title.resolve();
     p.selectedFilter = 0;
     if (kind == QLatin1String("Database") || kind == QLatin1String("Database16")) {
-        p.filters = QtFilters(QString::fromLatin1(kind == QLatin1String("Database") ? kDatabaseFilter : kDatabase16Filter));
+        p.filters =
+            QtFilters(QString::fromLatin1(kind == QLatin1String("Database") ? kDatabaseFilter : kDatabase16Filter));
         p.startDirectory = directories().DataDir;
         p.fileMustExist = true;
     } else if (kind == QLatin1String("Sound")) {

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-
 namespace ov {
 
 QString TempFileName()
@@ -65,7 +64,10 @@ quint32 word(const uchar* p, bool bigEndian)
                      : (quint32(p[3]) << 24) | (quint32(p[2]) << 16) | (quint32(p[1]) << 8) | quint32(p[0]);
 }
 
-quint32 bigEndianWord(const uchar* p) { return word(p, true); }
+quint32 bigEndianWord(const uchar* p)
+{
+    return word(p, true);
+}
 
 // The running checksum of the write-ahead log over n bytes (n a multiple of 8).
 void checksum(const uchar* p, qsizetype n, bool bigEndian, quint32& s1, quint32& s2)

@@ -42,9 +42,9 @@ private:
         QString statusText;
     };
     Slot m_slots[kSlots];
-    int m_next = 1;                 // index of the next free slot, 1 when empty
+    int m_next = 1; // index of the next free slot, 1 when empty
     int m_pointer = kDefaultPointer;
-    bool m_overrideSet = false;     // we hold one override cursor of the application
+    bool m_overrideSet = false; // we hold one override cursor of the application
 };
 
 // The one busy indicator of the program.

@@ -59,8 +59,8 @@ void WriteLog(const QString& text)
     }
     const QDateTime stamp = now();
     const QString line = formatShortDate(stamp.date()) + QLatin1Char(' ')
-        + QLocale::c().toString(stamp.time(), QStringLiteral("h:mm:ss AP"))
-        + QLatin1Char(',') + LogLineText(text) + QStringLiteral("\r\n");
+                         + QLocale::c().toString(stamp.time(), QStringLiteral("h:mm:ss AP")) + QLatin1Char(',')
+                         + LogLineText(text) + QStringLiteral("\r\n");
     file.write(line.toUtf8());
     file.close();
 }

@@ -83,8 +83,8 @@ void setFindDialogHook(std::function<void(bool topmost)> setFindDialogTopmost)
 
 void ShowMessage(const TextRef& textOrNumber, const QVariantList& args)
 {
-    MessagePrompt p = box(FormatMessageText(textOrNumber, args, true), PromptIcon::Information,
-                          PromptButtons::Ok, textOrNumber.helpContext());
+    MessagePrompt p = box(FormatMessageText(textOrNumber, args, true), PromptIcon::Information, PromptButtons::Ok,
+                          textOrNumber.helpContext());
     p.bringToForeground = true;
 
     const bool splashWasShown = hideSplash();
@@ -185,7 +185,7 @@ void WarnOnce(const TextRef& textOrNumber)
     const QString key = WarnOnceKey(text);
     const QString section = QStringLiteral("Warnings");
     if (!key.isEmpty() && !ReadIni(section, key).isEmpty())
-        return;   // turned off by the user
+        return; // turned off by the user
 
     WarnOncePrompt p;
     p.title = QString::fromLatin1(kApplicationTitle);

@@ -23,9 +23,9 @@ inline constexpr const char* kApplicationTitle = "The Orvane";
 // A text, given either by its number in the string table or as plain text.
 class TextRef {
 public:
-    TextRef(int number) : m_number(number), m_isNumber(true) {}
-    TextRef(const QString& text) : m_text(text) {}
-    TextRef(const char* text) : m_text(QString::fromUtf8(text)) {}
+    TextRef(int number) : m_number(number), m_isNumber(true) { }
+    TextRef(const QString& text) : m_text(text) { }
+    TextRef(const char* text) : m_text(QString::fromUtf8(text)) { }
 
     bool isNumber() const { return m_isNumber; }
     int number() const { return m_isNumber ? m_number : 0; }

@@ -163,7 +163,7 @@ bool ProfileDocument::isUsableSectionName(const QString& section)
     // A lone surrogate is written as "?": the name would read back as another.
     const QString t = section.trimmed();
     return !t.isEmpty() && !t.contains(QLatin1Char(']')) && !t.contains(QLatin1Char('\n'))
-        && !t.contains(QLatin1Char('\r')) && QStringView(t).isValidUtf16();
+           && !t.contains(QLatin1Char('\r')) && QStringView(t).isValidUtf16();
 }
 
 bool ProfileDocument::isUsableKeyName(const QString& key)
@@ -173,9 +173,8 @@ bool ProfileDocument::isUsableKeyName(const QString& key)
     // dropped when the line is read; a lone surrogate is written as "?".
     const QString t = key.trimmed();
     return !t.isEmpty() && !t.contains(QLatin1Char('=')) && !t.contains(QLatin1Char('\n'))
-        && !t.contains(QLatin1Char('\r')) && !t.startsWith(QLatin1Char('['))
-        && !t.startsWith(QLatin1Char(';')) && !t.startsWith(QLatin1Char('#'))
-        && !t.startsWith(QChar(0xFEFF)) && QStringView(t).isValidUtf16();
+           && !t.contains(QLatin1Char('\r')) && !t.startsWith(QLatin1Char('[')) && !t.startsWith(QLatin1Char(';'))
+           && !t.startsWith(QLatin1Char('#')) && !t.startsWith(QChar(0xFEFF)) && QStringView(t).isValidUtf16();
 }
 
 void ProfileDocument::insertLine(int at, const QByteArray& text)

@@ -37,11 +37,11 @@ public:
 private:
     enum class Kind { Other, Section, Key };
     struct Line {
-        QByteArray text;    // without its line ending
-        QByteArray eol;     // "\r\n", "\n" or empty for an unterminated last line
+        QByteArray text; // without its line ending
+        QByteArray eol; // "\r\n", "\n" or empty for an unterminated last line
         Kind kind = Kind::Other;
-        QString name;       // section name or key name
-        QString value;      // key lines: the trimmed value
+        QString name; // section name or key name
+        QString value; // key lines: the trimmed value
     };
     static Line parseLine(QByteArray text, QByteArray eol, bool first);
     int findSection(const QString& section) const;
@@ -50,7 +50,7 @@ private:
     void insertLine(int at, const QByteArray& text);
 
     std::vector<Line> m_lines;
-    QByteArray m_eol = "\n";   // the style of new lines: that of the file's first line
+    QByteArray m_eol = "\n"; // the style of new lines: that of the file's first line
 };
 
 } // namespace ov

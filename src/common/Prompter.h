@@ -16,11 +16,11 @@ enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 
 struct MessagePrompt {
-    QString title;                // "Orvane" unless a routine says otherwise
-    QString text;                 // final text, escapes already converted
+    QString title; // "Orvane" unless a routine says otherwise
+    QString text; // final text, escapes already converted
     PromptIcon icon = PromptIcon::Information;
     PromptButtons buttons = PromptButtons::Ok;
-    int helpContext = -1;         // >= 0 shows a Help button opening that topic
+    int helpContext = -1; // >= 0 shows a Help button opening that topic
     bool bringToForeground = false;
 };
 
@@ -28,11 +28,11 @@ struct FilePrompt {
     enum class Mode { Open, Save };
     Mode mode = Mode::Open;
     QString title;
-    QStringList filters;          // Qt form: "Database (*.ovd)", "All Files (*)"
+    QStringList filters; // Qt form: "Database (*.ovd)", "All Files (*)"
     int selectedFilter = 0;
     QString startDirectory;
     QString defaultName;
-    QString defaultSuffix;        // without the dot; empty for none
+    QString defaultSuffix; // without the dot; empty for none
     bool fileMustExist = false;
     bool pathMustExist = false;
     bool confirmOverwrite = false;

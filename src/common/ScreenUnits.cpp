@@ -8,10 +8,22 @@
 namespace ov {
 
 // The screen's logical DPI comes from the platform layer, like every other metric.
-double twipsPerPixelX() { return screen::twipsPerPixelX(); }
-double twipsPerPixelY() { return screen::twipsPerPixelY(); }
-double pixelsToTwipsX(int px) { return px * twipsPerPixelX(); }
-double pixelsToTwipsY(int px) { return px * twipsPerPixelY(); }
+double twipsPerPixelX()
+{
+    return screen::twipsPerPixelX();
+}
+double twipsPerPixelY()
+{
+    return screen::twipsPerPixelY();
+}
+double pixelsToTwipsX(int px)
+{
+    return px * twipsPerPixelX();
+}
+double pixelsToTwipsY(int px)
+{
+    return px * twipsPerPixelY();
+}
 
 int twipsToPixelsX(double twips)
 {

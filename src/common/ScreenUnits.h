@@ -13,7 +13,7 @@ double twipsPerPixelX();
 double twipsPerPixelY();
 double pixelsToTwipsX(int px);
 double pixelsToTwipsY(int px);
-int twipsToPixelsX(double twips);   // the twips rounded to whole twips first
+int twipsToPixelsX(double twips); // the twips rounded to whole twips first
 int twipsToPixelsY(double twips);
 
 // Size of the primary screen in pixels (1024 x 768 when there is none).

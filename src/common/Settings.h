@@ -9,7 +9,7 @@ namespace ov {
 // Full path of the settings file. Start-up sets it; until then it is the
 // program directory followed by "/orvdesk.ini".
 QString IniFilePath();
-void setIniFilePath(const QString& path);   // empty restores the default
+void setIniFilePath(const QString& path); // empty restores the default
 
 // The key's value, trimmed and cut to 255 characters; empty when the file,
 // the section or the key is missing. Section and key names match without
@@ -19,8 +19,7 @@ QString ReadIni(const QString& section, const QString& key, const QString& iniFi
 // Writes the value, creating the file and the section when needed; every
 // other line of the file stays as it was. The file is replaced atomically.
 // False when the file could not be written (or a name is unusable).
-bool WriteIni(const QString& section, const QString& key, const QString& value,
-              const QString& iniFile = QString());
+bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& iniFile = QString());
 
 // True when the text is a number (blanks around it allowed, a decimal point
 // and exponent too); the value goes to *value. Settings are used only when

@@ -34,7 +34,7 @@ QHash<int, QString> readTable()
         bool ok = false;
         const int number = line.left(tab).toInt(&ok);
         if (ok)
-            table.insert(number, line.mid(tab + 1));   // not trimmed: 9001 is one blank
+            table.insert(number, line.mid(tab + 1)); // not trimmed: 9001 is one blank
     }
     return table;
 }

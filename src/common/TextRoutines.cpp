@@ -85,7 +85,7 @@ int ReplaceAll(QString& text, const QString& find, const QString& replacement)
         return 0;
     int count = 0;
     qsizetype from = 0;
-    qsizetype untouched = 0;   // where the text not yet produced by a replacement begins
+    qsizetype untouched = 0; // where the text not yet produced by a replacement begins
     for (;;) {
         const qsizetype at = text.indexOf(find, from);
         if (at < 0)

@@ -155,10 +155,8 @@ bool SetDatabasePassword(const QString& password, PasswordChange* why)
         if (why)
             *why = PasswordChange::Saved;
         return true;
-    case SecretStore::Result::Unavailable:
-        return fail(PasswordChange::NoSecretStore);
-    default:
-        return fail(PasswordChange::StoreFailed);
+    case SecretStore::Result::Unavailable: return fail(PasswordChange::NoSecretStore);
+    default: return fail(PasswordChange::StoreFailed);
     }
 }
 

@@ -36,10 +36,10 @@ QStringList EarlierDatabasePasswords();
 QStringList DatabasePasswordCandidates();
 
 enum class PasswordChange {
-    Saved,          // the new value is in effect
-    NoSecretStore,  // no secret store reachable: nothing changed
-    StoreFailed,    // the store refused (locked, access denied): nothing changed
-    Unusable,       // empty, or holds ';' or a control character: nothing changed
+    Saved, // the new value is in effect
+    NoSecretStore, // no secret store reachable: nothing changed
+    StoreFailed, // the store refused (locked, access denied): nothing changed
+    Unusable, // empty, or holds ';' or a control character: nothing changed
 };
 
 // Changes the setting; the value it replaces joins the earlier ones. The

@@ -27,8 +27,8 @@ bool UpdateWithRetryOn(RecordSet& rs, const QString& description)
     while (rs.EditMode() != dao::dbEditNone) {
         if (rs.Update())
             return true;
-        const PromptAnswer answer = AskYesNo(QStringLiteral("Update failed: ") + description
-                                             + QStringLiteral(" Do you want to try again?"));
+        const PromptAnswer answer =
+            AskYesNo(QStringLiteral("Update failed: ") + description + QStringLiteral(" Do you want to try again?"));
         if (answer != PromptAnswer::Yes)
             return false;
         dao::Err().Clear();

@@ -40,18 +40,14 @@ bool runJob(QKeychain::Job* job)
 SecretStore::Result resultOf(const QKeychain::Job& job)
 {
     switch (job.error()) {
-    case QKeychain::NoError:
-        return SecretStore::Result::Ok;
-    case QKeychain::EntryNotFound:
-        return SecretStore::Result::NotFound;
+    case QKeychain::NoError: return SecretStore::Result::Ok;
+    case QKeychain::EntryNotFound: return SecretStore::Result::NotFound;
     case QKeychain::NoBackendAvailable:
-    case QKeychain::NotImplemented:
-        return SecretStore::Result::Unavailable;
+    case QKeychain::NotImplemented: return SecretStore::Result::Unavailable;
     case QKeychain::OtherError:
         // What QtKeychain reports when no keyring service answers on the bus.
         return SecretStore::Result::Unavailable;
-    default:
-        return SecretStore::Result::Failed;
+    default: return SecretStore::Result::Failed;
     }
 }
 
@@ -67,7 +63,7 @@ SecretStore::Result runKeychain(const QString& service, const QString& key, Prep
     job->setKey(key);
     prepare(*job);
     if (!runJob(job))
-        return SecretStore::Result::Failed;   // the job deletes itself when it ends
+        return SecretStore::Result::Failed; // the job deletes itself when it ends
     SecretStore::Result result = resultOf(*job);
     if constexpr (std::is_same_v<JobType, QKeychain::ReadPasswordJob>) {
         if (result == SecretStore::Result::Ok && text)
@@ -79,11 +75,12 @@ SecretStore::Result runKeychain(const QString& service, const QString& key, Prep
 
 } // namespace
 
-KeychainSecretStore::KeychainSecretStore(const QString& service) : m_service(service) {}
+KeychainSecretStore::KeychainSecretStore(const QString& service) : m_service(service) { }
 
 SecretStore::Result KeychainSecretStore::read(const QString& key, QString& value)
 {
-    return runKeychain<QKeychain::ReadPasswordJob>(m_service, key, [](QKeychain::ReadPasswordJob&) {}, &value);
+    return runKeychain<QKeychain::ReadPasswordJob>(
+        m_service, key, [](QKeychain::ReadPasswordJob&) {}, &value);
 }
 
 SecretStore::Result KeychainSecretStore::write(const QString& key, const QString& value)

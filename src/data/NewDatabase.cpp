@@ -125,40 +125,40 @@ bool writeStartingRows(dao::Database& db)
     };
     // Keywords/KeywordID has no table behind it; files have always carried it.
     static const Counter counters[] = {
-        {"Categories", "CatID"}, {"Items", "ID"}, {"Keywords", "KeywordID"},
-        {"Locations", "LocID"}, {"Transfers", "TransferID"},
+        {"Categories", "CatID"},     {"Items", "ID"}, {"Keywords", "KeywordID"}, {"Locations", "LocID"},
+        {"Transfers", "TransferID"},
     };
     const QDateTime created = now();
 
     return addRows(db, "IDTable", int(std::size(counters)),
                    [&](dao::Recordset& rs, int i) {
                        return rs.setValue(QStringLiteral("TableName"), QString::fromLatin1(counters[i].table))
-                           && rs.setValue(QStringLiteral("FieldName"), QString::fromLatin1(counters[i].field))
-                           && rs.setValue(QStringLiteral("NextID"), 1.0);
+                              && rs.setValue(QStringLiteral("FieldName"), QString::fromLatin1(counters[i].field))
+                              && rs.setValue(QStringLiteral("NextID"), 1.0);
                    })
-        && addRows(db, "DBInfo", 1,
-                   [&](dao::Recordset& rs, int) {
-                       // ID is numbered by the engine: 1 in a new file.
-                       return rs.setValue(QStringLiteral("ProgramName"), QString::fromLatin1(OV_PRODUCT_NAME))
-                           && rs.setValue(QStringLiteral("DateCreated"), created)
-                           && rs.setValue(QStringLiteral("Version"), QStringLiteral(OV_VERSION_TEXT))
-                           && rs.setValue(QStringLiteral("MajorVer"), OV_VERSION_MAJOR)
-                           && rs.setValue(QStringLiteral("MinorVer"), OV_VERSION_MINOR)
-                           && rs.setValue(QStringLiteral("RevisionVer"), OV_VERSION_REVISION);
-                   })
-        && addRows(db, "StatusTypes", 4,
-                   [](dao::Recordset& rs, int i) {
-                       static const int codes[] = {0, 1, 2, 4};
-                       return rs.setValue(QStringLiteral("Status"), codes[i]);
-                   })
-        && addRows(db, "Locations", 1, [&](dao::Recordset& rs, int) {
-               return rs.setValue(QStringLiteral("LocID"), kTrashLocID)
-                   && rs.setValue(QStringLiteral("LocName"), LoadText(kTrashNameText))
-                   && rs.setValue(QStringLiteral("LocNote"), LoadText(kTrashNoteText))
-                   && rs.setValue(QStringLiteral("DateCreated"), created)
-                   && rs.setValue(QStringLiteral("AllowDecimals"), 0)
-                   && rs.setValue(QStringLiteral("MaxCapacity"), 0);
-           });
+           && addRows(db, "DBInfo", 1,
+                      [&](dao::Recordset& rs, int) {
+                          // ID is numbered by the engine: 1 in a new file.
+                          return rs.setValue(QStringLiteral("ProgramName"), QString::fromLatin1(OV_PRODUCT_NAME))
+                                 && rs.setValue(QStringLiteral("DateCreated"), created)
+                                 && rs.setValue(QStringLiteral("Version"), QStringLiteral(OV_VERSION_TEXT))
+                                 && rs.setValue(QStringLiteral("MajorVer"), OV_VERSION_MAJOR)
+                                 && rs.setValue(QStringLiteral("MinorVer"), OV_VERSION_MINOR)
+                                 && rs.setValue(QStringLiteral("RevisionVer"), OV_VERSION_REVISION);
+                      })
+           && addRows(db, "StatusTypes", 4,
+                      [](dao::Recordset& rs, int i) {
+                          static const int codes[] = {0, 1, 2, 4};
+                          return rs.setValue(QStringLiteral("Status"), codes[i]);
+                      })
+           && addRows(db, "Locations", 1, [&](dao::Recordset& rs, int) {
+                  return rs.setValue(QStringLiteral("LocID"), kTrashLocID)
+                         && rs.setValue(QStringLiteral("LocName"), LoadText(kTrashNameText))
+                         && rs.setValue(QStringLiteral("LocNote"), LoadText(kTrashNoteText))
+                         && rs.setValue(QStringLiteral("DateCreated"), created)
+                         && rs.setValue(QStringLiteral("AllowDecimals"), 0)
+                         && rs.setValue(QStringLiteral("MaxCapacity"), 0);
+              });
 }
 
 } // namespace

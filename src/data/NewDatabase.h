@@ -6,8 +6,12 @@
 
 #include <QString>
 
-namespace dao { class TableDef; }
-namespace ov::schema { struct IndexLayout; }
+namespace dao {
+class TableDef;
+}
+namespace ov::schema {
+struct IndexLayout;
+}
 
 namespace ov {
 

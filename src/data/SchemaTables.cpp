@@ -122,14 +122,9 @@ constexpr IndexLayout kIDTableIndexes[] = {
 };
 
 constexpr FieldLayout kLocationsFields[] = {
-    longField("LocID", 1),
-    textField("LocName", 50, 2),
-    memoField("LocNote", 3),
-    dateField("DateCreated", 4),
-    yesNoField("AllowDecimals", 5),
-    longField("MaxCapacity", 7),
-    yesNoField("Viewable", 8),
-    textField("ReviewFreqString", 50, 9),
+    longField("LocID", 1),       textField("LocName", 50, 2),          memoField("LocNote", 3),
+    dateField("DateCreated", 4), yesNoField("AllowDecimals", 5),       longField("MaxCapacity", 7),
+    yesNoField("Viewable", 8),   textField("ReviewFreqString", 50, 9),
 };
 constexpr IndexLayout kLocationsIndexes[] = {
     {"LocName", "+LocName", false},
@@ -144,18 +139,10 @@ constexpr FieldLayout kStatusTypesFields[] = {
 // TransferType is created without the zero-length permission; the
 // initialisation of a new file grants it like every other text field.
 constexpr FieldLayout kTransfersFields[] = {
-    longField("TransferID", 1),
-    longField("OldLocID", 2),
-    longField("OldItemID", 3),
-    longField("OldItemRecID", 4),
-    longField("NewLocID", 5),
-    longField("NewItemID", 6),
-    longField("NewItemRecID", 7),
-    yesNoField("IsConfirmed", 8),
-    dateField("TransferDate", 9),
-    dateField("ConfirmDate", 10),
-    yesNoField("IsCancelled", 11),
-    textField("TransferType", 1, 12, false),
+    longField("TransferID", 1),   longField("OldLocID", 2),      longField("OldItemID", 3),
+    longField("OldItemRecID", 4), longField("NewLocID", 5),      longField("NewItemID", 6),
+    longField("NewItemRecID", 7), yesNoField("IsConfirmed", 8),  dateField("TransferDate", 9),
+    dateField("ConfirmDate", 10), yesNoField("IsCancelled", 11), textField("TransferType", 1, 12, false),
 };
 constexpr IndexLayout kTransfersIndexes[] = {
     {"PrimaryKey", "+TransferID", true},

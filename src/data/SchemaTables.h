@@ -11,17 +11,17 @@ namespace ov::schema {
 
 struct FieldLayout {
     const char* name;
-    int type;             // dao::DataTypeEnum
-    int size;             // characters for text; storage size otherwise (memo 0)
-    int attributes;       // 1 fixed, 2 variable, 17 fixed + automatic numbering
+    int type; // dao::DataTypeEnum
+    int size; // characters for text; storage size otherwise (memo 0)
+    int attributes; // 1 fixed, 2 variable, 17 fixed + automatic numbering
     bool allowZeroLength; // as created; initialisation allows it everywhere
-    const char* defaultValue;   // nullptr: no default
-    int ordinalPosition;  // stored position, gaps included
+    const char* defaultValue; // nullptr: no default
+    int ordinalPosition; // stored position, gaps included
 };
 
 struct IndexLayout {
     const char* name;
-    const char* fields;   // "+Field", or "+Field;+Field" for more than one
+    const char* fields; // "+Field", or "+Field;+Field" for more than one
     bool primary;
 };
 

@@ -8,7 +8,9 @@ const StoredQueryText kAll[] = {
 };
 
 const StoredQueryText kAtCreation[] = {
-    Q_CountLocIDStatuses, Q_CountOpenFolders, Q_LocationStatusCross,
+    Q_CountLocIDStatuses,
+    Q_CountOpenFolders,
+    Q_LocationStatusCross,
 };
 
 } // namespace

@@ -20,25 +20,20 @@ inline constexpr StoredQueryText Q_CountLocIDStatuses{
     "SELECT LocId, Status, count(*) AS count  FROM Items  WHERE Status=0  GROUP BY LocID, Status;  "};
 
 inline constexpr StoredQueryText Q_LocationStatusCross{
-    "Q_LocationStatusCross",
-    "SELECT LocId, Status, 0 AS Count  FROM Locations, StatusTypes  WHERE Status=0;  "};
+    "Q_LocationStatusCross", "SELECT LocId, Status, 0 AS Count  FROM Locations, StatusTypes  WHERE Status=0;  "};
 
 inline constexpr StoredQueryText Q_CountOpenFolders{
-    "Q_CountOpenFolders",
-    "SELECT Q_LocationStatusCross.LocID, Q_LocationStatusCross.Status, "
-    "1 * (Q_LocationStatusCross.Count +  Q_CountLocIDStatuses.Count) AS Count  "
-    "FROM Q_LocationStatusCross LEFT JOIN Q_CountLocIDStatuses "
-    "ON Q_CountLocIDStatuses.LocId = Q_LocationStatusCross.LocId;  "};
+    "Q_CountOpenFolders", "SELECT Q_LocationStatusCross.LocID, Q_LocationStatusCross.Status, "
+                          "1 * (Q_LocationStatusCross.Count +  Q_CountLocIDStatuses.Count) AS Count  "
+                          "FROM Q_LocationStatusCross LEFT JOIN Q_CountLocIDStatuses "
+                          "ON Q_CountLocIDStatuses.LocId = Q_LocationStatusCross.LocId;  "};
 
 // One parameter, argLocName.
-inline constexpr StoredQueryText Q_GetLocationID{
-    "Q_GetLocationID",
-    "SELECT LocID  FROM Locations  WHERE LocName = argLocName;  "};
+inline constexpr StoredQueryText Q_GetLocationID{"Q_GetLocationID",
+                                                 "SELECT LocID  FROM Locations  WHERE LocName = argLocName;  "};
 
 inline constexpr StoredQueryText Q_CountViewableLocations{
-    "Q_CountViewableLocations",
-    "SELECT COUNT(*) as C  FROM Locations  WHERE Viewable=True;  "};
-
+    "Q_CountViewableLocations", "SELECT COUNT(*) as C  FROM Locations  WHERE Viewable=True;  "};
 
 // All five in the order they are ensured at open: Q_CountLocIDStatuses,
 // Q_LocationStatusCross, Q_CountOpenFolders, Q_GetLocationID,

@@ -1,7 +1,9 @@
 #pragma once
 // Schema upkeep shared by new files, backups and every open.
 
-namespace dao { class Database; }
+namespace dao {
+class Database;
+}
 
 namespace ov {
 

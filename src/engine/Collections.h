@@ -71,7 +71,7 @@ public:
     QString Name() const { return m_name; }
     QVariant Value() const { return m_value; }
     void setValue(const QVariant& value) { m_value = value; }
-    explicit Parameter(const QString& name = QString()) : m_name(name) {}
+    explicit Parameter(const QString& name = QString()) : m_name(name) { }
 
 private:
     QString m_name;

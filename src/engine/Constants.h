@@ -14,7 +14,7 @@ enum RecordsetTypeEnum {
 enum RecordsetOptionEnum {
     dbAppendOnly = 8,
     dbSeeChanges = 512,
-    dbFailOnError = 128,   // Execute: always in effect here (a statement is all or nothing)
+    dbFailOnError = 128, // Execute: always in effect here (a statement is all or nothing)
 };
 
 enum DataTypeEnum {

@@ -19,11 +19,23 @@ Database::Database(std::shared_ptr<detail::Connection> conn) : m_conn(std::move(
     m_queryDefs.setConnection(m_conn);
 }
 
-Database::~Database() { Close(); }
+Database::~Database()
+{
+    Close();
+}
 
-QString Database::Name() const { return m_conn ? m_conn->path() : QString(); }
-bool Database::Updatable() const { return m_conn && !m_conn->readOnly(); }
-bool Database::isOpen() const { return m_conn && m_conn->isOpen() && !m_conn->closedByUser(); }
+QString Database::Name() const
+{
+    return m_conn ? m_conn->path() : QString();
+}
+bool Database::Updatable() const
+{
+    return m_conn && !m_conn->readOnly();
+}
+bool Database::isOpen() const
+{
+    return m_conn && m_conn->isOpen() && !m_conn->closedByUser();
+}
 
 static bool checkOpen(const Database& db)
 {
@@ -49,10 +61,19 @@ bool Database::Execute(const QString& sql, int options)
     return detail::executeStatement(m_conn, sql, {}, {}, options);
 }
 
-int Database::RecordsAffected() const { return m_conn ? m_conn->recordsAffected : 0; }
+int Database::RecordsAffected() const
+{
+    return m_conn ? m_conn->recordsAffected : 0;
+}
 
-TableDefCollection& Database::TableDefs() { return m_tableDefs; }
-QueryDefCollection& Database::QueryDefs() { return m_queryDefs; }
+TableDefCollection& Database::TableDefs()
+{
+    return m_tableDefs;
+}
+QueryDefCollection& Database::QueryDefs()
+{
+    return m_queryDefs;
+}
 
 std::shared_ptr<TableDef> Database::CreateTableDef(const QString& name) const
 {

@@ -14,7 +14,9 @@
 
 namespace dao {
 
-namespace detail { class Connection; }
+namespace detail {
+class Connection;
+}
 
 class Database {
 public:
@@ -22,7 +24,7 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    QString Name() const;          // the path
+    QString Name() const; // the path
     bool Updatable() const;
     bool isOpen() const;
 

@@ -21,11 +21,11 @@ QString LockFilePathFor(const QString& databasePath);
 struct LockFileState {
     QString path;
     bool exists = false;
-    bool usable = false;        // can be locked: an openable file, or none yet and a folder to make it in
-    bool ours = false;          // made by this program
+    bool usable = false; // can be locked: an openable file, or none yet and a folder to make it in
+    bool ours = false; // made by this program
     bool heldExclusively = false;
-    qint64 ownerId = -1;        // user id of its owner, -1 when there is none
-    QString ownerName;          // the owner's login name, else the number
+    qint64 ownerId = -1; // user id of its owner, -1 when there is none
+    QString ownerName; // the owner's login name, else the number
 };
 LockFileState InspectLockFile(const QString& databasePath);
 
@@ -67,10 +67,10 @@ FileKind ProbeFile(const QString& path);
 bool PlainFileHasTable(const QString& path, const QString& table);
 
 struct FileHealth {
-    int error = 0;            // engine error when the file could not be opened (3031, 3343, ...)
-    bool healthy = false;     // the check found nothing wrong
+    int error = 0; // engine error when the file could not be opened (3031, 3343, ...)
+    bool healthy = false; // the check found nothing wrong
     qint64 pages = 0;
-    qint64 freePages = 0;     // pages on the free list: what a compaction gives back
+    qint64 freePages = 0; // pages on the free list: what a compaction gives back
 };
 
 // Checks a database file that the caller holds exclusively: SQLite's quick

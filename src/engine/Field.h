@@ -12,7 +12,7 @@ namespace dao {
 namespace detail {
 class Connection;
 class RecordsetCore;
-}
+} // namespace detail
 
 class Field {
 public:
@@ -74,14 +74,14 @@ private:
     bool m_allowZeroLength = false;
     bool m_required = false;
     QString m_defaultValue;
-    int m_ordinalPosition = -1;   // -1: not set, the next position is taken
+    int m_ordinalPosition = -1; // -1: not set, the next position is taken
     QString m_sourceTable;
     QString m_sourceField;
-    bool m_invalid = false;       // the stand-in returned for a missing name
+    bool m_invalid = false; // the stand-in returned for a missing name
 
     std::weak_ptr<detail::Connection> m_conn;
-    QString m_table;                          // set once in the file
-    detail::RecordsetCore* m_rs = nullptr;    // record-set fields
+    QString m_table; // set once in the file
+    detail::RecordsetCore* m_rs = nullptr; // record-set fields
     int m_column = -1;
 };
 

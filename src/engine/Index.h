@@ -9,7 +9,7 @@ namespace dao {
 class Index {
 public:
     Index() = default;
-    explicit Index(const QString& name) : m_name(name) {}
+    explicit Index(const QString& name) : m_name(name) { }
 
     QString Name() const { return m_name; }
     QString Fields() const { return m_fields; }

@@ -12,8 +12,7 @@ namespace dao {
 
 QueryDef::QueryDef(std::weak_ptr<detail::Connection> conn, const QString& name, const QString& storedSql, bool stored)
     : m_conn(std::move(conn)), m_name(name), m_sql(storedSql), m_stored(stored)
-{
-}
+{ }
 
 bool QueryDef::setSQL(const QString& jetText)
 {
@@ -25,7 +24,8 @@ bool QueryDef::setSQL(const QString& jetText)
             return false;
         }
         if (!conn->beforeWrite() || !conn->ensureMetaTables()
-            || !conn->execBound(QStringLiteral("UPDATE ovsys_queries SET sql = ?1 WHERE name = ?2"), {formatted, m_name}))
+            || !conn->execBound(QStringLiteral("UPDATE ovsys_queries SET sql = ?1 WHERE name = ?2"),
+                                {formatted, m_name}))
             return false;
         conn->invalidate();
     }
@@ -172,8 +172,7 @@ bool QueryDefCollection::Delete(const QString& name)
         detail::raiseJet(errItemNotFound);
         return false;
     }
-    if (!conn->beforeWrite()
-        || !conn->execBound(QStringLiteral("DELETE FROM ovsys_queries WHERE name = ?1"), {name}))
+    if (!conn->beforeWrite() || !conn->execBound(QStringLiteral("DELETE FROM ovsys_queries WHERE name = ?1"), {name}))
         return false;
     conn->invalidate();
     return true;

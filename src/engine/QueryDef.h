@@ -13,7 +13,9 @@
 namespace dao {
 
 class Recordset;
-namespace detail { class Connection; }
+namespace detail {
+class Connection;
+}
 
 class QueryDef {
 public:
@@ -55,7 +57,7 @@ public:
     // Stores a query not yet stored (CreateQueryDef with a name stores at once).
     bool Append(const std::shared_ptr<QueryDef>& query);
     bool Delete(const QString& name);
-    void Refresh() {}
+    void Refresh() { }
 
     // Engine side.
     void setConnection(std::weak_ptr<detail::Connection> conn) { m_conn = std::move(conn); }

@@ -8,17 +8,41 @@ namespace dao {
 
 using detail::RecordsetCore;
 
-Recordset::Recordset(std::shared_ptr<RecordsetCore> core) : m_core(std::move(core)) {}
+Recordset::Recordset(std::shared_ptr<RecordsetCore> core) : m_core(std::move(core)) { }
 Recordset::~Recordset() = default;
 
-int Recordset::Type() const { return m_core->cache->type; }
-bool Recordset::Updatable() const { return m_core->cache->updatable; }
-QString Recordset::Name() const { return m_core->cache->source; }
-bool Recordset::BOF() const { return m_core->bof; }
-bool Recordset::EOF_() const { return m_core->eof; }
-bool Recordset::isOpen() const { return !m_core->closedByUser && !m_core->cache->closed(); }
-int Recordset::RecordCount() const { return m_core->recordCount(); }
-int Recordset::AbsolutePosition() const { return m_core->absolutePosition(); }
+int Recordset::Type() const
+{
+    return m_core->cache->type;
+}
+bool Recordset::Updatable() const
+{
+    return m_core->cache->updatable;
+}
+QString Recordset::Name() const
+{
+    return m_core->cache->source;
+}
+bool Recordset::BOF() const
+{
+    return m_core->bof;
+}
+bool Recordset::EOF_() const
+{
+    return m_core->eof;
+}
+bool Recordset::isOpen() const
+{
+    return !m_core->closedByUser && !m_core->cache->closed();
+}
+int Recordset::RecordCount() const
+{
+    return m_core->recordCount();
+}
+int Recordset::AbsolutePosition() const
+{
+    return m_core->absolutePosition();
+}
 
 bool Recordset::setAbsolutePosition(int position)
 {
@@ -35,11 +59,26 @@ bool Recordset::setAbsolutePosition(int position)
     return false;
 }
 
-bool Recordset::MoveFirst() { return m_core->moveFirst(); }
-bool Recordset::MoveLast() { return m_core->moveLast(); }
-bool Recordset::MoveNext() { return m_core->moveNext(); }
-bool Recordset::MovePrevious() { return m_core->movePrevious(); }
-bool Recordset::Move(int rows) { return m_core->move(rows); }
+bool Recordset::MoveFirst()
+{
+    return m_core->moveFirst();
+}
+bool Recordset::MoveLast()
+{
+    return m_core->moveLast();
+}
+bool Recordset::MoveNext()
+{
+    return m_core->moveNext();
+}
+bool Recordset::MovePrevious()
+{
+    return m_core->movePrevious();
+}
+bool Recordset::Move(int rows)
+{
+    return m_core->move(rows);
+}
 
 QByteArray Recordset::Bookmark() const
 {
@@ -81,8 +120,14 @@ std::unique_ptr<Recordset> Recordset::Clone() const
     return std::make_unique<Recordset>(core);
 }
 
-bool Recordset::FindFirst(const QString& criteria) { return m_core->find(criteria, 0, 1); }
-bool Recordset::FindLast(const QString& criteria) { return m_core->find(criteria, std::numeric_limits<int>::max(), -1); }
+bool Recordset::FindFirst(const QString& criteria)
+{
+    return m_core->find(criteria, 0, 1);
+}
+bool Recordset::FindLast(const QString& criteria)
+{
+    return m_core->find(criteria, std::numeric_limits<int>::max(), -1);
+}
 
 bool Recordset::FindNext(const QString& criteria)
 {
@@ -94,23 +139,54 @@ bool Recordset::FindPrevious(const QString& criteria)
     return m_core->find(criteria, m_core->eof ? std::numeric_limits<int>::max() : m_core->pos - 1, -1);
 }
 
-bool Recordset::NoMatch() const { return m_core->noMatch; }
-bool Recordset::AddNew() { return m_core->addNew(); }
-bool Recordset::Edit() { return m_core->edit(); }
-bool Recordset::Update() { return m_core->update(); }
-bool Recordset::CancelUpdate() { return m_core->cancelUpdate(); }
-bool Recordset::Delete() { return m_core->deleteCurrent(); }
-int Recordset::EditMode() const { return m_core->editMode; }
-bool Recordset::LockEdits() const { return m_core->lockEdits; }
-void Recordset::setLockEdits(bool lock) { m_core->lockEdits = lock; }
-FieldCollection& Recordset::Fields() { return m_core->fields; }
+bool Recordset::NoMatch() const
+{
+    return m_core->noMatch;
+}
+bool Recordset::AddNew()
+{
+    return m_core->addNew();
+}
+bool Recordset::Edit()
+{
+    return m_core->edit();
+}
+bool Recordset::Update()
+{
+    return m_core->update();
+}
+bool Recordset::CancelUpdate()
+{
+    return m_core->cancelUpdate();
+}
+bool Recordset::Delete()
+{
+    return m_core->deleteCurrent();
+}
+int Recordset::EditMode() const
+{
+    return m_core->editMode;
+}
+bool Recordset::LockEdits() const
+{
+    return m_core->lockEdits;
+}
+void Recordset::setLockEdits(bool lock)
+{
+    m_core->lockEdits = lock;
+}
+FieldCollection& Recordset::Fields()
+{
+    return m_core->fields;
+}
 
 bool Recordset::Requery()
 {
     if (!m_core->valid())
         return false;
     const auto& c = *m_core->cache;
-    auto fresh = RecordsetCore::open(c.conn, c.source, c.type, c.options, c.parameterValues, c.parameterNames, c.sourceIsSql);
+    auto fresh =
+        RecordsetCore::open(c.conn, c.source, c.type, c.options, c.parameterValues, c.parameterNames, c.sourceIsSql);
     if (!fresh)
         return false;
     // Field references stay valid: the same cursor reads the new rows.

@@ -39,7 +39,7 @@ namespace dao {
 namespace detail {
 class Connection;
 class RecordsetCore;
-}
+} // namespace detail
 
 class Recordset {
 public:
@@ -49,7 +49,7 @@ public:
 
     int Type() const;
     bool Updatable() const;
-    QString Name() const;   // the statement text it was opened with
+    QString Name() const; // the statement text it was opened with
 
     bool BOF() const;
     bool EOF_() const;

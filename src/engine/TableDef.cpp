@@ -32,7 +32,10 @@ std::shared_ptr<Field> TableDef::CreateField(const QString& name, int type, int 
     return std::make_shared<Field>(name, type, size);
 }
 
-std::shared_ptr<Index> TableDef::CreateIndex(const QString& name) const { return std::make_shared<Index>(name); }
+std::shared_ptr<Index> TableDef::CreateIndex(const QString& name) const
+{
+    return std::make_shared<Index>(name);
+}
 
 int TableDef::RecordCount() const
 {
@@ -55,8 +58,8 @@ int TableDef::RecordCount() const
 
 std::unique_ptr<Recordset> TableDef::OpenRecordset(int type, int options)
 {
-    auto core = detail::RecordsetCore::open(connection(), QStringLiteral("SELECT * FROM [%1]").arg(m_name), type, options,
-                                            {}, {}, true);
+    auto core = detail::RecordsetCore::open(connection(), QStringLiteral("SELECT * FROM [%1]").arg(m_name), type,
+                                            options, {}, {}, true);
     return core ? std::make_unique<Recordset>(core) : nullptr;
 }
 

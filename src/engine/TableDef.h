@@ -12,7 +12,9 @@
 namespace dao {
 
 class Recordset;
-namespace detail { class Connection; }
+namespace detail {
+class Connection;
+}
 
 class TableDef {
 public:

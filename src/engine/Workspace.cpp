@@ -33,7 +33,10 @@ detail::Secret passwordOf(QStringView connect)
     return {};
 }
 
-QString savepoint(int level) { return QStringLiteral("ovsys_trans_%1").arg(level); }
+QString savepoint(int level)
+{
+    return QStringLiteral("ovsys_trans_%1").arg(level);
+}
 
 } // namespace
 
@@ -240,7 +243,10 @@ bool DatabaseInUse(const QString& path)
     return probe.acquire(path, true) != 0;
 }
 
-void WipeSecret(QString& text) { detail::wipe(text); }
+void WipeSecret(QString& text)
+{
+    detail::wipe(text);
+}
 
 void PrepareFileKey(const QString& path, const QString& password)
 {

@@ -53,8 +53,8 @@ public:
     // A protected file needs its password in connect (";pwd=..."), otherwise
     // 3031; the copy keeps the password, or takes the one of a ";pwd=..."
     // added to locale.
-    bool CompactDatabase(const QString& src, const QString& dst, const QString& locale = QString(),
-                         int options = 0, const QString& connect = QString());
+    bool CompactDatabase(const QString& src, const QString& dst, const QString& locale = QString(), int options = 0,
+                         const QString& connect = QString());
     // Checks a closed file and rebuilds it when the check finds damage;
     // an error when it cannot be opened or rebuilt.
     bool RepairDatabase(const QString& path, const QString& connect = QString());

@@ -9,8 +9,7 @@ namespace ov {
 ExchangeProgressWindow::ExchangeProgressWindow(QWidget* parent, const QString& caption)
     : m_progress(parent, QStringLiteral("dlgExchangeProgress"), kShowAfterMs,
                  [caption](qint64, qint64) { return caption + QLatin1Char('\n') + StatusText().trimmed(); })
-{
-}
+{ }
 
 ExchangeProgress ExchangeProgressWindow::callback()
 {

@@ -180,17 +180,10 @@ void dlgImport::btnImportClick()
     if (out.clearTarget)
         cboLocations->setCurrentIndex(-1);
     switch (out.focus) {
-    case ImportFocus::Target:
-        cboLocations->setFocus();
-        break;
-    case ImportFocus::File:
-        txtImportFile->setFocus();
-        break;
-    case ImportFocus::Source:
-        cboSrcLocation->setFocus();
-        break;
-    case ImportFocus::None:
-        break;
+    case ImportFocus::Target: cboLocations->setFocus(); break;
+    case ImportFocus::File: txtImportFile->setFocus(); break;
+    case ImportFocus::Source: cboSrcLocation->setFocus(); break;
+    case ImportFocus::None: break;
     }
 }
 

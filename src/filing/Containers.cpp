@@ -18,9 +18,8 @@ int intOf(const QVariant& v)
 
 std::unique_ptr<dao::Recordset> GetContainer(int locID, int number)
 {
-    std::unique_ptr<dao::Recordset> rs = OpenDynaset(QStringLiteral("SELECT * FROM Items WHERE LocID=%1 AND NumItemID=%2")
-                                                         .arg(locID)
-                                                         .arg(number));
+    std::unique_ptr<dao::Recordset> rs =
+        OpenDynaset(QStringLiteral("SELECT * FROM Items WHERE LocID=%1 AND NumItemID=%2").arg(locID).arg(number));
     if (!rs || rs->EOF_())
         return nullptr;
     return rs;
@@ -97,8 +96,8 @@ int FindFirstOpenContainer(int locID)
 int CreateNewContainer(int locID)
 {
     int n = 1;
-    if (std::unique_ptr<dao::Recordset> last = OpenSnapshot(
-            QStringLiteral("SELECT Max(NumItemID)+1 as NewItemID FROM Items WHERE LocID=%1").arg(locID)))
+    if (std::unique_ptr<dao::Recordset> last =
+            OpenSnapshot(QStringLiteral("SELECT Max(NumItemID)+1 as NewItemID FROM Items WHERE LocID=%1").arg(locID)))
         n = numberAfterLast(*last);
     return appendContainer(locID, n) ? n : -1;
 }

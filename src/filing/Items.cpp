@@ -119,11 +119,13 @@ int TossSelectedRecords(const QList<int>& itemRecIDs)
     }
     bool confirmAtOnce = true;
     if (Options::isOn(options().ConfirmToss)) {
-        const QString question = itemRecIDs.size() < 2
-            ? QStringLiteral("Do you want to require confirmation as a transfer to the Trash Location for the item you "
-                             "have selected to Toss?")
-            : QStringLiteral("Do you want to require confirmation as a transfer to the Trash Location for the ")
-                + QString::number(itemRecIDs.size()) + QStringLiteral(" items you have selected to Toss?");
+        const QString question =
+            itemRecIDs.size() < 2
+                ? QStringLiteral(
+                    "Do you want to require confirmation as a transfer to the Trash Location for the item you "
+                    "have selected to Toss?")
+                : QStringLiteral("Do you want to require confirmation as a transfer to the Trash Location for the ")
+                      + QString::number(itemRecIDs.size()) + QStringLiteral(" items you have selected to Toss?");
         const PromptAnswer answer = AskYesNoCancel(question);
         if (answer == PromptAnswer::Cancel)
             return 0;

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QVariant>
 
-namespace dao { class Recordset; }
+namespace dao {
+class Recordset;
+}
 
 namespace ov {
 
@@ -17,9 +19,9 @@ namespace ov {
 struct ItemFields {
     QString name;
     QString keywords;
-    bool keywordsChanged = false;   // the keywords box was changed in the wizard
-    QString category;               // empty: the category stays as it is
-    QString actionDate;             // a date text, or anything else for none
+    bool keywordsChanged = false; // the keywords box was changed in the wizard
+    QString category; // empty: the category stays as it is
+    QString actionDate; // a date text, or anything else for none
 };
 
 // Writes the item into the container the record set stands on: status 1,
@@ -45,7 +47,7 @@ bool MayEditGridColumn(int status, bool isItemNameColumn);
 struct GridRowChange {
     bool becameFiled = false;
     bool setsActionDate = false;
-    QVariant actionDate;            // the value to store when setsActionDate
+    QVariant actionDate; // the value to store when setsActionDate
 };
 GridRowChange AfterGridColumnChanged(int status, const QVariant& actionDate, const QString& locName);
 // The same, applied to the edit buffer of a row in edit mode (not saved).

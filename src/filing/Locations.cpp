@@ -84,7 +84,8 @@ int SaveLocation(int locID, const QString& name, const QString& note, int capaci
         return newID;
     }
 
-    std::unique_ptr<dao::Recordset> rs = OpenDynaset(QStringLiteral("SELECT * FROM Locations WHERE LocID=%1").arg(locID));
+    std::unique_ptr<dao::Recordset> rs =
+        OpenDynaset(QStringLiteral("SELECT * FROM Locations WHERE LocID=%1").arg(locID));
     if (!rs || rs->EOF_())
         return -1;
     rs->Edit();
@@ -107,13 +108,14 @@ bool SetLocationCapacity(int locID, int capacity, const CapacityProgress& progre
     const std::shared_ptr<dao::Database> db = currentDatabase();
     if (!db)
         return false;
-    const int last = scalar(QStringLiteral("SELECT Max(NumItemID) as LastContainer From Items WHERE LocID = %1").arg(locID));
+    const int last =
+        scalar(QStringLiteral("SELECT Max(NumItemID) as LastContainer From Items WHERE LocID = %1").arg(locID));
 
     FilingTransaction outer;
     if (capacity < last) {
         if (!db->Execute(QStringLiteral("DELETE Items.* FROM Items WHERE NumItemID > %1 AND LocID = %2")
-                                 .arg(capacity)
-                                 .arg(locID))) {
+                             .arg(capacity)
+                             .arg(locID))) {
             outer.rollback();
             ErrorMessage(QStringLiteral("Could not remove the containers above the new capacity."));
             dao::Err().Clear();
@@ -222,10 +224,11 @@ bool ValidateLocation(const QString& mode, LocationFields& fields, LocationField
         const int capacity = capacityOf(fields.capacity);
         const int stored = scalar(QStringLiteral("SELECT MaxCapacity FROM Locations WHERE LocID=%1").arg(fields.locID));
         if (capacity < stored) {
-            const int filled = scalar(QStringLiteral("SELECT Count(*) as C FROM Items WHERE LocID=%1 AND NumItemID > %2 "
-                                                     "AND Status <> 0")
-                                          .arg(fields.locID)
-                                          .arg(capacity));
+            const int filled =
+                scalar(QStringLiteral("SELECT Count(*) as C FROM Items WHERE LocID=%1 AND NumItemID > %2 "
+                                      "AND Status <> 0")
+                           .arg(fields.locID)
+                           .arg(capacity));
             if (filled > 0) {
                 ShowMessage(QStringLiteral(
                     "Some of the containers that you are attempting to delete are not empty (open).  You must first "
@@ -255,8 +258,8 @@ bool LocationWizardAddNewRecord(LocationFields& fields, LocationField* focus, co
         return false;
     const int capacity = capacityOf(fields.capacity);
     FilingTransaction tx;
-    const int newID = SaveLocation(0, fields.name.trimmed(), fields.notes.trimmed(), capacity, fields.viewable,
-                                   fields.reviewFreq);
+    const int newID =
+        SaveLocation(0, fields.name.trimmed(), fields.notes.trimmed(), capacity, fields.viewable, fields.reviewFreq);
     if (newID <= 0 || !SetLocationCapacity(newID, capacity, progress) || !tx.commit())
         return false;
     fields.locID = newID;
@@ -320,7 +323,7 @@ bool DeleteLocation(int locID, const QString& locName)
         BusyIndicator busy(QStringLiteral("Deleting ") + locName);
         FilingTransaction tx;
         deleted = db->Execute(QStringLiteral("DELETE * FROM Items WHERE LocID = %1").arg(locID))
-            && db->Execute(QStringLiteral("DELETE * FROM Locations WHERE LocID = %1").arg(locID)) && tx.commit();
+                  && db->Execute(QStringLiteral("DELETE * FROM Locations WHERE LocID = %1").arg(locID)) && tx.commit();
     }
     if (!deleted) {
         // Neither the containers nor the row are gone: the transaction was

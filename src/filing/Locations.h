@@ -21,12 +21,12 @@ using CapacityProgress = std::function<bool(int done, int total)>;
 
 // Values of the location wizard's fields, as typed.
 struct LocationFields {
-    QString name;          // txtName
-    QString notes;         // txtNotes
-    QString capacity;      // txtCapacity (text as typed)
-    bool viewable = true;  // chkViewable "Show Location as tab in Browser"
-    QString reviewFreq;    // cboReviewFreq
-    int locID = 0;         // lblLocID, for an update
+    QString name; // txtName
+    QString notes; // txtNotes
+    QString capacity; // txtCapacity (text as typed)
+    bool viewable = true; // chkViewable "Show Location as tab in Browser"
+    QString reviewFreq; // cboReviewFreq
+    int locID = 0; // lblLocID, for an update
 };
 
 // The field that gets the focus after a failed check.

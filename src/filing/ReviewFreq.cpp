@@ -30,10 +30,9 @@ struct Step {
 };
 
 constexpr Step kSteps[] = {
-    {"1 WEEK", 7, 0},      {"2 WEEKS", 14, 0},    {"1 MONTH", 0, 1},     {"3 MONTHS", 0, 3},
-    {"6 MONTHS", 0, 6},    {"1 YEAR", 0, 12},     {"2 YEARS", 0, 24},    {"3 YEARS", 0, 36},
-    {"4 YEARS", 0, 48},    {"5 YEARS", 0, 60},    {"6 YEARS", 0, 72},    {"7 YEARS", 0, 84},
-    {"8 YEARS", 0, 96},    {"9 YEARS", 0, 108},   {"10 YEARS", 0, 120},
+    {"1 WEEK", 7, 0},   {"2 WEEKS", 14, 0}, {"1 MONTH", 0, 1},  {"3 MONTHS", 0, 3},  {"6 MONTHS", 0, 6},
+    {"1 YEAR", 0, 12},  {"2 YEARS", 0, 24}, {"3 YEARS", 0, 36}, {"4 YEARS", 0, 48},  {"5 YEARS", 0, 60},
+    {"6 YEARS", 0, 72}, {"7 YEARS", 0, 84}, {"8 YEARS", 0, 96}, {"9 YEARS", 0, 108}, {"10 YEARS", 0, 120},
 };
 
 const Step* findStep(const QString& upper)
@@ -50,12 +49,12 @@ const Step* findStep(const QString& upper)
 const QStringList& reviewFreqList()
 {
     static const QStringList list = {
-        QStringLiteral("None"),    QStringLiteral("Specific date"), QStringLiteral("1 week"),
-        QStringLiteral("2 weeks"), QStringLiteral("1 month"),       QStringLiteral("3 months"),
-        QStringLiteral("6 months"), QStringLiteral("end of month"), QStringLiteral("end of year"),
-        QStringLiteral("1 year"),  QStringLiteral("2 years"),       QStringLiteral("3 years"),
-        QStringLiteral("4 years"), QStringLiteral("5 years"),       QStringLiteral("6 years"),
-        QStringLiteral("7 years"), QStringLiteral("8 years"),       QStringLiteral("9 years"),
+        QStringLiteral("None"),     QStringLiteral("Specific date"), QStringLiteral("1 week"),
+        QStringLiteral("2 weeks"),  QStringLiteral("1 month"),       QStringLiteral("3 months"),
+        QStringLiteral("6 months"), QStringLiteral("end of month"),  QStringLiteral("end of year"),
+        QStringLiteral("1 year"),   QStringLiteral("2 years"),       QStringLiteral("3 years"),
+        QStringLiteral("4 years"),  QStringLiteral("5 years"),       QStringLiteral("6 years"),
+        QStringLiteral("7 years"),  QStringLiteral("8 years"),       QStringLiteral("9 years"),
         QStringLiteral("10 years"),
     };
     return list;
@@ -74,7 +73,7 @@ bool IsValidReviewFreq(const QString& text)
         return true;
     const QString upper = text.trimmed().toUpper();
     return upper.isEmpty() || upper == QLatin1String("NONE") || upper == QLatin1String("END OF MONTH")
-        || upper == QLatin1String("END OF YEAR") || findStep(upper) != nullptr;
+           || upper == QLatin1String("END OF YEAR") || findStep(upper) != nullptr;
 }
 
 QDate actionDateBase(const QVariant& base)

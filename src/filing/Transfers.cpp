@@ -21,7 +21,7 @@ bool keepsActionDate(const QString& text)
 {
     const QString t = text.trimmed();
     return t.isEmpty() || t == QLatin1String(kKeepActionDateMarker)
-        || t.compare(QLatin1String(kUseCurrentActionDate), Qt::CaseInsensitive) == 0;
+           || t.compare(QLatin1String(kUseCurrentActionDate), Qt::CaseInsensitive) == 0;
 }
 
 std::unique_ptr<dao::Recordset> openTransfer(int transferID)
@@ -109,7 +109,8 @@ int TransferItem(int itemRecID, int targetLocID, bool confirmAtOnce, bool move, 
                  int* newNumber)
 {
     FilingTransaction tx;
-    std::unique_ptr<dao::Recordset> oldC = OpenDynaset(QStringLiteral("SELECT * FROM Items WHERE ID=%1").arg(itemRecID));
+    std::unique_ptr<dao::Recordset> oldC =
+        OpenDynaset(QStringLiteral("SELECT * FROM Items WHERE ID=%1").arg(itemRecID));
     if (!oldC || oldC->EOF_())
         return -1;
     const int oldStatus = oldC->value(QStringLiteral("Status")).toInt();

@@ -44,10 +44,10 @@ bool CheckTransferTarget(int targetLocID);
 
 // The transfer wizard's values.
 struct TransferWizardValues {
-    int targetLocID = 0;                 // item data of the cboLocations entry
-    bool requireConfirmation = false;    // chkReqConfirmation
-    bool move = true;                    // optMove (false: duplicate)
-    QString actionDateText;              // cboActionDate
+    int targetLocID = 0; // item data of the cboLocations entry
+    bool requireConfirmation = false; // chkReqConfirmation
+    bool move = true; // optMove (false: duplicate)
+    QString actionDateText; // cboActionDate
 };
 
 // The transfer wizard's Finish: transfers each selected container, logs it,

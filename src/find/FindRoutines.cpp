@@ -20,7 +20,10 @@ namespace {
 const QString kFiles = QStringLiteral("Files");
 const QString kMru = QStringLiteral("MRUFiles");
 
-QString mruKey(int k) { return QStringLiteral("File") + QString::number(k); }
+QString mruKey(int k)
+{
+    return QStringLiteral("File") + QString::number(k);
+}
 
 MessagePrompt findPrompt(const TextRef& textOrNumber, const QVariantList& args)
 {

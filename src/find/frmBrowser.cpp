@@ -49,11 +49,11 @@ const QString kColumnsSection = QStringLiteral("BrowserColumns");
 struct ColumnSpec {
     const char* caption;
     const char* field;
-    double width;   // twips, until the user sets another
+    double width; // twips, until the user sets another
 };
 constexpr ColumnSpec kColumns[] = {
-    {"Location", "Loc", 2700},          {"Item Name", "ItemName", 3300}, {"Keywords", "Keywords", 3000},
-    {"Category", "CatName", 1500},      {"Action Date", "ActionDate", 1300}, {"Status", "Status", 1800},
+    {"Location", "Loc", 2700},     {"Item Name", "ItemName", 3300},     {"Keywords", "Keywords", 3000},
+    {"Category", "CatName", 1500}, {"Action Date", "ActionDate", 1300}, {"Status", "Status", 1800},
 };
 // The container number that ends the Location text stays whole.
 constexpr int kContainerTextWidth = 10;
@@ -71,8 +71,8 @@ frmBrowser::frmBrowser(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmBrowser"));
     setWindowTitle(FindCaption(QString()));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("orvane-find"),
-                                   LoadImageResource(QStringLiteral("findsm.ico")).icon()));
+    setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("orvane-find"), LoadImageResource(QStringLiteral("findsm.ico")).icon()));
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -132,8 +132,8 @@ void frmBrowser::buildMenus()
     m_mnuFileOpen = m_fileMenu->addAction(QStringLiteral("&Open ..."), this, [this] { FileOpen(); });
     m_mnuFileClose = m_fileMenu->addAction(QStringLiteral("&Close"), this, [this] { FileClose(); });
     m_mnuFileStartOrvane = m_fileMenu->addAction(QStringLiteral("&Start Orvane"), this, [this] { StartOrvane(); });
-    m_mnuOpenSelectedFile = m_fileMenu->addAction(QStringLiteral("Open Selected File"), this,
-                                                  [this] { OpenSelectedFile(); });
+    m_mnuOpenSelectedFile =
+        m_fileMenu->addAction(QStringLiteral("Open Selected File"), this, [this] { OpenSelectedFile(); });
     m_mnuOpenSelectedFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     m_mruSeparator = m_fileMenu->addSeparator();
     for (int k = 1; k <= kRecentFileCount; ++k) {

@@ -15,12 +15,11 @@ class QPushButton;
 namespace ov {
 class DataGrid;
 class DataSource;
-}
+} // namespace ov
 
 namespace ov::find {
 
-class frmBrowser : public QMainWindow
-{
+class frmBrowser : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmBrowser(QWidget* parent = nullptr);
@@ -38,7 +37,7 @@ public:
     void OpenSelectedFile();
     void ToggleStayOnTop();
     void ShowHelpIndex();
-    void OpenRecentFile(int index);   // 1..4
+    void OpenRecentFile(int index); // 1..4
     void RebuildRecentMenu();
 
     // Searches for the trimmed text of the box; true when rows were found.

@@ -10,8 +10,8 @@ GettingStartedGeometry LayOutGettingStarted(const GettingStartedMetrics& k)
     const int m = k.m;
     // The row must fit whatever the buttons' widths: with three buttons as
     // wide as Help this is the check box, three Help widths and five gaps.
-    g.minimum = QSize(k.checkBox.width() + k.help.width() + k.print.width() + k.close.width() + 5 * m,
-                      4 * k.print.height());
+    g.minimum =
+        QSize(k.checkBox.width() + k.help.width() + k.print.width() + k.close.width() + 5 * m, 4 * k.print.height());
     g.window = k.window.expandedTo(g.minimum);
     const int w = g.window.width();
     const int h = g.window.height();

@@ -10,20 +10,20 @@
 namespace ov {
 
 struct GettingStartedMetrics {
-    QSize window;        // the window's client size
+    QSize window; // the window's client size
     QSize checkBox;
     QSize help, print, close;
     int pageLeft = 0;
     int pageTop = 0;
-    int m = 0;           // caption height
-    int scrollBar = 0;   // width of a vertical scroll bar
+    int m = 0; // caption height
+    int scrollBar = 0; // width of a vertical scroll bar
 };
 
 struct GettingStartedGeometry {
-    QSize minimum;          // the window never gets smaller than this
-    QSize window;           // the size after the minimums were applied
+    QSize minimum; // the window never gets smaller than this
+    QSize window; // the size after the minimums were applied
     QRect checkBox, help, print, close, page;
-    int pageRightMargin = 0;   // where the page's lines wrap
+    int pageRightMargin = 0; // where the page's lines wrap
 };
 
 GettingStartedGeometry LayOutGettingStarted(const GettingStartedMetrics& metrics);

@@ -45,8 +45,8 @@ public:
             loop.exec();
         }
         const QMediaPlayer::MediaStatus s = m_player.mediaStatus();
-        if (m_player.error() != QMediaPlayer::NoError || s == QMediaPlayer::InvalidMedia
-            || s == QMediaPlayer::NoMedia || s == QMediaPlayer::LoadingMedia) {
+        if (m_player.error() != QMediaPlayer::NoError || s == QMediaPlayer::InvalidMedia || s == QMediaPlayer::NoMedia
+            || s == QMediaPlayer::LoadingMedia) {
             if (m_error.isEmpty())
                 m_error = s == QMediaPlayer::LoadingMedia ? QStringLiteral("The file took too long to open")
                                                           : QStringLiteral("The file cannot be played");

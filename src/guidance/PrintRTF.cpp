@@ -86,8 +86,8 @@ bool PrintDocumentPages(const QTextDocument& document, QPrinter& printer, int co
     return true;
 }
 
-bool PrintRTF(const QTextDocument& document, const QString& documentName, int leftTwips, int topTwips,
-              int rightTwips, int bottomTwips)
+bool PrintRTF(const QTextDocument& document, const QString& documentName, int leftTwips, int topTwips, int rightTwips,
+              int bottomTwips)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setCopyCount(1);

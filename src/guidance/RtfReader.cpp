@@ -26,10 +26,10 @@ constexpr int kMaxFonts = 1024;
 constexpr int kMaxIndentTwips = 31680;
 
 // Windows-1252 for the bytes 0x80 to 0x9F; the rest of the upper half is Latin-1.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                      0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
 char16_t fromCp1252(unsigned char c)
 {
@@ -41,8 +41,8 @@ char16_t fromCp1252(unsigned char c)
 enum class Destination { Text, Skip, FontTable, ColourTable };
 
 struct Paragraph {
-    int leftIndent = 0;    // twips
-    int firstIndent = 0;   // twips, relative to the left indent
+    int leftIndent = 0; // twips
+    int firstIndent = 0; // twips, relative to the left indent
     int spaceBefore = 0;
     int spaceAfter = 0;
     Qt::Alignment alignment = Qt::AlignLeft;
@@ -62,7 +62,7 @@ struct State {
 
 class Reader {
 public:
-    Reader(const QByteArray& rtf, QTextDocument* document) : m_in(rtf), m_doc(document), m_cursor(document) {}
+    Reader(const QByteArray& rtf, QTextDocument* document) : m_in(rtf), m_doc(document), m_cursor(document) { }
 
     bool run(QString* error);
 
@@ -140,7 +140,7 @@ bool Reader::run(QString* error)
             }
             if (m_stack.empty()) {
                 if (started)
-                    break;   // text after the document's own group is not part of it
+                    break; // text after the document's own group is not part of it
                 started = true;
                 m_stack.push_back(State{});
             } else {
@@ -180,7 +180,7 @@ bool Reader::run(QString* error)
                 while (i < n && isLetter(m_in[i]) && i - start < 32)
                     ++i;
                 const QByteArray word = m_in.mid(start, i - start);
-                while (i < n && isLetter(m_in[i]))   // over-long words: the rest is dropped
+                while (i < n && isLetter(m_in[i])) // over-long words: the rest is dropped
                     ++i;
                 bool negative = false;
                 bool hasParameter = false;
@@ -210,7 +210,7 @@ bool Reader::run(QString* error)
             case '}': text(char16_t(d)); break;
             case '~': text(0x00A0); break;
             case '_': text(0x2011); break;
-            case '-': break;   // an optional hyphen
+            case '-': break; // an optional hyphen
             case '*': m_nextIsIgnorable = true; break;
             case '\r':
             case '\n': controlWord("par", false, 0); break;
@@ -362,12 +362,45 @@ void Reader::controlWord(const QByteArray& word, bool hasParameter, int paramete
 
     // Destinations: the tables we read, the ones we know to skip, and any
     // marked ignorable that we do not know.
-    static const QList<QByteArray> skipped = {
-        "stylesheet", "info",    "pict",   "header",  "headerl", "headerr", "headerf", "footer",
-        "footerl",    "footerr", "footerf", "footnote", "object", "themedata", "filetbl", "revtbl",
-        "listtable",  "listoverridetable", "pntext", "pntxta", "pntxtb", "fldinst", "bkmkstart", "bkmkend",
-        "xe",         "tc",      "txe",    "rxe",     "colorschememapping", "latentstyles", "datastore",
-        "generator",  "author",  "operator", "title", "subject", "keywords", "comment", "doccomm"};
+    static const QList<QByteArray> skipped = {"stylesheet",
+                                              "info",
+                                              "pict",
+                                              "header",
+                                              "headerl",
+                                              "headerr",
+                                              "headerf",
+                                              "footer",
+                                              "footerl",
+                                              "footerr",
+                                              "footerf",
+                                              "footnote",
+                                              "object",
+                                              "themedata",
+                                              "filetbl",
+                                              "revtbl",
+                                              "listtable",
+                                              "listoverridetable",
+                                              "pntext",
+                                              "pntxta",
+                                              "pntxtb",
+                                              "fldinst",
+                                              "bkmkstart",
+                                              "bkmkend",
+                                              "xe",
+                                              "tc",
+                                              "txe",
+                                              "rxe",
+                                              "colorschememapping",
+                                              "latentstyles",
+                                              "datastore",
+                                              "generator",
+                                              "author",
+                                              "operator",
+                                              "title",
+                                              "subject",
+                                              "keywords",
+                                              "comment",
+                                              "doccomm"};
     if (word == "fonttbl") {
         flush();
         s.destination = Destination::FontTable;

@@ -9,8 +9,8 @@
 namespace ov {
 namespace {
 
-TutorialStep video(int n, int module, const char* media, const char* picture, int x, int y, int w = 320,
-                   int h = 240, bool keep = false)
+TutorialStep video(int n, int module, const char* media, const char* picture, int x, int y, int w = 320, int h = 240,
+                   bool keep = false)
 {
     TutorialStep s;
     s.number = n;
@@ -23,8 +23,7 @@ TutorialStep video(int n, int module, const char* media, const char* picture, in
     return s;
 }
 
-TutorialStep kept(int n, int module, const char* media, const char* picture, int x, int y, int w = 320,
-                  int h = 240)
+TutorialStep kept(int n, int module, const char* media, const char* picture, int x, int y, int w = 320, int h = 240)
 {
     return video(n, module, media, picture, x, y, w, h, true);
 }
@@ -44,30 +43,59 @@ QList<TutorialStep> buildSteps()
 {
     return {
         video(1, 1, "M1", "BBG", 20, 192),
-        audio(2, 2, "T1", "T1"), video(3, 2, "B1", "BBG", 20, 192), kept(4, 2, "M1", "M1", 152, 168),
+        audio(2, 2, "T1", "T1"),
+        video(3, 2, "B1", "BBG", 20, 192),
+        kept(4, 2, "M1", "M1", 152, 168),
         video(5, 2, "B2", "BBG", 20, 192),
-        kept(6, 3, "T1", "T1", 116, 76, 320, 260), video(7, 3, "B1", "BBG", 312, 64),
-        kept(8, 3, "M1", "M1", 140, 128, 320, 260), video(9, 3, "B2", "BBG", 12, 64),
-        kept(10, 4, "T1", "T1", 392, 132, 240, 200), video(11, 4, "B1", "BBG", 60, 100),
-        audio(12, 4, "M1", "M1", true), video(13, 4, "B2", "BBG", 280, 120),
-        audio(14, 5, "T1", "T1"), video(15, 5, "B1", "BBG", 232, 96), video(16, 5, "M1", "M1", 232, 96),
-        audio(17, 5, "M2", "M2", true), audio(18, 5, "M3", "M3", true), video(19, 5, "M4", "M4", 232, 96),
+        kept(6, 3, "T1", "T1", 116, 76, 320, 260),
+        video(7, 3, "B1", "BBG", 312, 64),
+        kept(8, 3, "M1", "M1", 140, 128, 320, 260),
+        video(9, 3, "B2", "BBG", 12, 64),
+        kept(10, 4, "T1", "T1", 392, 132, 240, 200),
+        video(11, 4, "B1", "BBG", 60, 100),
+        audio(12, 4, "M1", "M1", true),
+        video(13, 4, "B2", "BBG", 280, 120),
+        audio(14, 5, "T1", "T1"),
+        video(15, 5, "B1", "BBG", 232, 96),
+        video(16, 5, "M1", "M1", 232, 96),
+        audio(17, 5, "M2", "M2", true),
+        audio(18, 5, "M3", "M3", true),
+        video(19, 5, "M4", "M4", 232, 96),
         video(20, 5, "B2", "BBG", 60, 100),
-        audio(21, 6, "T1", "T1"), video(22, 6, "B1", "BBG", 176, 108), kept(23, 6, "M1", "M1", 76, 120, 320, 260),
-        audio(24, 6, "M2", "M2", true), video(25, 6, "B2", "BBG", 16, 76),
-        audio(26, 7, "T1", "T1"), video(27, 7, "B1", "BBG1", 44, 172), kept(28, 7, "M1", "M1", 112, 124),
+        audio(21, 6, "T1", "T1"),
+        video(22, 6, "B1", "BBG", 176, 108),
+        kept(23, 6, "M1", "M1", 76, 120, 320, 260),
+        audio(24, 6, "M2", "M2", true),
+        video(25, 6, "B2", "BBG", 16, 76),
+        audio(26, 7, "T1", "T1"),
+        video(27, 7, "B1", "BBG1", 44, 172),
+        kept(28, 7, "M1", "M1", 112, 124),
         video(29, 7, "B2", "BBG1", 44, 172),
-        audio(30, 8, "T1", "T1"), video(31, 8, "B1", "BBG", 180, 100), kept(32, 8, "M1", "M1", 104, 128, 320, 260),
+        audio(30, 8, "T1", "T1"),
+        video(31, 8, "B1", "BBG", 180, 100),
+        kept(32, 8, "M1", "M1", 104, 128, 320, 260),
         video(33, 8, "B2", "BBG", 40, 80),
-        kept(34, 9, "T1", "T1", 160, 112), video(35, 9, "B1", "BBG", 36, 116), video(36, 9, "M1", "M1", 180, 100),
+        kept(34, 9, "T1", "T1", 160, 112),
+        video(35, 9, "B1", "BBG", 36, 116),
+        video(36, 9, "M1", "M1", 180, 100),
         video(37, 9, "B2", "BBG", 276, 136),
-        audio(38, 10, "T1", "T1"), video(39, 10, "B1", "BBG", 296, 176), video(40, 10, "M1", "M1", 280, 84),
+        audio(38, 10, "T1", "T1"),
+        video(39, 10, "B1", "BBG", 296, 176),
+        video(40, 10, "M1", "M1", 280, 84),
         video(41, 10, "B2", "BBG", 296, 176),
-        audio(42, 11, "T1", "T1"), video(43, 11, "B1", "BBG", 60, 88), video(44, 11, "M1", "M1", 220, 140),
-        audio(45, 11, "M2", "M2", true), video(46, 11, "B2", "BBG", 256, 128),
-        audio(47, 12, "T1", "T1"), video(48, 12, "B1", "BBG", 20, 100), video(49, 12, "M1", "M1", 180, 140),
-        audio(50, 12, "M2", "M2", true), video(51, 12, "B2", "BBG", 300, 100),
-        audio(52, 13, "T1", "T1"), video(53, 13, "B1", "BBG", 60, 80), video(54, 13, "M1", "M1", 180, 140),
+        audio(42, 11, "T1", "T1"),
+        video(43, 11, "B1", "BBG", 60, 88),
+        video(44, 11, "M1", "M1", 220, 140),
+        audio(45, 11, "M2", "M2", true),
+        video(46, 11, "B2", "BBG", 256, 128),
+        audio(47, 12, "T1", "T1"),
+        video(48, 12, "B1", "BBG", 20, 100),
+        video(49, 12, "M1", "M1", 180, 140),
+        audio(50, 12, "M2", "M2", true),
+        video(51, 12, "B2", "BBG", 300, 100),
+        audio(52, 13, "T1", "T1"),
+        video(53, 13, "B1", "BBG", 60, 80),
+        video(54, 13, "M1", "M1", 180, 140),
         video(55, 13, "B2", "BBG", 300, 80),
         video(56, 14, "M1", "BBG", 20, 192),
     };

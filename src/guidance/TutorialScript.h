@@ -17,14 +17,14 @@ inline constexpr int kStageWidth = 640;
 inline constexpr int kStageHeight = 480;
 
 struct TutorialStep {
-    int number = 0;        // 1 to 56 across all modules
+    int number = 0; // 1 to 56 across all modules
     int module = 0;
-    bool video = false;    // a clip; else a narration
-    QString media;         // "M1", "B2", ...
-    QString picture;       // the background: "BBG", "T1", ...
-    QRect clip;            // where a clip plays on the stage
+    bool video = false; // a clip; else a narration
+    QString media; // "M1", "B2", ...
+    QString picture; // the background: "BBG", "T1", ...
+    QRect clip; // where a clip plays on the stage
     bool keepLastFrame = false;
-    bool waitForContinue = false;   // narration that waits for Continue
+    bool waitForContinue = false; // narration that waits for Continue
 };
 
 const QList<TutorialStep>& TutorialSteps();
@@ -34,7 +34,7 @@ int ModuleOfStep(int step);
 
 // Hot spots in stage pixels; a point on an edge counts as inside.
 bool InHotSpot(const QRect& spot, const QPoint& point);
-QRect MenuHotSpot(int module);   // 1 to 14
+QRect MenuHotSpot(int module); // 1 to 14
 inline const QRect kMenuExitSpot{561, 437, 66, 34};
 inline const QRect kPlayMenuSpot{465, 434, 82, 33};
 inline const QRect kPlayExitSpot{561, 432, 66, 34};

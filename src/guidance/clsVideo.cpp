@@ -2,7 +2,7 @@
 
 namespace ov {
 
-clsVideo::clsVideo(QWidget* videoWindow) : ocxVideo(makeMediaControl(true)), m_window(videoWindow) {}
+clsVideo::clsVideo(QWidget* videoWindow) : ocxVideo(makeMediaControl(true)), m_window(videoWindow) { }
 
 bool clsVideo::OpenVideo(const QString& path)
 {
@@ -76,7 +76,7 @@ QString clsVideo::errorText() const
     return ocxVideo->errorText();
 }
 
-clsAudio::clsAudio() : ocxAudio(makeMediaControl(false)) {}
+clsAudio::clsAudio() : ocxAudio(makeMediaControl(false)) { }
 
 bool clsAudio::OpenAudio(const QString& path)
 {

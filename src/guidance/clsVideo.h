@@ -16,7 +16,7 @@ public:
     explicit clsVideo(QWidget* videoWindow);
     bool OpenVideo(const QString& path);
     PlayResult PlayVideo();
-    void PauseVideo();   // toggles
+    void PauseVideo(); // toggles
     void ResumeVideo();
     void SeekVideo(qint64 position);
     void StopVideo();
@@ -41,7 +41,7 @@ public:
     clsAudio();
     bool OpenAudio(const QString& path);
     PlayResult PlayAudio();
-    void PauseAudio();   // toggles
+    void PauseAudio(); // toggles
     void ResumeAudio();
     void SeekAudio(qint64 position);
     void StopAudio();

@@ -48,8 +48,8 @@ QString AboutVersionLine()
 QString AboutFileLine(const QString& programFile)
 {
     const QFileInfo info(programFile);
-    return info.fileName() + QStringLiteral(" - ") + formatShortDate(info.lastModified().date())
-           + QStringLiteral(" - ") + QString::number(info.size()) + QStringLiteral(" bytes");
+    return info.fileName() + QStringLiteral(" - ") + formatShortDate(info.lastModified().date()) + QStringLiteral(" - ")
+           + QString::number(info.size()) + QStringLiteral(" bytes");
 }
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent)

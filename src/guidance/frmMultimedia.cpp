@@ -183,7 +183,8 @@ frmMultimedia::frmMultimedia()
     m_video = std::make_unique<clsVideo>(vidWindow);
     m_audio = std::make_unique<clsAudio>();
     m_highlightTimer.setInterval(500);
-    connect(&m_highlightTimer, &QTimer::timeout, this, [this] { picHighlight->setVisible(!picHighlight->isVisible()); });
+    connect(&m_highlightTimer, &QTimer::timeout, this,
+            [this] { picHighlight->setVisible(!picHighlight->isVisible()); });
 
     const QString t = TutorialFolder();
     sVideoPath = sAudioPath = sMediaPath = t;
@@ -214,9 +215,9 @@ bool frmMultimedia::commandPending() const
 
 void frmMultimedia::hideControls()
 {
-    for (QWidget* w : {static_cast<QWidget*>(btnPause), static_cast<QWidget*>(btnPlay),
-                       static_cast<QWidget*>(btnPrevious), static_cast<QWidget*>(btnNext),
-                       static_cast<QWidget*>(sldPosition)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(btnPause), static_cast<QWidget*>(btnPlay), static_cast<QWidget*>(btnPrevious),
+          static_cast<QWidget*>(btnNext), static_cast<QWidget*>(sldPosition)})
         w->hide();
 }
 
@@ -637,7 +638,7 @@ void StartTutorial(int module, bool firstRun)
             w->iCurrentSection += tag == QLatin1String("BACK") ? -1 : 1;
             w->bGotoFlag = true;
             w->setTag(QString());
-            m = 0;   // from module 1 again, to the step asked for
+            m = 0; // from module 1 again, to the step asked for
             continue;
         }
         w->CloseTutorial();

@@ -48,8 +48,8 @@ public:
     int XOffset = 0;
     int YOffset = 0;
     QString sVideoPath, sAudioPath, sMediaPath;
-    QString currentModule;   // empty while the menu shows
-    QString mediaState;      // "VIDEO", "AUDIO", "WAITFORCONTINUE" or empty
+    QString currentModule; // empty while the menu shows
+    QString mediaState; // "VIDEO", "AUDIO", "WAITFORCONTINUE" or empty
     int iCurrentSection = 0;
     bool bGotoFlag = false;
     bool menuMode = false;

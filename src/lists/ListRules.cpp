@@ -95,7 +95,8 @@ QString CheckCategoryName(const QString& mode, const QString& name)
 int SaveCategory(const QString& mode, int catID, const QString& name, const QString& description, bool viewable)
 {
     const bool editing = mode == QLatin1String("EDIT");
-    const QString failure = editing ? QStringLiteral("Could not modify category.") : QStringLiteral("Could not add new category.");
+    const QString failure =
+        editing ? QStringLiteral("Could not modify category.") : QStringLiteral("Could not add new category.");
     std::unique_ptr<dao::Recordset> rs;
     if (editing) {
         rs = OpenDynaset(QStringLiteral("SELECT * FROM Categories WHERE CatID = ") + QString::number(catID));
@@ -172,10 +173,10 @@ clsQuery TransfersQuery()
         "As NewLoc, Locations.LocName + Format(Transfers.OldItemID, \"@@@@@@@@@@\" ) As OldLoc, Items.ItemName, "
         "Items.TextItemID, Transfers.OldItemID, Transfers.NewItemID, Transfers.IsConfirmed, Transfers.TransferDate, "
         "Transfers.ConfirmDate, Transfers.IsCancelled, Transfers.TransferType, '1' As GroupField");
-    q.FromClause = QStringLiteral(
-        "FROM Items INNER JOIN ((Transfers INNER JOIN Locations AS Locations_1 ON Transfers.NewLocID = "
-        "Locations_1.LocID) INNER JOIN Locations ON Transfers.OldLocID = Locations.LocID) ON Items.ID = "
-        "Transfers.OldItemRecID");
+    q.FromClause =
+        QStringLiteral("FROM Items INNER JOIN ((Transfers INNER JOIN Locations AS Locations_1 ON Transfers.NewLocID = "
+                       "Locations_1.LocID) INNER JOIN Locations ON Transfers.OldLocID = Locations.LocID) ON Items.ID = "
+                       "Transfers.OldItemRecID");
     q.WhereClause = QStringLiteral("WHERE Transfers.IsConfirmed = False And Transfers.IsCancelled = False");
     q.BuildSQL();
     return q;
@@ -193,8 +194,9 @@ QString TransfersStatement(const QList<int>& alsoShown)
                         + ids.join(QLatin1Char(',')) + QLatin1Char(')');
         // A confirmed move has emptied the old container: its item's name
         // is read from the container it went to.
-        q.SelectClause.replace(QStringLiteral("Items.ItemName,"),
-                               QStringLiteral("IIf(Transfers.IsConfirmed, Items_2.ItemName, Items.ItemName) As ItemName,"));
+        q.SelectClause.replace(
+            QStringLiteral("Items.ItemName,"),
+            QStringLiteral("IIf(Transfers.IsConfirmed, Items_2.ItemName, Items.ItemName) As ItemName,"));
         q.FromClause = QStringLiteral("FROM (") + q.FromClause.mid(5)
                        + QStringLiteral(") LEFT JOIN Items AS Items_2 ON (Transfers.NewLocID = Items_2.LocID AND "
                                         "Transfers.NewItemID = Items_2.NumItemID)");

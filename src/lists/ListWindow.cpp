@@ -31,8 +31,7 @@ QMdiArea* listWindowArea()
     return mainWindowParts().mdiArea;
 }
 
-ListWindow::ListWindow(const QString& caption, const QString& iconName, int helpContext, ListMenu menu,
-                       QWidget* parent)
+ListWindow::ListWindow(const QString& caption, const QString& iconName, int helpContext, ListMenu menu, QWidget* parent)
     : QWidget(parent), m_caption(caption), m_menu(menu)
 {
     setWindowTitle(caption);

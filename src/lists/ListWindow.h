@@ -84,9 +84,9 @@ protected:
     void setKeyField(const QString& field) { m_keyField = field; }
 
     // The window became the active child (its menu is shown by then).
-    virtual void activated() {}
+    virtual void activated() { }
     // A double-click or Enter on a row.
-    virtual void rowChosen() {}
+    virtual void rowChosen() { }
 
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -136,14 +136,14 @@ public:
 
 protected:
     struct Kind {
-        QString caption;       // "Location List"
-        QString objectName;    // "frmLocList"
+        QString caption; // "Location List"
+        QString objectName; // "frmLocList"
         QString iconName;
         int helpContext = 0;
         ListMenu menu = ListMenu::Locations;
-        QString keyField;      // "LocID"
-        QString record;        // "location", in the tool tips
-        QString records;       // "locations"
+        QString keyField; // "LocID"
+        QString record; // "location", in the tool tips
+        QString records; // "locations"
         PrintReport printReport = {};
     };
     RecordListWindow(const Kind& kind, QWidget* parent);

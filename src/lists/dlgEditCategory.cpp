@@ -110,8 +110,8 @@ void dlgEditCategory::btnOKClick()
         txtName->setFocus(Qt::OtherFocusReason);
         return;
     }
-    m_saved = SaveCategory(m_mode, lblCatID->text().toInt(), name, txtNotes->toPlainText(), chkViewable->isChecked())
-              != -1;
+    m_saved =
+        SaveCategory(m_mode, lblCatID->text().toInt(), name, txtNotes->toPlainText(), chkViewable->isChecked()) != -1;
     accept();
 }
 

@@ -25,7 +25,7 @@ public:
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
     QPushButton* btnHelp = nullptr;
-    QLabel* lblCatID = nullptr;   // hidden: the CatID being edited
+    QLabel* lblCatID = nullptr; // hidden: the CatID being edited
 
     QString mode() const { return m_mode; }
     void setMode(const QString& mode) { m_mode = mode; }

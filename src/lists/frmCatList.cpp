@@ -32,8 +32,8 @@ const QString kSelectFirst = QStringLiteral("Please select a category to edit fi
 } // namespace
 
 frmCatList::frmCatList(QWidget* parent)
-    : RecordListWindow({QStringLiteral("Category List"), QStringLiteral("frmCatList"), QStringLiteral("categor.ico"), 45,
-                        ListMenu::Categories, QStringLiteral("CatID"), QStringLiteral("category"),
+    : RecordListWindow({QStringLiteral("Category List"), QStringLiteral("frmCatList"), QStringLiteral("categor.ico"),
+                        45, ListMenu::Categories, QStringLiteral("CatID"), QStringLiteral("category"),
                         QStringLiteral("categories"), [] { PrintCategoryReport(); }},
                        parent)
 {

@@ -30,7 +30,7 @@ QPointer<frmTransfers>& instance()
 // of the drawing (the marquee, the selected row) is the grid's.
 class CheckCellDelegate : public GridDelegate {
 public:
-    explicit CheckCellDelegate(DataGrid* grid) : GridDelegate(grid) {}
+    explicit CheckCellDelegate(DataGrid* grid) : GridDelegate(grid) { }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -91,8 +91,8 @@ frmTransfers::frmTransfers(QWidget* parent)
                            QStringLiteral("Accept the selected transfer"), [this] { btnConfirmClick(); });
     // Left edges 90, 1410, 5220, 6480: two buttons' room before Print.
     addButtonGap(5220 - (1410 + 1176));
-    btnPrint = addPrintButton(QStringLiteral("Print a report listing all pending transfers"),
-                              [] { PrintTransferReport(); });
+    btnPrint =
+        addPrintButton(QStringLiteral("Print a report listing all pending transfers"), [] { PrintTransferReport(); });
     btnClose = addButton(QStringLiteral("&Close"), QStringLiteral("close.bmp"),
                          QStringLiteral("Close the transfers window"), [this] { btnCloseClick(); });
 
@@ -144,7 +144,8 @@ void frmTransfers::FillTransfersForm()
     DataGrid* grid = listGrid();
     grid->clearColumns();
     for (int c = 0; c < int(std::size(kColumns)); ++c) {
-        GridColumn& col = grid->addColumn(QString::fromLatin1(kColumns[c].caption), QString::fromLatin1(kColumns[c].field));
+        GridColumn& col =
+            grid->addColumn(QString::fromLatin1(kColumns[c].caption), QString::fromLatin1(kColumns[c].field));
         col.setLocked(true);
         col.setWidth(kWidths[c]);
     }

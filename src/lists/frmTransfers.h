@@ -19,7 +19,7 @@ public:
     // The navigation menu's order: 0 Delete, 1 Confirm, 2 Print, 3 Close.
     enum Command { Delete, Confirm, Print, Close };
 
-    QPushButton* btnCancel = nullptr;    // "&Delete": cancels the transfer
+    QPushButton* btnCancel = nullptr; // "&Delete": cancels the transfer
     QPushButton* btnConfirm = nullptr;
     QPushButton* btnPrint = nullptr;
     QPushButton* btnClose = nullptr;

@@ -40,11 +40,20 @@ bool ProcessRuns(qint64 pid);
 
 } // namespace
 
-bool IsWorkFolderName(const QString& name) { return workFolderPattern().match(name).hasMatch(); }
+bool IsWorkFolderName(const QString& name)
+{
+    return workFolderPattern().match(name).hasMatch();
+}
 
-bool IsSymbolicLink(const QString& path) { return QFileInfo(path).isSymLink(); }
+bool IsSymbolicLink(const QString& path)
+{
+    return QFileInfo(path).isSymLink();
+}
 
-bool NameExists(const QString& path) { return QFileInfo::exists(path) || IsSymbolicLink(path); }
+bool NameExists(const QString& path)
+{
+    return QFileInfo::exists(path) || IsSymbolicLink(path);
+}
 
 bool LinkOrCopy(const QString& from, const QString& to)
 {
@@ -58,14 +67,11 @@ bool LinkOrCopy(const QString& from, const QString& to)
 PlaceResult PutFileInPlace(const QString& work, const QString& target)
 {
     switch (KindOfName(target)) {
-    case NameKind::Link:
-        return PlaceResult::TargetIsLink;
+    case NameKind::Link: return PlaceResult::TargetIsLink;
     case NameKind::Folder:
-    case NameKind::Other:
-        return PlaceResult::TargetNotAFile;
+    case NameKind::Other: return PlaceResult::TargetNotAFile;
     case NameKind::Missing:
-    case NameKind::PlainFile:
-        break;
+    case NameKind::PlainFile: break;
     }
     return RenameReplacing(work, target) ? PlaceResult::Placed : PlaceResult::Failed;
 }
@@ -87,8 +93,8 @@ bool ReplaceFileContents(const QString& path, const QByteArray& contents, FileAc
     }
     QString temp;
     for (int n = 0; n < 100 && temp.isEmpty(); ++n) {
-        const QString candidate = fi.absolutePath() + QStringLiteral("/.") + fi.fileName()
-            + QStringLiteral(".ovnew-") + QString::number(processId()) + QLatin1Char('-') + QString::number(n);
+        const QString candidate = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".ovnew-")
+                                  + QString::number(processId()) + QLatin1Char('-') + QString::number(n);
         if (CreateNewPrivateFile(candidate))
             temp = candidate;
     }
@@ -110,12 +116,18 @@ bool ReplaceFileContents(const QString& path, const QByteArray& contents, FileAc
 
 namespace {
 
-std::wstring wide(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
+std::wstring wide(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
 
 } // namespace
 
 namespace {
-qint64 processId() { return qint64(GetCurrentProcessId()); }
+qint64 processId()
+{
+    return qint64(GetCurrentProcessId());
+}
 bool ProcessRuns(qint64 pid)
 {
     HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
@@ -149,10 +161,16 @@ bool SyncFile(const QString& path)
     return ok;
 }
 
-bool HostRenamesOverOpenFiles() { return false; }
+bool HostRenamesOverOpenFiles()
+{
+    return false;
+}
 
 // Windows writes a folder's entries through with the rename itself.
-bool SyncFolder(const QString&) { return true; }
+bool SyncFolder(const QString&)
+{
+    return true;
+}
 
 bool RenameReplacing(const QString& from, const QString& to)
 {
@@ -176,7 +194,10 @@ bool MakePrivate(const QString& path)
     return !IsSymbolicLink(path) && QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-bool NarrowToPrivate(const QString& path) { return !QFileInfo::exists(path) || MakePrivate(path); }
+bool NarrowToPrivate(const QString& path)
+{
+    return !QFileInfo::exists(path) || MakePrivate(path);
+}
 
 bool IsOwnPlainFile(const QString& path)
 {
@@ -188,7 +209,7 @@ QString FileIdentity(const QString& path)
 {
     const QFileInfo fi(path);
     return fi.exists() ? QString::number(fi.size()) + QLatin1Char(':')
-            + QString::number(fi.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch())
+                             + QString::number(fi.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch())
                        : QString();
 }
 
@@ -213,25 +234,44 @@ NameKind KindOfName(const QString& path)
     return fi.isDir() ? NameKind::Folder : fi.isFile() ? NameKind::PlainFile : NameKind::Other;
 }
 
-bool CanWrite(const QString& path) { return QFileInfo(path).isWritable(); }
+bool CanWrite(const QString& path)
+{
+    return QFileInfo(path).isWritable();
+}
 
-bool FileOpenElsewhere(const QString&) { return false; }
+bool FileOpenElsewhere(const QString&)
+{
+    return false;
+}
 
-bool SharedMemoryInUse(const QString&) { return false; }
+bool SharedMemoryInUse(const QString&)
+{
+    return false;
+}
 
-QString FileOwnerName(const QString& path) { return QFileInfo(path).owner(); }
+QString FileOwnerName(const QString& path)
+{
+    return QFileInfo(path).owner();
+}
 
-qint64 FileOwnerId(const QString&) { return -1; }
+qint64 FileOwnerId(const QString&)
+{
+    return -1;
+}
 
-qint64 CurrentUserId() { return -1; }
+qint64 CurrentUserId()
+{
+    return -1;
+}
 
 WorkFolder::WorkFolder(const QString& besideFile, const QString& kind)
 {
     const QFileInfo fi(besideFile);
     for (int n = 0; n < 100 && m_path.isEmpty(); ++n) {
         const QString candidate = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".ov")
-            + kind + QLatin1Char('-') + QString::number(GetCurrentProcessId() % 10000).rightJustified(4, QLatin1Char('0'))
-            + QString::number(n).rightJustified(2, QLatin1Char('0'));
+                                  + kind + QLatin1Char('-')
+                                  + QString::number(GetCurrentProcessId() % 10000).rightJustified(4, QLatin1Char('0'))
+                                  + QString::number(n).rightJustified(2, QLatin1Char('0'));
         if (QDir().mkdir(candidate))
             m_path = candidate;
     }
@@ -246,17 +286,29 @@ WorkFolder::~WorkFolder()
         QDir(m_path).removeRecursively();
 }
 
-QString WorkFolder::filePath(const QString& name) const { return m_through + QLatin1Char('/') + name; }
+QString WorkFolder::filePath(const QString& name) const
+{
+    return m_through + QLatin1Char('/') + name;
+}
 
-int RemoveLeftoverWorkFolders(const QString&) { return 0; }
+int RemoveLeftoverWorkFolders(const QString&)
+{
+    return 0;
+}
 
 #else
 
 namespace {
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
 
-QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 bool syncDescriptorOf(const QByteArray& path, int flags)
 {
@@ -311,7 +363,8 @@ bool emptyFolder(int fd, int depth = 0)
 // Removes the folder at name in parent when it is still the one open at fd.
 bool removeFolderAt(int parent, const QByteArray& name, int fd)
 {
-    struct stat held {}, there {};
+    struct stat held {
+    }, there{};
     if (::fstat(fd, &held) != 0 || !emptyFolder(fd))
         return false;
     if (::fstatat(parent, name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 || there.st_dev != held.st_dev
@@ -323,7 +376,7 @@ bool removeFolderAt(int parent, const QByteArray& name, int fd)
 // A folder of this user that no other user may enter or change.
 bool privateFolder(int fd)
 {
-    struct stat st {};
+    struct stat st { };
     return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
@@ -331,7 +384,8 @@ bool privateFolder(int fd)
 QString pathThrough(int fd, const QString& fallback)
 {
     const QString proc = QStringLiteral("/proc/self/fd/%1").arg(fd);
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (::stat(native(proc).constData(), &a) == 0 && ::fstat(fd, &b) == 0 && a.st_dev == b.st_dev
         && a.st_ino == b.st_ino)
         return proc;
@@ -341,8 +395,14 @@ QString pathThrough(int fd, const QString& fallback)
 } // namespace
 
 namespace {
-qint64 processId() { return qint64(::getpid()); }
-bool ProcessRuns(qint64 pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
+qint64 processId()
+{
+    return qint64(::getpid());
+}
+bool ProcessRuns(qint64 pid)
+{
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
 } // namespace
 
 bool CreateNewPrivateFile(const QString& path)
@@ -355,11 +415,20 @@ bool CreateNewPrivateFile(const QString& path)
     return true;
 }
 
-bool HostRenamesOverOpenFiles() { return true; }
+bool HostRenamesOverOpenFiles()
+{
+    return true;
+}
 
-bool SyncFile(const QString& path) { return syncDescriptorOf(native(path), O_NOFOLLOW); }
+bool SyncFile(const QString& path)
+{
+    return syncDescriptorOf(native(path), O_NOFOLLOW);
+}
 
-bool SyncFolder(const QString& folder) { return syncDescriptorOf(native(folder), O_DIRECTORY); }
+bool SyncFolder(const QString& folder)
+{
+    return syncDescriptorOf(native(folder), O_DIRECTORY);
+}
 
 bool RenameReplacing(const QString& from, const QString& to)
 {
@@ -374,12 +443,13 @@ bool CopyToNewFile(const QString& from, const QString& to)
     const int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (in < 0)
         return false;
-    struct stat st {};
+    struct stat st { };
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(in);
         return false;
     }
-    const int out = ::open(native(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    const int out =
+        ::open(native(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
     if (out < 0) {
         ::close(in);
         return false;
@@ -417,7 +487,7 @@ bool CopyToNewFile(const QString& from, const QString& to)
 
 bool CopyFileAccess(const QString& from, const QString& to)
 {
-    struct stat src {};
+    struct stat src { };
     if (::stat(native(from).constData(), &src) != 0)
         return false;
     const int fd = ::open(native(to).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -450,9 +520,9 @@ bool MakePrivate(const QString& path)
     const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         // A file of ours that we may not read: by name, once it is known to be no link.
-        struct stat st {};
+        struct stat st { };
         return errno == EACCES && ::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode)
-            && ::chmod(native(path).constData(), 0600) == 0;
+               && ::chmod(native(path).constData(), 0600) == 0;
     }
     const bool ok = ::fchmod(fd, 0600) == 0;
     ::close(fd);
@@ -464,7 +534,7 @@ bool NarrowToPrivate(const QString& path)
     const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT;
-    struct stat st {};
+    struct stat st { };
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok && (st.st_mode & 077) != 0)
         ok = st.st_uid == ::geteuid() && ::fchmod(fd, st.st_mode & 0700) == 0;
@@ -474,13 +544,13 @@ bool NarrowToPrivate(const QString& path)
 
 bool IsOwnPlainFile(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 QString FileIdentity(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::lstat(native(path).constData(), &st) != 0)
         return QString();
     return QString::number(st.st_dev) + QLatin1Char(':') + QString::number(st.st_ino);
@@ -489,7 +559,7 @@ QString FileIdentity(const QString& path)
 FileStamp StampOf(const QString& path)
 {
     FileStamp s;
-    struct stat st {};
+    struct stat st { };
     if (::stat(native(path).constData(), &st) == 0) {
         s.inode = qint64(st.st_ino);
         s.size = qint64(st.st_size);
@@ -500,7 +570,7 @@ FileStamp StampOf(const QString& path)
 
 NameKind KindOfName(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::lstat(native(path).constData(), &st) != 0)
         return NameKind::Missing;
     if (S_ISLNK(st.st_mode))
@@ -521,7 +591,7 @@ bool FileOpenElsewhere(const QString& path)
     const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return false;
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return false;
@@ -536,7 +606,7 @@ bool FileOpenElsewhere(const QString& path)
         open = true;
 #endif
     // SQLite's locks live in the bytes from 2^30 on.
-    struct flock probe {};
+    struct flock probe { };
     probe.l_type = F_WRLCK;
     probe.l_whence = SEEK_SET;
     probe.l_start = 0x40000000;
@@ -552,7 +622,7 @@ bool SharedMemoryInUse(const QString& shm)
     const int fd = ::open(native(shm).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return false;
-    struct flock lock {};
+    struct flock lock { };
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = 128;
@@ -564,7 +634,7 @@ bool SharedMemoryInUse(const QString& shm)
 
 QString FileOwnerName(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::lstat(native(path).constData(), &st) != 0)
         return QString();
     if (const passwd* pw = ::getpwuid(st.st_uid))
@@ -574,11 +644,14 @@ QString FileOwnerName(const QString& path)
 
 qint64 FileOwnerId(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(native(path).constData(), &st) == 0 ? qint64(st.st_uid) : -1;
 }
 
-qint64 CurrentUserId() { return qint64(::geteuid()); }
+qint64 CurrentUserId()
+{
+    return qint64(::geteuid());
+}
 
 WorkFolder::WorkFolder(const QString& besideFile, const QString& kind)
 {
@@ -604,7 +677,8 @@ WorkFolder::WorkFolder(const QString& besideFile, const QString& kind)
     // that nobody else may enter.
     m_fd = ::openat(m_parentFd, made.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (m_fd < 0 || !privateFolder(m_fd)) {
-        m_error = QStringLiteral("The new work folder '%1' was replaced by someone else.").arg(QFile::decodeName(pattern));
+        m_error =
+            QStringLiteral("The new work folder '%1' was replaced by someone else.").arg(QFile::decodeName(pattern));
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;
@@ -625,7 +699,10 @@ WorkFolder::~WorkFolder()
         ::close(m_parentFd);
 }
 
-QString WorkFolder::filePath(const QString& name) const { return m_through + QLatin1Char('/') + name; }
+QString WorkFolder::filePath(const QString& name) const
+{
+    return m_through + QLatin1Char('/') + name;
+}
 
 int RemoveLeftoverWorkFolders(const QString& besideFile)
 {
@@ -642,7 +719,7 @@ int RemoveLeftoverWorkFolders(const QString& besideFile)
         const int fd = ::openat(parent, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat st {};
+        struct stat st { };
         // Only this user's; locked by nobody: the run that made it has ended
         // without removing it.
         if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0

@@ -59,8 +59,7 @@ PlaceResult PutFileInPlace(const QString& work, const QString& target);
 // renamed over it, and the folder is synced. A link, a folder or a FIFO at
 // path is refused.
 enum class FileAccess { KeepReplaced, Private };
-bool ReplaceFileContents(const QString& path, const QByteArray& contents,
-                         FileAccess access = FileAccess::KeepReplaced);
+bool ReplaceFileContents(const QString& path, const QByteArray& contents, FileAccess access = FileAccess::KeepReplaced);
 
 // --- What a file is -------------------------------------------------------------
 
@@ -139,7 +138,7 @@ public:
 
 private:
     QString m_path;
-    QString m_through;   // the folder as the descriptor reaches it
+    QString m_through; // the folder as the descriptor reaches it
     QString m_error;
     int m_fd = -1;
     int m_parentFd = -1;

@@ -38,18 +38,39 @@ void SecureZero(void* p, std::size_t n)
 
 #ifdef _WIN32
 
-bool HostWritesCoreDumps() { return false; }
-void DisableCoreDumps() {}
-void* LoadedFunction(const char*) { return nullptr; }
-bool CatchEndSignals() { return false; }
-void ReleaseEndSignals() {}
-bool EndSignalCaught() { return false; }
-int EndSignalDescriptor() { return -1; }
-int ReadEndSignals(unsigned char*, int) { return 0; }
+bool HostWritesCoreDumps()
+{
+    return false;
+}
+void DisableCoreDumps() { }
+void* LoadedFunction(const char*)
+{
+    return nullptr;
+}
+bool CatchEndSignals()
+{
+    return false;
+}
+void ReleaseEndSignals() { }
+bool EndSignalCaught()
+{
+    return false;
+}
+int EndSignalDescriptor()
+{
+    return -1;
+}
+int ReadEndSignals(unsigned char*, int)
+{
+    return 0;
+}
 
 #else
 
-bool HostWritesCoreDumps() { return true; }
+bool HostWritesCoreDumps()
+{
+    return true;
+}
 
 void DisableCoreDumps()
 {
@@ -60,7 +81,10 @@ void DisableCoreDumps()
 #endif
 }
 
-void* LoadedFunction(const char* name) { return dlsym(RTLD_DEFAULT, name); }
+void* LoadedFunction(const char* name)
+{
+    return dlsym(RTLD_DEFAULT, name);
+}
 
 namespace {
 
@@ -100,7 +124,7 @@ bool CatchEndSignals()
 {
     if (!makePipe())
         return false;
-    struct sigaction sa {};
+    struct sigaction sa { };
     sa.sa_handler = onEndSignal;
     sigemptyset(&sa.sa_mask);
     // Interrupted calls go on: the program ends through its event loop, not
@@ -113,7 +137,7 @@ bool CatchEndSignals()
 
 void ReleaseEndSignals()
 {
-    struct sigaction sa {};
+    struct sigaction sa { };
     sa.sa_handler = SIG_DFL;
     sigemptyset(&sa.sa_mask);
     for (int s : kSignals)
@@ -126,9 +150,15 @@ void ReleaseEndSignals()
     g_requested = 0;
 }
 
-bool EndSignalCaught() { return g_requested != 0; }
+bool EndSignalCaught()
+{
+    return g_requested != 0;
+}
 
-int EndSignalDescriptor() { return g_pipe[0]; }
+int EndSignalDescriptor()
+{
+    return g_pipe[0];
+}
 
 int ReadEndSignals(unsigned char* out, int max)
 {

@@ -30,13 +30,19 @@ void HostLockFile::takeFrom(HostLockFile& other)
     other.m_path.clear();
 }
 
-void HostLockFile::close() { closeRemovingIfLast(false); }
+void HostLockFile::close()
+{
+    closeRemovingIfLast(false);
+}
 
 #ifdef _WIN32
 
 namespace {
 
-std::wstring wide(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
+std::wstring wide(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
 
 HANDLE openShared(const QString& path)
 {
@@ -67,20 +73,23 @@ HostLockFile::Opened HostLockFile::open(const QString& path, const QByteArray& s
 
 bool HostLockFile::tryLock(bool exclusive)
 {
-    OVERLAPPED ov {};
+    OVERLAPPED ov{};
     const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
     return LockFileEx(static_cast<HANDLE>(m_handle), flags, 0, 1, 0, &ov);
 }
 
-bool HostLockFile::stillAtItsName() const { return m_fd >= 0; }
+bool HostLockFile::stillAtItsName() const
+{
+    return m_fd >= 0;
+}
 
 bool HostLockFile::hasSignature(const QByteArray& signature) const
 {
     QByteArray head(signature.size(), '\0');
     DWORD read = 0;
-    OVERLAPPED at {};
+    OVERLAPPED at{};
     return ReadFile(static_cast<HANDLE>(m_handle), head.data(), DWORD(head.size()), &read, &at)
-        && int(read) == head.size() && head == signature;
+           && int(read) == head.size() && head == signature;
 }
 
 void HostLockFile::closeRemovingIfLast(bool remove)
@@ -88,9 +97,9 @@ void HostLockFile::closeRemovingIfLast(bool remove)
     if (m_fd < 0)
         return;
     HANDLE h = static_cast<HANDLE>(m_handle);
-    OVERLAPPED ov {};
+    OVERLAPPED ov{};
     UnlockFileEx(h, 0, 1, 0, &ov);
-    OVERLAPPED ex {};
+    OVERLAPPED ex{};
     if (remove && LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY | LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ex)) {
         UnlockFileEx(h, 0, 1, 0, &ex);
         CloseHandle(h);
@@ -108,7 +117,7 @@ bool LockHeldExclusively(const QString& path)
     HANDLE h = openShared(path);
     if (h == INVALID_HANDLE_VALUE)
         return false;
-    OVERLAPPED probe {};
+    OVERLAPPED probe{};
     const bool free = LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &probe);
     if (free)
         UnlockFileEx(h, 0, 1, 0, &probe);
@@ -132,9 +141,9 @@ namespace {
 
 bool sameFile(int fd, const QByteArray& native)
 {
-    struct stat a {}, b {};
-    return ::fstat(fd, &a) == 0 && ::lstat(native.constData(), &b) == 0 && a.st_ino == b.st_ino
-        && a.st_dev == b.st_dev;
+    struct stat a {
+    }, b{};
+    return ::fstat(fd, &a) == 0 && ::lstat(native.constData(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev;
 }
 
 bool startsWith(int fd, const QByteArray& signature)
@@ -151,7 +160,7 @@ int openPlain(const QByteArray& native, int flags, bool& notPlain)
     const int fd = ::open(native.constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return -1;
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         notPlain = true;
@@ -198,11 +207,20 @@ HostLockFile::Opened HostLockFile::open(const QString& path, const QByteArray& s
     return Opened::Made;
 }
 
-bool HostLockFile::tryLock(bool exclusive) { return ::flock(m_fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0; }
+bool HostLockFile::tryLock(bool exclusive)
+{
+    return ::flock(m_fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
+}
 
-bool HostLockFile::stillAtItsName() const { return m_fd >= 0 && sameFile(m_fd, QFile::encodeName(m_path)); }
+bool HostLockFile::stillAtItsName() const
+{
+    return m_fd >= 0 && sameFile(m_fd, QFile::encodeName(m_path));
+}
 
-bool HostLockFile::hasSignature(const QByteArray& signature) const { return startsWith(m_fd, signature); }
+bool HostLockFile::hasSignature(const QByteArray& signature) const
+{
+    return startsWith(m_fd, signature);
+}
 
 void HostLockFile::closeRemovingIfLast(bool remove)
 {
@@ -233,7 +251,7 @@ LockFileLook LookAtLockFile(const QString& path, const QByteArray& signature)
 {
     LockFileLook s;
     const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st { };
     if (::lstat(native.constData(), &st) != 0) {
         const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
         s.usable = errno == ENOENT && ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;

@@ -37,8 +37,8 @@ public:
     void close();
 
 private:
-    int m_fd = -1;              // POSIX descriptor; on Windows 1 while m_handle is open
-    void* m_handle = nullptr;   // Windows file handle
+    int m_fd = -1; // POSIX descriptor; on Windows 1 while m_handle is open
+    void* m_handle = nullptr; // Windows file handle
     QString m_path;
 };
 
@@ -48,11 +48,11 @@ bool LockHeldExclusively(const QString& path);
 // A lock file as someone about to lock it finds it.
 struct LockFileLook {
     bool exists = false;
-    bool usable = false;        // can be locked: an openable file, or none yet and a folder to make it in
-    bool ours = false;          // starts with the signature
+    bool usable = false; // can be locked: an openable file, or none yet and a folder to make it in
+    bool ours = false; // starts with the signature
     bool heldExclusively = false;
-    qint64 ownerId = -1;        // user id of its owner, -1 when there is none
-    QString ownerName;          // the owner's login name, else the number
+    qint64 ownerId = -1; // user id of its owner, -1 when there is none
+    QString ownerName; // the owner's login name, else the number
 };
 LockFileLook LookAtLockFile(const QString& path, const QByteArray& signature);
 

@@ -7,7 +7,7 @@
 namespace ov {
 
 QString programDir();
-void setProgramDir(const QString& dir);   // empty restores the default
+void setProgramDir(const QString& dir); // empty restores the default
 
 // The two layouts a program may run from. The portable tree: programs in a
 // folder named Program (any case) whose parent holds Reports/, Help/,

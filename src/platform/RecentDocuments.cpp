@@ -35,9 +35,8 @@ QString shellQuoteIfNeeded(const QString& text)
     return plain.match(text).hasMatch() ? text : shellQuote(text);
 }
 
-struct Entry
-{
-    QString localPath;  // absolute, cleaned
+struct Entry {
+    QString localPath; // absolute, cleaned
     QString href;
     QString mimeType;
     QString stamp;
@@ -130,9 +129,9 @@ QByteArray updatedList(const QByteArray& old, const Entry& e)
     QXmlStreamWriter w(&out);
 
     int depth = 0;
-    bool found = false;      // this document's entry has been written
-    bool inTarget = false;   // inside that entry
-    bool appDone = false;    // our application element is written
+    bool found = false; // this document's entry has been written
+    bool inTarget = false; // inside that entry
+    bool appDone = false; // our application element is written
     bool inOwnMetadata = false;
 
     while (!r.atEnd()) {
@@ -257,13 +256,9 @@ bool addRecentDocument(const QString& filePath, const QString& mimeType, const Q
     e.localPath = QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
     e.href = QString::fromLatin1(QUrl::fromLocalFile(e.localPath).toEncoded());
     e.mimeType = !mimeType.isEmpty() ? mimeType : QMimeDatabase().mimeTypeForFile(e.localPath).name();
-    e.stamp = (when.isValid() ? when : QDateTime::currentDateTimeUtc())
-                  .toUTC()
-                  .toString(Qt::ISODateWithMs);
-    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
-                                                         : QString();
-    e.exec = shellQuote(shellQuoteIfNeeded(program.isEmpty() ? kAppName : program)
-                        + QStringLiteral(" %u"));
+    e.stamp = (when.isValid() ? when : QDateTime::currentDateTimeUtc()).toUTC().toString(Qt::ISODateWithMs);
+    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+    e.exec = shellQuote(shellQuoteIfNeeded(program.isEmpty() ? kAppName : program) + QStringLiteral(" %u"));
 
     const QString listPath = recentDocumentsFile();
     QFile existing(listPath);

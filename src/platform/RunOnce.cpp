@@ -24,10 +24,9 @@ QString fileNameFor(const QString& valueName)
     QString name;
     name.reserve(valueName.size());
     for (const QChar c : valueName) {
-        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                           || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                           || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                           || c == QLatin1Char('-') || c == QLatin1Char('_');
+        const bool plain =
+            (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('_');
         name += plain ? c : QLatin1Char('_');
     }
     return name + QStringLiteral(".desktop");

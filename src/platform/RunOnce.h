@@ -10,13 +10,11 @@
 
 namespace ov {
 
-class RunOnce
-{
+class RunOnce {
 public:
     // Writes (or replaces) the entry named by valueName. False when the name
     // is empty, the program path is not absolute or the file cannot be written.
-    static bool set(const QString& valueName, const QString& programPath,
-                    const QStringList& args = {});
+    static bool set(const QString& valueName, const QString& programPath, const QStringList& args = {});
     // True when no entry of that name is left afterwards.
     static bool remove(const QString& valueName);
     static bool isSet(const QString& valueName);

@@ -47,9 +47,8 @@ bool busInhibit(const QString& reason, uint* cookie)
     if (!bus.interface()->isServiceRegistered(kService).value())
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Inhibit"));
-    const QString app = QCoreApplication::applicationName().isEmpty()
-                            ? QStringLiteral("orvdesk")
-                            : QCoreApplication::applicationName();
+    const QString app =
+        QCoreApplication::applicationName().isEmpty() ? QStringLiteral("orvdesk") : QCoreApplication::applicationName();
     call << app << reason;
     const QDBusMessage reply = bus.call(call, QDBus::Block, kBusTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -73,8 +72,7 @@ bool busUninhibit(uint cookie)
 
 } // namespace
 
-struct ScreenSaverInhibitor::State
-{
+struct ScreenSaverInhibitor::State {
     Method method = Method::Auto;
     enum class Held { Nothing, Bus, Tool } held = Held::Nothing;
     unsigned int cookie = 0;
@@ -82,8 +80,7 @@ struct ScreenSaverInhibitor::State
     QString windowArg;
 };
 
-ScreenSaverInhibitor::ScreenSaverInhibitor(Method method)
-    : m_state(std::make_unique<State>())
+ScreenSaverInhibitor::ScreenSaverInhibitor(Method method) : m_state(std::make_unique<State>())
 {
     m_state->method = method;
 }
@@ -133,16 +130,13 @@ bool ScreenSaverInhibitor::resume()
     const State::Held held = s.held;
     s.held = State::Held::Nothing;
     switch (held) {
-    case State::Held::Nothing:
-        return false;
+    case State::Held::Nothing: return false;
     case State::Held::Bus:
 #ifdef OV_HAVE_QTDBUS
         busUninhibit(s.cookie);
 #endif
         return true;
-    case State::Held::Tool:
-        runTool(s.tool, {QStringLiteral("resume"), s.windowArg});
-        return true;
+    case State::Held::Tool: runTool(s.tool, {QStringLiteral("resume"), s.windowArg}); return true;
     }
     return false;
 }

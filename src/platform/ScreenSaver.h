@@ -11,18 +11,17 @@
 
 namespace ov {
 
-class ScreenSaverInhibitor
-{
+class ScreenSaverInhibitor {
 public:
     enum class Method {
-        Auto,      // D-Bus first, then the tool
-        DBus,      // only the session's screen-saver service
-        XdgTool,   // only xdg-screensaver (needs a native window id)
-        None,      // never suspend (suspend() reports false)
+        Auto, // D-Bus first, then the tool
+        DBus, // only the session's screen-saver service
+        XdgTool, // only xdg-screensaver (needs a native window id)
+        None, // never suspend (suspend() reports false)
     };
 
     explicit ScreenSaverInhibitor(Method method = Method::Auto);
-    ~ScreenSaverInhibitor();  // resumes when still suspended
+    ~ScreenSaverInhibitor(); // resumes when still suspended
     ScreenSaverInhibitor(const ScreenSaverInhibitor&) = delete;
     ScreenSaverInhibitor& operator=(const ScreenSaverInhibitor&) = delete;
 

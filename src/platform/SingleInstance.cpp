@@ -39,9 +39,10 @@ QString userName()
 // A folder of this user's (not a link to one) that nobody else can enter.
 bool isPrivateFolder(const QString& folder, QString* problem)
 {
-    struct stat st {};
+    struct stat st { };
     if (::lstat(QFile::encodeName(folder).constData(), &st) != 0) {
-        *problem = QStringLiteral("%1 cannot be examined (%2)").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        *problem =
+            QStringLiteral("%1 cannot be examined (%2)").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     if (!S_ISDIR(st.st_mode)) {
@@ -67,8 +68,7 @@ bool fitsSocketPath(const QString& path)
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& applicationTitle, QObject* parent)
-    : QObject(parent)
+SingleInstance::SingleInstance(const QString& applicationTitle, QObject* parent) : QObject(parent)
 {
     m_name = serverNameFor(applicationTitle, &m_problem);
 }
@@ -81,7 +81,8 @@ QString SingleInstance::privateFolder(QString* problem)
 #ifdef Q_OS_UNIX
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime, &why)
-        && fitsSocketPath(QDir::cleanPath(runtime) + QLatin1Char('/') + QString(kSocketFileNameLength, QLatin1Char('x'))))
+        && fitsSocketPath(QDir::cleanPath(runtime) + QLatin1Char('/')
+                          + QString(kSocketFileNameLength, QLatin1Char('x'))))
         return QDir::cleanPath(runtime);
 
     // Our own folder, one per user id. Made 0700 when missing; whatever is
@@ -105,9 +106,9 @@ QString SingleInstance::serverNameFor(const QString& applicationTitle, QString* 
     // The title may hold anything; a hash gives a short name that is safe
     // as a socket file or pipe name.
     const QByteArray key = (applicationTitle + QLatin1Char('\n') + userName()).toUtf8();
-    const QString base = QStringLiteral("orvane-")
-                         + QString::fromLatin1(
-                             QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
+    const QString base =
+        QStringLiteral("orvane-")
+        + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
 #ifdef Q_OS_UNIX
     QString why;
     const QString folder = privateFolder(&why);
@@ -238,8 +239,8 @@ void SingleInstance::readRequests(QLocalSocket* socket)
         if (line == kActivate) {
             QMetaObject::invokeMethod(this, &SingleInstance::activationRequested, Qt::QueuedConnection);
         } else if (line.startsWith(kOpen)) {
-            const auto decoded = QByteArray::fromBase64Encoding(line.mid(kOpen.size()),
-                                                                QByteArray::AbortOnBase64DecodingErrors);
+            const auto decoded =
+                QByteArray::fromBase64Encoding(line.mid(kOpen.size()), QByteArray::AbortOnBase64DecodingErrors);
             if (decoded) {
                 const QString path = QString::fromUtf8(*decoded);
                 if (isAcceptableHandOver(path))

@@ -20,8 +20,7 @@ class QLocalSocket;
 
 namespace ov {
 
-class SingleInstance : public QObject
-{
+class SingleInstance : public QObject {
     Q_OBJECT
 
 public:

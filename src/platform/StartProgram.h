@@ -10,8 +10,7 @@ namespace ov {
 
 // True when the program was started; it runs on after this process ends.
 // An empty working directory keeps the current one.
-bool startProgram(const QString& programPath, const QStringList& args = {},
-                  const QString& workingDir = QString());
+bool startProgram(const QString& programPath, const QStringList& args = {}, const QString& workingDir = QString());
 
 // The path of a program that ships in the program directory, by its base
 // name ("orvdesk"), with the host's executable suffix.

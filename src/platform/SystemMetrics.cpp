@@ -53,8 +53,7 @@ int systemMetric(SystemMetric metric)
         return 0;
     if (overrides()[i] >= 0)
         return overrides()[i];
-    const bool across = metric == SystemMetric::DialogFrameWidth
-                        || metric == SystemMetric::VerticalScrollBarWidth;
+    const bool across = metric == SystemMetric::DialogFrameWidth || metric == SystemMetric::VerticalScrollBarWidth;
     const double dpi = across ? screen::logicalDpiX() : screen::logicalDpiY();
     return static_cast<int>(std::lround(kClassicSizes[i] * dpi / kFallbackDpi));
 }

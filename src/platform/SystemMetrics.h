@@ -7,10 +7,10 @@ namespace ov {
 
 // Sizes the layouts ask the system for, in screen pixels.
 enum class SystemMetric {
-    CaptionHeight,           // height of a window caption bar
-    DialogFrameWidth,        // width of a dialog window's frame
-    VerticalScrollBarWidth,  // width of a vertical scroll bar
-    MenuBarHeight,           // height of a single-line menu bar
+    CaptionHeight, // height of a window caption bar
+    DialogFrameWidth, // width of a dialog window's frame
+    VerticalScrollBarWidth, // width of a vertical scroll bar
+    MenuBarHeight, // height of a single-line menu bar
 };
 
 // The classic desktop sizes, scaled to the screen's logical DPI, unless the
@@ -35,7 +35,7 @@ int screenWidthPixels();
 int screenHeightPixels();
 double screenWidthTwips();
 double screenHeightTwips();
-int screenColorDepth();  // bits per pixel
+int screenColorDepth(); // bits per pixel
 
 // Conversions, rounded to whole units.
 int pixelsToTwipsX(double pixels);

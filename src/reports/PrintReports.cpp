@@ -90,15 +90,12 @@ void PrintAReport(ReportControl& control, bool freeStanding)
         return;
     }
     switch (control.LastErrorNumber) {
-    case 0:
-        break;
+    case 0: break;
     case kReportFileNotFound:
         ShowMessage(QStringLiteral("The report failed because the file '<%>' could not be found."),
                     {control.ReportFileName});
         break;
-    case kReportNoPrinter:
-        ShowMessage(kNoPrinterText);
-        break;
+    case kReportNoPrinter: ShowMessage(kNoPrinterText); break;
     default:
         ShowMessage(QStringLiteral("The Orvane Report Error <%>: <%>"),
                     {control.LastErrorNumber, control.LastErrorText});

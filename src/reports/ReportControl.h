@@ -16,12 +16,12 @@ namespace ov {
 class frmReportPreview;
 
 struct ReportControl : ReportJob {
-    int Destination = 0;                // 0: a preview window
-    QPointer<QWidget> WindowParent;     // null: free-standing
-    QRect Window;                       // left, top, width, height in pixels
+    int Destination = 0; // 0: a preview window
+    QPointer<QWidget> WindowParent; // null: free-standing
+    QRect Window; // left, top, width, height in pixels
     int LastErrorNumber = 0;
     QString LastErrorText;
-    QPointer<frmReportPreview> LastPreview;   // the window of the last run
+    QPointer<frmReportPreview> LastPreview; // the window of the last run
 
     // Runs the report: reads the template and the rows, lays out the pages
     // and opens the preview; the outcome is in LastErrorNumber and

@@ -47,7 +47,7 @@ frmReportPreview::frmReportPreview(LoadedReport report, ReportPages pages, const
     setWindowTitle(title);
 
     m_previewPrinter = new QPrinter(QPrinter::HighResolution);
-    m_previewPrinter->setOutputFormat(QPrinter::PdfFormat);   // never a real printer: it only measures
+    m_previewPrinter->setOutputFormat(QPrinter::PdfFormat); // never a real printer: it only measures
     m_previewPrinter->setFullPage(true);
     m_previewPrinter->setPageLayout(m_layout);
 
@@ -63,8 +63,9 @@ frmReportPreview::frmReportPreview(LoadedReport report, ReportPages pages, const
         QAction* a = m_toolBar->addAction(text);
         a->setObjectName(QLatin1String(name));
         a->setShortcut(key);
-        a->setToolTip(key.isEmpty() ? text : text + QStringLiteral(" (") + key.toString(QKeySequence::NativeText)
-                                                  + QLatin1Char(')'));
+        a->setToolTip(key.isEmpty()
+                          ? text
+                          : text + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
@@ -72,8 +73,7 @@ frmReportPreview::frmReportPreview(LoadedReport report, ReportPages pages, const
     add("actPreviousPage", QStringLiteral("Previous"), QKeySequence(Qt::Key_PageUp),
         [this] { goToPage(currentPage() - 1); });
     m_toolBar->addWidget(m_pageText);
-    add("actNextPage", QStringLiteral("Next"), QKeySequence(Qt::Key_PageDown),
-        [this] { goToPage(currentPage() + 1); });
+    add("actNextPage", QStringLiteral("Next"), QKeySequence(Qt::Key_PageDown), [this] { goToPage(currentPage() + 1); });
     add("actLastPage", QStringLiteral("Last"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { goToPage(pageCount()); });
     m_toolBar->addSeparator();
     add("actZoomIn", QStringLiteral("Zoom In"), QKeySequence(QKeySequence::ZoomIn), [this] { m_preview->zoomIn(); });
@@ -215,7 +215,8 @@ void frmReportPreview::saveAsPdf()
     if (path.isEmpty())
         return;
     if (!writePdf(path))
-        ShowMessage(QStringLiteral("The report could not be saved in the file '<%>'."), {QDir::toNativeSeparators(path)});
+        ShowMessage(QStringLiteral("The report could not be saved in the file '<%>'."),
+                    {QDir::toNativeSeparators(path)});
 }
 
 bool frmReportPreview::writePdf(const QString& path) const

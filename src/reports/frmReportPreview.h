@@ -26,7 +26,7 @@ public:
     ~frmReportPreview() override;
 
     int pageCount() const { return int(m_pages.pages.size()); }
-    int currentPage() const;   // 1 upward
+    int currentPage() const; // 1 upward
     void goToPage(int page);
     const ReportPages& pages() const { return m_pages; }
     QPrintPreviewWidget* previewWidget() const { return m_preview; }

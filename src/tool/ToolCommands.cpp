@@ -68,8 +68,9 @@ const CommandHelp kCommands[] = {
     {"import", "import --location NAME IN.txt", "the text import of File > Import (into an empty location)"},
     {"report", "report KIND --pdf OUT.pdf [--location NAME] [--subtitle TEXT]",
      "a report as a PDF; KIND: items, index, retention, categories, locations, transfers"},
-    {"labels", "labels --location NAME --stock NUMBER --pdf OUT.pdf [--from N] [--to M] [--start ROW,COL] "
-               "[--fields location,number,name]",
+    {"labels",
+     "labels --location NAME --stock NUMBER --pdf OUT.pdf [--from N] [--to M] [--start ROW,COL] "
+     "[--fields location,number,name]",
      "container labels of a location on a label sheet (stock 5267, 5066, 11136, 11137, ...)"},
     {"backup", "backup OUT.ovd", "the backup of File > Backup"},
     {"check", "check", "Check and Repair of the database file (it must not be open elsewhere)"},
@@ -91,13 +92,12 @@ void writeOut(const QString& text)
 
 void printProgramHelp()
 {
-    QString text = QStringLiteral(
-        "Usage: ovtool [--db FILE] [--password-stdin] COMMAND [ARGS]\n"
-        "Runs Orvane's routines from a script, without a window.\n\n"
-        "  --db FILE          the filing database (default: the one orvdesk opened last)\n"
-        "  --password-stdin   read the database password from standard input\n"
-        "  --help             this text; COMMAND --help tells about a command\n"
-        "  --version          the version\n\nCommands:\n");
+    QString text = QStringLiteral("Usage: ovtool [--db FILE] [--password-stdin] COMMAND [ARGS]\n"
+                                  "Runs Orvane's routines from a script, without a window.\n\n"
+                                  "  --db FILE          the filing database (default: the one orvdesk opened last)\n"
+                                  "  --password-stdin   read the database password from standard input\n"
+                                  "  --help             this text; COMMAND --help tells about a command\n"
+                                  "  --version          the version\n\nCommands:\n");
     for (const CommandHelp& c : kCommands)
         text += QStringLiteral("  %1\n      %2\n").arg(QLatin1String(c.usage), QLatin1String(c.summary));
     text += QStringLiteral("\nExit status: 0 success, 1 failure, 2 usage error. Messages go to standard error.\n");
@@ -137,7 +137,7 @@ Args parseArgs(const QStringList& args, const QStringList& valueOptions, const Q
     bool optionsEnded = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (optionsEnded || !a.startsWith(QLatin1String("--")) ) {
+        if (optionsEnded || !a.startsWith(QLatin1String("--"))) {
             out.positional << a;
             continue;
         }
@@ -453,11 +453,11 @@ int cmdFind(const Global& g, const Args& args)
         if (locationID(location) < 0)
             return kExitFailure;
     }
-    const clsQuery q = BuildFastFindQuery(text, args.values.contains(QStringLiteral("location")) ? location
-                                                                                                : QString());
+    const clsQuery q =
+        BuildFastFindQuery(text, args.values.contains(QStringLiteral("location")) ? location : QString());
     Table table;
-    table.columns = {QStringLiteral("id"),       QStringLiteral("location"), QStringLiteral("number"),
-                     QStringLiteral("item"),     QStringLiteral("category"), QStringLiteral("keywords"),
+    table.columns = {QStringLiteral("id"),          QStringLiteral("location"), QStringLiteral("number"),
+                     QStringLiteral("item"),        QStringLiteral("category"), QStringLiteral("keywords"),
                      QStringLiteral("action_date"), QStringLiteral("status")};
     if (!readRows(q.SQLStatement,
                   {QStringLiteral("ID"), QStringLiteral("LocName"), QStringLiteral("TextItemID"),
@@ -570,7 +570,7 @@ int cmdCheck(const Global& g, const Args& args)
 
 struct ReportKind {
     const char* kind;
-    const char* templateName;   // empty: the file index's own rule
+    const char* templateName; // empty: the file index's own rule
     const char* title;
     bool byLocation;
 };
@@ -710,7 +710,8 @@ int cmdLabels(const Global& g, const Args& args)
     const bool fromGiven = args.values.contains(QStringLiteral("from"));
     const bool toGiven = args.values.contains(QStringLiteral("to"));
     const std::optional<int> first = fromGiven ? positiveNumber(args.value(QStringLiteral("from"))) : 1;
-    const std::optional<int> last = toGiven ? positiveNumber(args.value(QStringLiteral("to"))) : std::numeric_limits<int>::max();
+    const std::optional<int> last =
+        toGiven ? positiveNumber(args.value(QStringLiteral("to"))) : std::numeric_limits<int>::max();
     if (!first || !last || *first > *last)
         return usageError(QStringLiteral("--from and --to take container numbers, the first not above the last."), cmd);
     LabelOptions options;
@@ -731,8 +732,8 @@ int cmdLabels(const Global& g, const Args& args)
     ReadLabelOffsets(templateName, options);
     const QString out = QFileInfo(args.value(QStringLiteral("pdf"))).absoluteFilePath();
     QString error;
-    if (!WriteLabelsPdf(out, locID, templateName, withLocation, withNumber, withName, !(fromGiven || toGiven),
-                        *first, *last, nameLength, options, error)) {
+    if (!WriteLabelsPdf(out, locID, templateName, withLocation, withNumber, withName, !(fromGiven || toGiven), *first,
+                        *last, nameLength, options, error)) {
         printError(error);
         return kExitFailure;
     }
@@ -841,8 +842,9 @@ int RunTool(const QStringList& arguments)
     else if (command == QLatin1String("report"))
         valueOptions = {QStringLiteral("pdf"), QStringLiteral("location"), QStringLiteral("subtitle")};
     else if (command == QLatin1String("labels"))
-        valueOptions = {QStringLiteral("location"), QStringLiteral("stock"), QStringLiteral("pdf"), QStringLiteral("from"),
-                        QStringLiteral("to"), QStringLiteral("start"), QStringLiteral("fields")};
+        valueOptions = {QStringLiteral("location"), QStringLiteral("stock"), QStringLiteral("pdf"),
+                        QStringLiteral("from"),     QStringLiteral("to"),    QStringLiteral("start"),
+                        QStringLiteral("fields")};
     const Args args = parseArgs(rest, valueOptions, flagOptions);
     if (args.help) {
         printCommandHelp(*help);

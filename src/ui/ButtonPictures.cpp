@@ -11,7 +11,7 @@ namespace {
 
 QPixmap buttonPicture(const QString& name)
 {
-    return LoadImageResource(name).pixmap();   // a missing picture reports itself
+    return LoadImageResource(name).pixmap(); // a missing picture reports itself
 }
 
 } // namespace
@@ -47,10 +47,10 @@ DialogButtons NewOkCancelHelpButtons(QWidget* dialog)
         button->setMinimumWidth(88);
         return button;
     };
-    const DialogButtons buttons{make(QStringLiteral("&OK"), QStringLiteral("ok.bmp"), QStringLiteral("btnOK")),
-                                make(QStringLiteral("&Cancel"), QStringLiteral("cancel.bmp"),
-                                     QStringLiteral("btnCancel")),
-                                make(QStringLiteral("&Help"), QStringLiteral("help.bmp"), QStringLiteral("btnHelp"))};
+    const DialogButtons buttons{
+        make(QStringLiteral("&OK"), QStringLiteral("ok.bmp"), QStringLiteral("btnOK")),
+        make(QStringLiteral("&Cancel"), QStringLiteral("cancel.bmp"), QStringLiteral("btnCancel")),
+        make(QStringLiteral("&Help"), QStringLiteral("help.bmp"), QStringLiteral("btnHelp"))};
     buttons.ok->setDefault(true);
     buttons.cancel->setAutoDefault(false);
     buttons.help->setAutoDefault(false);

@@ -16,7 +16,7 @@ protected:
     void changeEvent(QEvent* event) override;
     // Called after a change of the frame's state (maximized, minimized,
     // normal), once the new state is in.
-    virtual void stateChanged() {}
+    virtual void stateChanged() { }
 };
 
 } // namespace ov

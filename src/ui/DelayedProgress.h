@@ -41,7 +41,7 @@ private:
     QElapsedTimer m_clock;
     QPointer<QProgressDialog> m_dialog;
     qint64 m_lastUpdate = 0;
-    bool m_pushed = false;   // the window was made and the pointer pushed
+    bool m_pushed = false; // the window was made and the pointer pushed
     bool m_cancelled = false;
 };
 

@@ -52,11 +52,26 @@ QtTipTimer::QtTipTimer() : m_timer(std::make_unique<QTimer>())
 }
 
 QtTipTimer::~QtTipTimer() = default;
-void QtTipTimer::start() { m_timer->start(); }
-void QtTipTimer::stop() { m_timer->stop(); }
-bool QtTipTimer::isActive() const { return m_timer->isActive(); }
-int QtTipTimer::interval() const { return m_timer->interval(); }
-void QtTipTimer::setInterval(int ms) { m_timer->setInterval(ms); }
+void QtTipTimer::start()
+{
+    m_timer->start();
+}
+void QtTipTimer::stop()
+{
+    m_timer->stop();
+}
+bool QtTipTimer::isActive() const
+{
+    return m_timer->isActive();
+}
+int QtTipTimer::interval() const
+{
+    return m_timer->interval();
+}
+void QtTipTimer::setInterval(int ms)
+{
+    m_timer->setInterval(ms);
+}
 
 void ManualTipTimer::start()
 {
@@ -82,10 +97,7 @@ void ManualTipTimer::advance(int ms)
 }
 
 DelayedToolTip::DelayedToolTip(QWidget* window, QWidget* container)
-    : QObject(window)
-    , m_window(window)
-    , m_container(container ? container : window)
-    , m_box(new QLabel(m_container))
+    : QObject(window), m_window(window), m_container(container ? container : window), m_box(new QLabel(m_container))
 {
     setObjectName(QStringLiteral("DelayedToolTip"));
     m_box->setObjectName(QStringLiteral("picToolTip"));
@@ -121,8 +133,14 @@ DelayedToolTip* DelayedToolTip::of(QWidget* window)
                   : nullptr;
 }
 
-bool DelayedToolTip::isPending() const { return m_timer->isActive(); }
-bool DelayedToolTip::isShown() const { return m_box->isVisible(); }
+bool DelayedToolTip::isPending() const
+{
+    return m_timer->isActive();
+}
+bool DelayedToolTip::isShown() const
+{
+    return m_box->isVisible();
+}
 
 void DelayedToolTip::watchControl(QWidget* control)
 {
@@ -201,8 +219,7 @@ bool DelayedToolTip::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_control)
             disarm();
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

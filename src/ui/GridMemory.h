@@ -27,7 +27,7 @@ public:
 // A QTableView as a grid: captions from the model's horizontal header.
 class TableViewColumns final : public GridColumns {
 public:
-    explicit TableViewColumns(QTableView* view) : m_view(view) {}
+    explicit TableViewColumns(QTableView* view) : m_view(view) { }
     int columnCount() const override;
     QString columnCaption(int column) const override;
     bool isColumnVisible(int column) const override;

@@ -7,7 +7,10 @@
 
 // rcc's initialiser lives in the global namespace; the pages would otherwise
 // be dropped when linking from a static library.
-static void initOvHelp() { Q_INIT_RESOURCE(ov_help); }
+static void initOvHelp()
+{
+    Q_INIT_RESOURCE(ov_help);
+}
 
 namespace ov {
 
@@ -21,13 +24,21 @@ QString fileForMessage(int number)
     // their own; every other message, internal error and the warn-once box
     // share the general page.
     switch (number) {
-    case 10016: case 10034: case 10035: case 10036: case 10037: case 10038:
-    case 10039: case 10040: case 10047: case 10049: case 10050: case 10051:
-        return QStringLiteral("databases.html");
-    case 10009: case 10018:
-        return QStringLiteral("settings.html");
-    default:
-        return QStringLiteral("messages.html");
+    case 10016:
+    case 10034:
+    case 10035:
+    case 10036:
+    case 10037:
+    case 10038:
+    case 10039:
+    case 10040:
+    case 10047:
+    case 10049:
+    case 10050:
+    case 10051: return QStringLiteral("databases.html");
+    case 10009:
+    case 10018: return QStringLiteral("settings.html");
+    default: return QStringLiteral("messages.html");
     }
 }
 
@@ -36,12 +47,12 @@ QString fileForMessage(int number)
 QString helpTopicFile(int context)
 {
     static const QMap<int, QString> topics = {
-        {1, QStringLiteral("messages.html")},        // boxes showing a plain text
+        {1, QStringLiteral("messages.html")}, // boxes showing a plain text
         {kHelpMainWindow, QStringLiteral("mainwindow.html")},
         {kHelpDatabases, QStringLiteral("databases.html")},
-        {47, QStringLiteral("settings.html")},       // User Preferences
-        {55, QStringLiteral("about.html")},          // splash and About box
-        {13501, QStringLiteral("messages.html")},    // warn-once box
+        {47, QStringLiteral("settings.html")}, // User Preferences
+        {55, QStringLiteral("about.html")}, // splash and About box
+        {13501, QStringLiteral("messages.html")}, // warn-once box
     };
     if (const auto it = topics.constFind(context); it != topics.constEnd())
         return it.value();
@@ -62,7 +73,10 @@ QStringList helpPageFiles()
     return QDir(QStringLiteral(":/ov/help")).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
 }
 
-QUrl helpContentsUrl() { return QUrl(QStringLiteral("qrc:/ov/help/") + kContents); }
+QUrl helpContentsUrl()
+{
+    return QUrl(QStringLiteral("qrc:/ov/help/") + kContents);
+}
 
 QUrl helpTopicUrl(int command, int context)
 {

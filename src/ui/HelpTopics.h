@@ -9,8 +9,8 @@
 
 namespace ov {
 
-inline constexpr int kHelpCommandContext = 1;   // a topic by context number
-inline constexpr int kHelpCommandContents = 3;  // the contents page
+inline constexpr int kHelpCommandContext = 1; // a topic by context number
+inline constexpr int kHelpCommandContents = 3; // the contents page
 
 // Context numbers of our own for pages no window names yet.
 inline constexpr int kHelpMainWindow = 20;

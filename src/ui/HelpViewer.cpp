@@ -26,10 +26,10 @@ QPointer<HelpViewer>& theViewer()
 } // namespace
 
 HelpViewer::HelpViewer(QWidget* parent)
-    : QWidget(parent, Qt::Window)
-    , m_browser(new QTextBrowser(this))
-    , m_back(new QPushButton(tr("&Back"), this))
-    , m_forward(new QPushButton(tr("&Forward"), this))
+    : QWidget(parent, Qt::Window),
+      m_browser(new QTextBrowser(this)),
+      m_back(new QPushButton(tr("&Back"), this)),
+      m_forward(new QPushButton(tr("&Forward"), this))
 {
     ensureHelpPages();
     setWindowTitle(QStringLiteral("Orvane Help"));
@@ -78,7 +78,10 @@ void HelpViewer::showTopic(int command, int context)
     activateWindow();
 }
 
-QString HelpViewer::settingsSection() { return QStringLiteral("Orvane Help"); }
+QString HelpViewer::settingsSection()
+{
+    return QStringLiteral("Orvane Help");
+}
 
 void HelpViewer::rememberPlace()
 {
@@ -92,9 +95,15 @@ void HelpViewer::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-QUrl HelpViewer::currentTopic() const { return m_browser->source(); }
+QUrl HelpViewer::currentTopic() const
+{
+    return m_browser->source();
+}
 
-QString HelpViewer::currentTitle() const { return m_browser->documentTitle(); }
+QString HelpViewer::currentTitle() const
+{
+    return m_browser->documentTitle();
+}
 
 void showHelpViewer(int command, int context)
 {
@@ -116,8 +125,14 @@ void closeHelpViewer()
     }
 }
 
-HelpViewer* helpViewerWindow() { return theViewer().data(); }
+HelpViewer* helpViewerWindow()
+{
+    return theViewer().data();
+}
 
-void installHelpViewer() { setHelpHandlers(&showHelpViewer, &closeHelpViewer); }
+void installHelpViewer()
+{
+    setHelpHandlers(&showHelpViewer, &closeHelpViewer);
+}
 
 } // namespace ov

@@ -117,7 +117,7 @@ void QtPrompter::setUpFileDialog(QFileDialog& dialog, const FilePrompt& prompt)
     dialog.setWindowTitle(prompt.title);
     dialog.setAcceptMode(prompt.mode == FilePrompt::Mode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(prompt.mode == FilePrompt::Mode::Open && prompt.fileMustExist ? QFileDialog::ExistingFile
-                                                                                       : QFileDialog::AnyFile);
+                                                                                     : QFileDialog::AnyFile);
     dialog.setNameFilters(prompt.filters);
     if (prompt.selectedFilter >= 0 && prompt.selectedFilter < prompt.filters.size())
         dialog.selectNameFilter(prompt.filters[prompt.selectedFilter]);
@@ -139,7 +139,8 @@ QString QtPrompter::fileName(const FilePrompt& prompt)
         const QString chosen = dialog.selectedFiles().constFirst();
         if (!prompt.pathMustExist || QFileInfo(chosen).absoluteDir().exists())
             return chosen;
-        QMessageBox::information(&dialog, prompt.title, QStringLiteral("The folder of '%1' does not exist.").arg(chosen));
+        QMessageBox::information(&dialog, prompt.title,
+                                 QStringLiteral("The folder of '%1' does not exist.").arg(chosen));
     }
 }
 

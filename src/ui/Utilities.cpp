@@ -33,7 +33,7 @@ int dropKey()
 // Filters typed characters of an edit box; navigation keys pass untouched.
 class KeyFilter final : public QObject {
 public:
-    KeyFilter(QObject* parent, int (*filter)(int)) : QObject(parent), m_filter(filter) {}
+    KeyFilter(QObject* parent, int (*filter)(int)) : QObject(parent), m_filter(filter) { }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {

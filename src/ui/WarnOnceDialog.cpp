@@ -22,7 +22,7 @@ namespace {
 // named by its caption, the warning its value.
 class AccessibleWarnOnce : public QAccessibleWidget {
 public:
-    explicit AccessibleWarnOnce(WarnOnceDialog* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+    explicit AccessibleWarnOnce(WarnOnceDialog* box) : QAccessibleWidget(box, QAccessible::AlertMessage) { }
 
     QString text(QAccessible::Text t) const override
     {
@@ -42,8 +42,7 @@ QAccessibleInterface* warnOnceInterface(const QString& key, QObject* object)
 
 } // namespace
 
-WarnOnceDialog::WarnOnceDialog(const QString& caption, const QString& text, QWidget* parent)
-    : QDialog(parent)
+WarnOnceDialog::WarnOnceDialog(const QString& caption, const QString& text, QWidget* parent) : QDialog(parent)
 {
     // Before anything asks for the box's interface, which is kept once made.
     static const bool factoryInstalled = [] {

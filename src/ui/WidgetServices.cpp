@@ -22,7 +22,7 @@ void PlayWithQtMultimedia(const QString& path)
         effect = new QSoundEffect(app);
     effect->stop();
     effect->setSource(QUrl::fromLocalFile(path));
-    effect->play();   // plays once loaded
+    effect->play(); // plays once loaded
 }
 
 void InstallWidgetServices()

@@ -172,8 +172,7 @@ public:
             m_done = true;
             deleteLater();
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }

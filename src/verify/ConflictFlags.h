@@ -23,8 +23,8 @@ enum ConflictFlag : quint32 {
 
 // Reference-entry flags share the bit of the conflict they cause.
 enum ReferenceFlag : quint32 {
-    RefAlwaysWarn = AlwaysWarn,     // report the file even when it matches
-    RefRegistered = NotRegistered,  // the linker cache knew it when shipped
+    RefAlwaysWarn = AlwaysWarn, // report the file even when it matches
+    RefRegistered = NotRegistered, // the linker cache knew it when shipped
 };
 
 // The build flags of a file's version note that make it a special build.

@@ -32,8 +32,11 @@ QString buildFlagList(qint32 buildFlags)
 {
     // A fixed order, not the order of the bits, so reports of every run
     // read alike.
-    static const struct { qint32 bit; const char* name; } kNames[] = {
-        {0x01, "Debug"},   {0x10, "Infoinferred"}, {0x04, "Patched"},
+    static const struct {
+        qint32 bit;
+        const char* name;
+    } kNames[] = {
+        {0x01, "Debug"},      {0x10, "Infoinferred"}, {0x04, "Patched"},
         {0x02, "Prerelease"}, {0x08, "PrivateBuild"}, {0x20, "SpecialBuild"},
     };
     QStringList names;
@@ -64,8 +67,8 @@ void ConflictLog::clear()
     m_count = 0;
 }
 
-void ConflictLog::fileConflict(const ConflictSource& src, const QString& referenceFile,
-                               const QString& foundFile, qint32 flags)
+void ConflictLog::fileConflict(const ConflictSource& src, const QString& referenceFile, const QString& foundFile,
+                               qint32 flags)
 {
     ++m_count;
     ConflictRecord c;
@@ -135,8 +138,7 @@ QString ConflictLog::describe(int i) const
         d += QLatin1String(kCrLf);
         // Bounded by the array size so a broken chain cannot loop.
         int steps = 0;
-        for (int n = f.iNext; n > 0 && n <= foundUBound() && steps < foundUBound();
-             n = m_found.at(n).iNext, ++steps) {
+        for (int n = f.iNext; n > 0 && n <= foundUBound() && steps < foundUBound(); n = m_found.at(n).iNext, ++steps) {
             const FoundFileRecord& g = m_found.at(n);
             d += QLatin1String(kCrLf);
             d += g.szPath + QLatin1String(kCrLf);
@@ -186,7 +188,7 @@ QString withoutTimeZone(const QString& timeFormat)
 QString ConflictLog::reportHeading(const QDateTime& now, const QLocale& locale)
 {
     return locale.toString(now.date(), QLocale::LongFormat) + QLatin1String("   ")
-        + locale.toString(now.time(), withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
+           + locale.toString(now.time(), withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
 }
 
 } // namespace ov::verify

@@ -49,8 +49,7 @@ public:
 
     // Empties both arrays (back to element 0 only) and the counter.
     void clear();
-    void fileConflict(const ConflictSource& src, const QString& referenceFile,
-                      const QString& foundFile, qint32 flags);
+    void fileConflict(const ConflictSource& src, const QString& referenceFile, const QString& foundFile, qint32 flags);
 
     int count() const { return m_count; }
     // Upper bounds, as the arrays are indexed from 1.

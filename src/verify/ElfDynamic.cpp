@@ -7,23 +7,22 @@ namespace ov::verify {
 namespace {
 
 constexpr quint32 PT_LOAD = 1, PT_DYNAMIC = 2, PT_INTERP = 3;
-constexpr qint64 DT_NULL = 0, DT_NEEDED = 1, DT_STRTAB = 5, DT_STRSZ = 10, DT_SONAME = 14,
-                 DT_RPATH = 15, DT_RUNPATH = 29;
+constexpr qint64 DT_NULL = 0, DT_NEEDED = 1, DT_STRTAB = 5, DT_STRSZ = 10, DT_SONAME = 14, DT_RPATH = 15,
+                 DT_RUNPATH = 29;
 
 // Whatever a file claims, nothing larger than this is read for one table.
 constexpr quint64 kMaxTable = 64u << 20;
 
 class Reader {
 public:
-    explicit Reader(QFile* f)
-        : m_file(f)
-    {
-    }
+    explicit Reader(QFile* f) : m_file(f) { }
 
     bool init()
     {
         m_head = m_file->read(64);
-        if (m_head.size() < 52 || !m_head.startsWith("\x7f" "ELF"))
+        if (m_head.size() < 52
+            || !m_head.startsWith("\x7f"
+                                  "ELF"))
             return false;
         m_wide = m_head[4] == 2;
         m_big = m_head[5] == 2;
@@ -77,7 +76,7 @@ QString cString(const QByteArray& table, quint64 at)
         return {};
     const qsizetype end = table.indexOf('\0', qsizetype(at));
     if (end < 0)
-        return {};   // a string that runs off the table is no string
+        return {}; // a string that runs off the table is no string
     return QFile::decodeName(table.mid(qsizetype(at), end - qsizetype(at)));
 }
 
@@ -145,7 +144,10 @@ std::optional<ElfDynamic> readElfDynamic(const QString& path)
             break;
         switch (tag) {
         case DT_NEEDED: needed.append(val); break;
-        case DT_STRTAB: strtab = val; haveStrtab = true; break;
+        case DT_STRTAB:
+            strtab = val;
+            haveStrtab = true;
+            break;
         case DT_STRSZ: strsz = val; break;
         case DT_SONAME: soname = val; break;
         // The loader keeps the last entry of each.

@@ -12,10 +12,10 @@
 namespace ov::verify {
 
 struct ElfDynamic {
-    quint32 arch = 0;          // ELF class << 16 | machine, as elfArch gives it
-    QString interpreter;       // PT_INTERP; empty for a library
-    QString soname;            // DT_SONAME
-    QStringList needed;        // DT_NEEDED, in the file's order
+    quint32 arch = 0; // ELF class << 16 | machine, as elfArch gives it
+    QString interpreter; // PT_INTERP; empty for a library
+    QString soname; // DT_SONAME
+    QStringList needed; // DT_NEEDED, in the file's order
     // The search paths as written, with their tokens unexpanded. A present
     // but empty entry is not an absent one: a DT_RUNPATH of "" still turns
     // the DT_RPATH off.

@@ -53,7 +53,7 @@ FileStamp stampFile(const QString& path)
 {
     FileStamp s;
     s.path = path;
-    const QFileInfo info(path);   // follows links: size and date of the real file
+    const QFileInfo info(path); // follows links: size and date of the real file
     s.size = info.size();
     s.date = dateText(info.lastModified());
     if (const auto note = readVersionNote(path)) {

@@ -9,8 +9,8 @@ namespace ov::verify {
 
 struct FileStamp {
     QString path;
-    QString version;       // empty when the file has no version information
-    QString date;          // "yyyy-MM-dd HH:mm:ss", UTC
+    QString version; // empty when the file has no version information
+    QString date; // "yyyy-MM-dd HH:mm:ss", UTC
     qint64 size = 0;
     quint32 buildFlags = 0;
 };

@@ -20,12 +20,11 @@ namespace ov::verify {
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent,
                   // Fixed border, no minimise or maximise box, no task-bar button.
-                  Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                      | Qt::WindowCloseButtonHint)
-    , m_qtPrompter(new QtVerifyPrompter)
-    , m_now([] { return QDateTime::currentDateTime(); })
-    , m_open([](const QUrl& url) { return QDesktopServices::openUrl(url); })
-    , m_exit([] { QCoreApplication::exit(0); })
+                  Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_qtPrompter(new QtVerifyPrompter),
+      m_now([] { return QDateTime::currentDateTime(); }),
+      m_open([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
+      m_exit([] { QCoreApplication::exit(0); })
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Orvane Version Verification v1.1"));
@@ -117,10 +116,9 @@ void Form1::Command1_Click()
                                      + QStringLiteral("."));
 }
 
-void Form1::VersionStamp1_FileConflict(const QString& referenceFile, const QString& foundFile,
-                                       qint32 flags, bool* stop)
+void Form1::VersionStamp1_FileConflict(const QString& referenceFile, const QString& foundFile, qint32 flags, bool* stop)
 {
-    Q_UNUSED(stop);   // the run always continues
+    Q_UNUSED(stop); // the run always continues
     m_log.fileConflict(*VersionStamp1, referenceFile, foundFile, flags);
 }
 

@@ -37,10 +37,10 @@ public:
     const ConflictLog& log() const { return m_log; }
 
     // Seams for tests; each defaults to the real thing.
-    void setPrompter(VerifyPrompter* prompter);   // not owned; null restores Qt's
+    void setPrompter(VerifyPrompter* prompter); // not owned; null restores Qt's
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
     void setLocale(const QLocale& locale) { m_locale = locale; }
-    void setReportDirectory(const QString& dir) { m_reportDir = dir; }   // empty: current
+    void setReportDirectory(const QString& dir) { m_reportDir = dir; } // empty: current
     void setDocumentOpener(std::function<bool(const QUrl&)> open) { m_open = std::move(open); }
     void setExitHandler(std::function<void()> exit) { m_exit = std::move(exit); }
 
@@ -48,8 +48,7 @@ public:
     void centreOnScreen();
 
     void Command1_Click();
-    void VersionStamp1_FileConflict(const QString& referenceFile, const QString& foundFile,
-                                    qint32 flags, bool* stop);
+    void VersionStamp1_FileConflict(const QString& referenceFile, const QString& foundFile, qint32 flags, bool* stop);
     void VersionStamp1_EnumComplete();
     void mnuView_Click();
     void mnuFileExit_Click();

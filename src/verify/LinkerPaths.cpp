@@ -47,8 +47,7 @@ void readConf(const QString& file, QStringList* visited, QStringList* out)
             for (const QString& pattern : line.mid(8).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 const QFileInfo pi(base, pattern);
                 const QDir dir = pi.absoluteDir();
-                const QStringList files =
-                    dir.entryList({pi.fileName()}, QDir::Files | QDir::Readable, QDir::Name);
+                const QStringList files = dir.entryList({pi.fileName()}, QDir::Files | QDir::Readable, QDir::Name);
                 for (const QString& name : files)
                     readConf(dir.filePath(name), visited, out);
             }
@@ -80,7 +79,7 @@ LinkerCache parseLdconfigListing(const QString& text)
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (const QString& raw : lines) {
         if (!raw.startsWith(QLatin1Char('\t')) && !raw.startsWith(QLatin1Char(' ')))
-            continue;   // the heading "N libs found in cache ..."
+            continue; // the heading "N libs found in cache ..."
         const QString line = raw.trimmed();
         const qsizetype arrow = line.indexOf(QLatin1String(" => "));
         const qsizetype paren = line.indexOf(QLatin1String(" ("));

@@ -37,7 +37,10 @@ bool isNameChar(QChar c)
 
 QString expandSearchFolder(const QString& folder, const QString& origin, const LoaderTokens& tokens)
 {
-    const struct { QLatin1String name; const QString* value; } known[] = {
+    const struct {
+        QLatin1String name;
+        const QString* value;
+    } known[] = {
         {QLatin1String("ORIGIN"), &origin},
         {QLatin1String("PLATFORM"), &tokens.platform},
         {QLatin1String("LIB"), &tokens.lib},
@@ -67,7 +70,7 @@ QString expandSearchFolder(const QString& folder, const QString& origin, const L
             break;
         }
         if (!matched)
-            out.append(folder[i]);   // anything else keeps its dollar sign
+            out.append(folder[i]); // anything else keeps its dollar sign
     }
     while (out.size() > 1 && out.endsWith(QLatin1Char('/')))
         out.chop(1);
@@ -93,7 +96,7 @@ struct LoadedObject {
     QString path;
     QString origin;
     ElfDynamic elf;
-    qsizetype loader = -1;   // the object whose need loaded this one
+    qsizetype loader = -1; // the object whose need loaded this one
 };
 
 QString inFolder(const QString& dir, const QString& name)
@@ -140,9 +143,7 @@ QStringList searchFolders(const QList<LoadedObject>& objects, qsizetype i, const
 // passed over, as the loader passes over them.
 QString locate(const QString& name, const QStringList& dirs, const SearchEnvironment& env, quint32 arch)
 {
-    const auto fits = [&](const QString& path) {
-        return QFileInfo(path).isFile() && elfArch(path) == arch;
-    };
+    const auto fits = [&](const QString& path) { return QFileInfo(path).isFile() && elfArch(path) == arch; };
     for (const QString& dir : dirs) {
         const QString path = inFolder(dir, name);
         if (fits(path))

@@ -132,14 +132,14 @@ std::optional<NoteInfo> fromElf(const uchar* data, quint64 size)
     }
     constexpr quint32 kShtNote = 7;
     constexpr quint32 kShtNobits = 8;
-    const std::size_t wantLen = sizeof(kVersionNoteSection);   // with the NUL
+    const std::size_t wantLen = sizeof(kVersionNoteSection); // with the NUL
     for (quint64 i = 0; i < shnum; ++i) {
         quint64 type, off, len, name;
         section(i, &type, &off, &len, &name);
         if (type == kShtNobits)
             continue;
         const bool named = name < strLen && strLen - name >= wantLen
-            && std::memcmp(data + strOff + name, kVersionNoteSection, wantLen) == 0;
+                           && std::memcmp(data + strOff + name, kVersionNoteSection, wantLen) == 0;
         if (!named && type != kShtNote)
             continue;
         if (auto n = fromNoteSection(b, off, len))
@@ -154,7 +154,12 @@ std::optional<NoteInfo> parseVersionNote(const uchar* data, qint64 size)
 {
     if (!data || size <= 0)
         return std::nullopt;
-    if (size >= 4 && std::memcmp(data, "\x7f" "ELF", 4) == 0)
+    if (size >= 4
+        && std::memcmp(data,
+                       "\x7f"
+                       "ELF",
+                       4)
+               == 0)
         return fromElf(data, quint64(size));
 
     // Another format: find the marked description and accept it only inside

@@ -9,7 +9,7 @@ namespace ov::verify {
 
 struct NoteInfo {
     QString product;
-    QString version;       // the version text of the note
+    QString version; // the version text of the note
     quint32 major = 0;
     quint32 minor = 0;
     quint32 revision = 0;

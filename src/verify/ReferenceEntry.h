@@ -7,12 +7,12 @@
 namespace ov::verify {
 
 struct ReferenceEntry {
-    QString name;        // file name as the loader looks for it
-    QString version;     // empty: the file has no version information
-    QString date;        // "yyyy-MM-dd HH:mm:ss", UTC
+    QString name; // file name as the loader looks for it
+    QString version; // empty: the file has no version information
+    QString date; // "yyyy-MM-dd HH:mm:ss", UTC
     qint64 size = 0;
     quint32 buildFlags = 0;
-    quint32 flags = 0;   // ReferenceFlag bits
+    quint32 flags = 0; // ReferenceFlag bits
 
     bool operator==(const ReferenceEntry&) const = default;
 };

@@ -37,8 +37,8 @@ bool writeReferenceFile(const QString& path, const ReferenceList& list, QString*
     out << kHeader << '\n';
     out << "# name\tversion\tdate (UTC)\tsize\tbuild flags\treference flags\n";
     for (const ReferenceEntry& e : list) {
-        out << e.name << '\t' << e.version << '\t' << e.date << '\t' << e.size << '\t'
-            << hex(e.buildFlags) << '\t' << hex(e.flags) << '\n';
+        out << e.name << '\t' << e.version << '\t' << e.date << '\t' << e.size << '\t' << hex(e.buildFlags) << '\t'
+            << hex(e.flags) << '\n';
     }
     out.flush();
     if (!file.commit()) {

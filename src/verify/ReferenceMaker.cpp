@@ -32,7 +32,7 @@ QList<LddLibrary> parseLddOutput(const QString& text)
             lib.path = line;
             lib.name = QFileInfo(line).fileName();
         } else {
-            continue;   // the vDSO, "statically linked", "not a dynamic executable"
+            continue; // the vDSO, "statically linked", "not a dynamic executable"
         }
         if (!lib.name.isEmpty() && !lib.name.contains(QLatin1Char(' ')))
             out.append(lib);

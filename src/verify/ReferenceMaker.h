@@ -14,8 +14,8 @@
 namespace ov::verify {
 
 struct LddLibrary {
-    QString name;   // as the loader looks for it
-    QString path;   // resolved; empty when ldd found none
+    QString name; // as the loader looks for it
+    QString path; // resolved; empty when ldd found none
 };
 
 // The libraries of one ldd listing, in listed order (the vDSO has no file).
@@ -28,7 +28,7 @@ QStringList shippedFiles(const QString& programDir);
 
 struct ReferenceMakerResult {
     ReferenceList list;
-    QStringList problems;   // libraries ldd could not resolve
+    QStringList problems; // libraries ldd could not resolve
 };
 
 ReferenceMakerResult makeReferenceList(const QString& programDir, const LinkerCache& cache,

@@ -15,7 +15,9 @@ quint32 elfArch(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray h = f.read(20);
-    if (h.size() < 20 || !h.startsWith("\x7f" "ELF"))
+    if (h.size() < 20
+        || !h.startsWith("\x7f"
+                         "ELF"))
         return 0;
     const auto b = [&](int i) { return quint32(uchar(h[i])); };
     const quint32 machine = h[5] == 2 ? (b(18) << 8 | b(19)) : (b(19) << 8 | b(18));

@@ -14,16 +14,16 @@ namespace ov::verify {
 
 struct SearchEnvironment {
     QString programDir;
-    QStringList libraryPath;    // LD_LIBRARY_PATH folders, tokens expanded
-    LinkerCache cache;          // "ldconfig -p"
-    QStringList confDirs;       // folders of /etc/ld.so.conf and its includes
-    QStringList defaultDirs;    // the linker's built-in folders
-    LoaderTokens tokens;        // $LIB and $PLATFORM
+    QStringList libraryPath; // LD_LIBRARY_PATH folders, tokens expanded
+    LinkerCache cache; // "ldconfig -p"
+    QStringList confDirs; // folders of /etc/ld.so.conf and its includes
+    QStringList defaultDirs; // the linker's built-in folders
+    LoaderTokens tokens; // $LIB and $PLATFORM
     // Library name -> the folders the loader searches for it ahead of its
     // cache, from the RPATH and RUNPATH of the objects that need it (see
     // loaderFolders); names missing here are searched in libraryPath.
     QHash<QString, QStringList> neededFolders;
-    MappedFiles mapped;         // what our running programs have mapped
+    MappedFiles mapped; // what our running programs have mapped
     // ELF class and machine of the running program; copies built for another
     // machine (a 32-bit library beside a 64-bit one) are not copies of ours.
     quint32 hostArch = 0;

@@ -16,8 +16,7 @@ namespace {
 bool isPlainName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QChar(0));
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 quint32 compareCopy(const ReferenceEntry& ref, const FileStamp& c)
@@ -121,10 +120,7 @@ EntryCheck checkEntry(const ReferenceEntry& ref, const SearchEnvironment& env)
     return r;
 }
 
-VersionStamp::VersionStamp(QObject* parent)
-    : QObject(parent)
-{
-}
+VersionStamp::VersionStamp(QObject* parent) : QObject(parent) { }
 
 void VersionStamp::setConfigurationFile(const QString& path)
 {
@@ -169,11 +165,10 @@ void VersionStamp::verifyAll()
 {
     if (!m_explicitList)
         loadConfiguration();
-    const SearchEnvironment env = m_environment
-        ? m_environment()
-        : SearchEnvironment::system(QCoreApplication::applicationDirPath());
+    const SearchEnvironment env =
+        m_environment ? m_environment() : SearchEnvironment::system(QCoreApplication::applicationDirPath());
     bool stop = false;
-    const ReferenceList list = m_list;   // a handler may replace the list
+    const ReferenceList list = m_list; // a handler may replace the list
     for (const ReferenceEntry& ref : list) {
         EntryCheck check = checkEntry(ref, env);
         if (check.flags == 0)
@@ -195,31 +190,64 @@ const FileStamp* VersionStamp::copy(int k) const
     return k >= 0 && k < m_copies.size() ? &m_copies[k] : nullptr;
 }
 
-QString VersionStamp::referenceVersion() const { return m_current ? m_current->version : QString(); }
-QString VersionStamp::referenceDate() const { return m_current ? m_current->date : QString(); }
+QString VersionStamp::referenceVersion() const
+{
+    return m_current ? m_current->version : QString();
+}
+QString VersionStamp::referenceDate() const
+{
+    return m_current ? m_current->date : QString();
+}
 QString VersionStamp::referenceSize() const
 {
     return m_current ? QString::number(m_current->size) : QString();
 }
-qint32 VersionStamp::referenceFlags() const { return m_current ? qint32(m_current->flags) : 0; }
+qint32 VersionStamp::referenceFlags() const
+{
+    return m_current ? qint32(m_current->flags) : 0;
+}
 
 int VersionStamp::additionalCopies() const
 {
     return m_copies.size() > 1 ? int(m_copies.size()) : 0;
 }
 
-QString VersionStamp::copyPath(int k) const { return copy(k) ? copy(k)->path : QString(); }
-QString VersionStamp::copyVersion(int k) const { return copy(k) ? copy(k)->version : QString(); }
-QString VersionStamp::copyDate(int k) const { return copy(k) ? copy(k)->date : QString(); }
+QString VersionStamp::copyPath(int k) const
+{
+    return copy(k) ? copy(k)->path : QString();
+}
+QString VersionStamp::copyVersion(int k) const
+{
+    return copy(k) ? copy(k)->version : QString();
+}
+QString VersionStamp::copyDate(int k) const
+{
+    return copy(k) ? copy(k)->date : QString();
+}
 QString VersionStamp::copySize(int k) const
 {
     return copy(k) ? QString::number(copy(k)->size) : QString();
 }
-qint32 VersionStamp::copyBuildFlags(int k) const { return copy(k) ? qint32(copy(k)->buildFlags) : 0; }
+qint32 VersionStamp::copyBuildFlags(int k) const
+{
+    return copy(k) ? qint32(copy(k)->buildFlags) : 0;
+}
 
-QString VersionStamp::foundVersion() const { return copyVersion(0); }
-QString VersionStamp::foundDate() const { return copyDate(0); }
-QString VersionStamp::foundSize() const { return copySize(0); }
-qint32 VersionStamp::foundBuildFlags() const { return copyBuildFlags(0); }
+QString VersionStamp::foundVersion() const
+{
+    return copyVersion(0);
+}
+QString VersionStamp::foundDate() const
+{
+    return copyDate(0);
+}
+QString VersionStamp::foundSize() const
+{
+    return copySize(0);
+}
+qint32 VersionStamp::foundBuildFlags() const
+{
+    return copyBuildFlags(0);
+}
 
 } // namespace ov::verify

@@ -19,7 +19,7 @@ namespace ov::verify {
 // The result of checking one reference entry.
 struct EntryCheck {
     quint32 flags = 0;
-    QList<FileStamp> copies;   // in search order, the first is the one used
+    QList<FileStamp> copies; // in search order, the first is the one used
 };
 
 // Every copy of `name` in the program folder, the loader's search path for
@@ -41,7 +41,7 @@ public:
     // Read before each run; false (and an empty list) when unreadable.
     bool loadConfiguration();
     bool configurationLoaded() const { return m_loaded; }
-    void setReferenceList(const ReferenceList& list);   // replaces the file
+    void setReferenceList(const ReferenceList& list); // replaces the file
     const ReferenceList& referenceList() const { return m_list; }
 
     // The environment of a run; by default the system's, read at the start.

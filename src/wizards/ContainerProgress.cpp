@@ -17,8 +17,7 @@ QString progressText(qint64 done, qint64 total)
 
 ContainerProgress::ContainerProgress(QWidget* parent)
     : m_progress(parent, QStringLiteral("dlgContainerProgress"), kShowAfterMs, progressText)
-{
-}
+{ }
 
 CapacityProgress ContainerProgress::callback()
 {

@@ -22,8 +22,8 @@ public:
                     // Through the window, so the next control is the one after
                     // this field in the tab order.
                     QWidget* next = w->nextInFocusChain();
-                    while (next && next != w && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible()
-                                                 || !next->isEnabled()))
+                    while (next && next != w
+                           && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()))
                         next = next->nextInFocusChain();
                     if (next && next != w)
                         next->setFocus(Qt::TabFocusReason);

@@ -47,8 +47,9 @@ void orderButtonsLast(WizardWindow& w)
             QWidget::setTabOrder(previous, f);
         previous = f;
     }
-    for (QWidget* b : {static_cast<QWidget*>(w.chkShowSummary), static_cast<QWidget*>(w.btnCancel), static_cast<QWidget*>(w.btnHelp),
-                       static_cast<QWidget*>(w.btnBack), static_cast<QWidget*>(w.btnForward)}) {
+    for (QWidget* b :
+         {static_cast<QWidget*>(w.chkShowSummary), static_cast<QWidget*>(w.btnCancel), static_cast<QWidget*>(w.btnHelp),
+          static_cast<QWidget*>(w.btnBack), static_cast<QWidget*>(w.btnForward)}) {
         if (previous)
             QWidget::setTabOrder(previous, b);
         previous = b;
@@ -203,8 +204,7 @@ void WizardForward(WizardWindow& w, int step)
 
 void WizardCancel(WizardWindow& w)
 {
-    if (w.WizData.bIsDirty
-        && AskYesNo(10025, {w.WizData.mszWizardName}) != PromptAnswer::Yes)
+    if (w.WizData.bIsDirty && AskYesNo(10025, {w.WizData.mszWizardName}) != PromptAnswer::Yes)
         return;
     setTagOf(w.btnForward, QStringLiteral("CANCEL"));
     w.hideWindow(false);
@@ -237,8 +237,7 @@ void WizardSummaryView(WizardWindow& w)
 
 void WizardSaveViewSetting(WizardWindow& w)
 {
-    WriteIni(kSection, wizardViewKey(w),
-             w.chkShowSummary->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"));
+    WriteIni(kSection, wizardViewKey(w), w.chkShowSummary->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"));
 }
 
 void FocusFirstWizardField(WizardWindow& w)

@@ -48,7 +48,7 @@ int twipsY(const QWidget* w, int twips)
 // and keep Esc for closing themselves.
 class EscapeCancels final : public QObject {
 public:
-    explicit EscapeCancels(WizardWindow* w) : QObject(w), m_w(w) {}
+    explicit EscapeCancels(WizardWindow* w) : QObject(w), m_w(w) { }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {

@@ -82,6 +82,7 @@ public:
         ~QuietScope() { --m_w.m_quiet; }
         QuietScope(const QuietScope&) = delete;
         QuietScope& operator=(const QuietScope&) = delete;
+
     private:
         WizardWindow& m_w;
     };
@@ -89,7 +90,7 @@ public:
     // --- The controls ----------------------------------------------------
     QTabWidget* SSTab1 = nullptr;
     QTabWidget* SSTab2 = nullptr;
-    QWidget* stepsView = nullptr;   // tab 0 of SSTab1
+    QWidget* stepsView = nullptr; // tab 0 of SSTab1
     WizardPicture* picWizBitmap = nullptr;
     QLabel* lblBigMsg = nullptr;
     QLabel* lblLittleMsg = nullptr;
@@ -119,7 +120,7 @@ private:
     void buildLayout();
     void focusFirstField();
 
-    QObject* m_escapeFilter = nullptr;   // Esc is Cancel in every control
+    QObject* m_escapeFilter = nullptr; // Esc is Cancel in every control
     int m_helpContext = 0;
     int m_quiet = 0;
     bool m_loaded = false;

@@ -113,8 +113,7 @@ void KeepPreviewUsable(QWidget* wizard)
 
 dlgFileIndexWiz::dlgFileIndexWiz(QWidget* parent)
     : dlgFileIndexWiz(Kind::FileIndex, QStringLiteral("File Index Wizard"), parent)
-{
-}
+{ }
 
 dlgFileIndexWiz::dlgFileIndexWiz(Kind kind, const QString& caption, QWidget* parent)
     : WizardWindow(caption, 52, parent), m_kind(kind)
@@ -154,8 +153,8 @@ void dlgFileIndexWiz::build()
 
         optPrintAll[e] = named(new QRadioButton(QStringLiteral("Print report for the &entire location")),
                                QStringLiteral("optPrintAll"), e);
-        optPrintRange[e] = named(new QRadioButton(QStringLiteral("Print items from a &range")),
-                                 QStringLiteral("optPrintRange"), e);
+        optPrintRange[e] =
+            named(new QRadioButton(QStringLiteral("Print items from a &range")), QStringLiteral("optPrintRange"), e);
         optPrintAll[e]->setChecked(true);
         auto* range = new QButtonGroup(this);
         range->addButton(optPrintAll[e]);
@@ -180,11 +179,12 @@ void dlgFileIndexWiz::build()
         sort->addWidget(optSortByItemName[e]);
         sort->addWidget(optSortByNumber[e]);
 
-        chkShowEmpty[e] = named(new QCheckBox(QStringLiteral("Sho&w empty containers in report")),
-                                QStringLiteral("chkShowEmpty"), e);
+        chkShowEmpty[e] =
+            named(new QCheckBox(QStringLiteral("Sho&w empty containers in report")), QStringLiteral("chkShowEmpty"), e);
 
-        QList<QWidget*> fields{cboLocation[e], txtDateAfter[e], txtDateBefore[e], optPrintAll[e], optPrintRange[e],
-                               cboStart[e], cboEnd[e], optSortByItemName[e], optSortByNumber[e], chkShowEmpty[e]};
+        QList<QWidget*> fields{cboLocation[e],     txtDateAfter[e], txtDateBefore[e], optPrintAll[e],
+                               optPrintRange[e],   cboStart[e],     cboEnd[e],        optSortByItemName[e],
+                               optSortByNumber[e], chkShowEmpty[e]};
         if (cboCategory[e])
             fields << cboCategory[e];
         for (QWidget* field : fields)
@@ -229,8 +229,8 @@ void dlgFileIndexWiz::initReportWizard(const QString& name, const QStringList& p
         const char* big;
         int little;
     };
-    QList<Step> steps{{"Location", 12002}, {"Category", 12003}, {"Action Date", 12004}, {"Item Range", 12005},
-                      {"Sort Order", 12006}, {"Show Empty Containers", 12007}};
+    QList<Step> steps{{"Location", 12002},   {"Category", 12003},   {"Action Date", 12004},
+                      {"Item Range", 12005}, {"Sort Order", 12006}, {"Show Empty Containers", 12007}};
     if (!withCategory)
         steps.removeAt(1);
     for (int i = 0; i < steps.size(); ++i) {
@@ -257,8 +257,8 @@ void dlgFileIndexWiz::InitWizard()
 {
     initReportWizard(QStringLiteral("FileIndexWizard"),
                      {QStringLiteral("FI_location.bmp"), QStringLiteral("FI_category.bmp"),
-                      QStringLiteral("IL_actiondate.bmp"), QStringLiteral("FI_irange.bmp"), QStringLiteral("FI_sort.bmp"),
-                      QStringLiteral("FI_empty.bmp")});
+                      QStringLiteral("IL_actiondate.bmp"), QStringLiteral("FI_irange.bmp"),
+                      QStringLiteral("FI_sort.bmp"), QStringLiteral("FI_empty.bmp")});
 }
 
 void dlgFileIndexWiz::locationChosen(int element)
@@ -278,7 +278,7 @@ void dlgFileIndexWiz::FillContainerRange(int locID)
 {
     const bool all[2] = {optPrintAll[0]->isChecked(), optPrintAll[1]->isChecked()};
     const QString sql = QStringLiteral("SELECT NumItemID, TextItemID From Items WHERE Items.LocID=")
-        + QString::number(locID) + QStringLiteral("  ORDER BY Items.NumItemID");
+                        + QString::number(locID) + QStringLiteral("  ORDER BY Items.NumItemID");
     for (int e = 0; e < 2; ++e) {
         FillListFromQuery(cboStart[e], sql);
         FillListFromQuery(cboEnd[e], sql);
@@ -336,8 +336,8 @@ void dlgFileIndexWiz::pickDate(QLineEdit* box)
     const QVariant picked = prompter().date(initial.isEmpty() ? QVariant() : QVariant(initial));
     if (picked.isNull() || !picked.isValid())
         return;
-    const auto date = picked.typeId() == QMetaType::QString ? parseDate(picked.toString())
-                                                            : std::optional<QDate>(picked.toDate());
+    const auto date =
+        picked.typeId() == QMetaType::QString ? parseDate(picked.toString()) : std::optional<QDate>(picked.toDate());
     box->setText(date && date->isValid() ? formatShortDate(*date) : picked.toString());
     box->setFocus();
 }

@@ -56,7 +56,7 @@ public:
 
     // Element 1 on its step page, element 0 on the summary page.
     QComboBox* cboLocation[2]{};
-    QComboBox* cboCategory[2]{};    // null in the retention worksheet wizard
+    QComboBox* cboCategory[2]{}; // null in the retention worksheet wizard
     QGroupBox* fraActionDate[2]{};
     QLineEdit* txtDateAfter[2]{};
     QLineEdit* txtDateBefore[2]{};

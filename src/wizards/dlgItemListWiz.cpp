@@ -16,8 +16,8 @@ void dlgItemListWiz::InitWizard()
 {
     initReportWizard(QStringLiteral("ItemListWizard"),
                      {QStringLiteral("IL_location.bmp"), QStringLiteral("IL_category.bmp"),
-                      QStringLiteral("IL_actiondate.bmp"), QStringLiteral("IL_irange.bmp"), QStringLiteral("IL_sort.bmp"),
-                      QStringLiteral("IL_empty.bmp")});
+                      QStringLiteral("IL_actiondate.bmp"), QStringLiteral("IL_irange.bmp"),
+                      QStringLiteral("IL_sort.bmp"), QStringLiteral("IL_empty.bmp")});
 }
 
 bool dlgItemListWiz::AddNewRecord()

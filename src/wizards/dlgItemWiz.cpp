@@ -236,7 +236,7 @@ bool dlgItemWiz::eventFilter(QObject* watched, QEvent* event)
 bool dlgItemWiz::categoryNeedsQuestion(const QString& text) const
 {
     return !text.isEmpty() && text != m_declinedCategory
-        && !ValueExists(QStringLiteral("Categories"), QStringLiteral("CatName"), text);
+           && !ValueExists(QStringLiteral("Categories"), QStringLiteral("CatName"), text);
 }
 
 void dlgItemWiz::categoryLeft(int element)
@@ -357,8 +357,8 @@ bool dlgItemWiz::loadItem(int itemRecID)
     return true;
 }
 
-bool ShowItemWizard(const QString& mode, int locID, const QString& locName, const QString& positionText,
-                    int itemRecID, QWidget* parent)
+bool ShowItemWizard(const QString& mode, int locID, const QString& locName, const QString& positionText, int itemRecID,
+                    QWidget* parent)
 {
     Q_UNUSED(locName);
     // Every opener (Edit, New, a double click) lands here: a container that

@@ -70,7 +70,7 @@ private:
 // Opens the wizard on a container ("NEW" or "EDIT"). A pending container (status 2 or 4) is
 // refused with 10021 and the wizard does not open. True when the wizard
 // finished.
-bool ShowItemWizard(const QString& mode, int locID, const QString& locName, const QString& positionText,
-                    int itemRecID, QWidget* parent = nullptr);
+bool ShowItemWizard(const QString& mode, int locID, const QString& locName, const QString& positionText, int itemRecID,
+                    QWidget* parent = nullptr);
 
 } // namespace ov

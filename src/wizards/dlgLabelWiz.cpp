@@ -84,8 +84,8 @@ dlgLabelWiz::dlgLabelWiz(QWidget* parent) : WizardWindow(QStringLiteral("Label W
             named(new QGroupBox(QStringLiteral("How many labels to print?")), QStringLiteral("fraHowMany"), e);
         optPrintAll[e] = named(new QRadioButton(QStringLiteral("Print labels for the &entire Location")),
                                QStringLiteral("optPrintAll"), e);
-        optPrintRange[e] = named(new QRadioButton(QStringLiteral("Print labels from a &range")),
-                                 QStringLiteral("optPrintRange"), e);
+        optPrintRange[e] =
+            named(new QRadioButton(QStringLiteral("Print labels from a &range")), QStringLiteral("optPrintRange"), e);
         optPrintAll[e]->setChecked(true);
         auto* group = new QButtonGroup(fraHowMany[e]);
         group->addButton(optPrintAll[e]);
@@ -124,10 +124,9 @@ dlgLabelWiz::dlgLabelWiz(QWidget* parent) : WizardWindow(QStringLiteral("Label W
             printAlignmentPage();
         });
 
-        for (QWidget* field :
-             std::initializer_list<QWidget*>{cboLocation[e], cboLabelSize[e], chkLocation[e], chkItemID[e],
-                                             chkItemName[e], optPrintAll[e], optPrintRange[e], spnStartRow[e],
-                                             spnStartColumn[e], spnOffsetAcross[e], spnOffsetDown[e]})
+        for (QWidget* field : std::initializer_list<QWidget*>{
+                 cboLocation[e], cboLabelSize[e], chkLocation[e], chkItemID[e], chkItemName[e], optPrintAll[e],
+                 optPrintRange[e], spnStartRow[e], spnStartColumn[e], spnOffsetAcross[e], spnOffsetDown[e]})
             trackChanges(field);
     }
 
@@ -205,8 +204,8 @@ bool dlgLabelWiz::eventFilter(QObject* watched, QEvent* event)
 {
     // The range lists take their entries from the list only: typed
     // characters are dropped, the arrow keys still move through the list.
-    if (event->type() == QEvent::KeyPress && (watched == cboStart[0] || watched == cboStart[1]
-                                              || watched == cboEnd[0] || watched == cboEnd[1])) {
+    if (event->type() == QEvent::KeyPress
+        && (watched == cboStart[0] || watched == cboStart[1] || watched == cboEnd[0] || watched == cboEnd[1])) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!key->text().isEmpty() && key->text().at(0).isPrint() && !(key->modifiers() & Qt::AltModifier))
             return true;
@@ -228,7 +227,7 @@ void dlgLabelWiz::locationChosen(int element)
 void dlgLabelWiz::FillContainerRange(int locID)
 {
     const QString sql = QStringLiteral("SELECT NumItemID, TextItemID From Items WHERE Items.LocID=")
-        + QString::number(locID) + QStringLiteral("  ORDER BY Items.NumItemID");
+                        + QString::number(locID) + QStringLiteral("  ORDER BY Items.NumItemID");
     for (int e = 0; e < 2; ++e) {
         FillListFromQuery(cboStart[e], sql);
         FillListFromQuery(cboEnd[e], sql);

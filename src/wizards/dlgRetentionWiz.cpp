@@ -7,8 +7,7 @@ namespace ov {
 
 dlgRetentionWiz::dlgRetentionWiz(QWidget* parent)
     : dlgFileIndexWiz(Kind::Retention, QStringLiteral("Retention Worksheet Wizard"), parent)
-{
-}
+{ }
 
 void dlgRetentionWiz::InitWizard()
 {

@@ -151,8 +151,7 @@ protected:
         : WholeProgramTest(QByteArray("[StartUp]\r\nFirstTime=2026-01-01 10:00:00\r\n"
                                       "[Files]\r\nRootPath=/tmp\r\n"
                                       "[AppOptions]\r\nShowOpenItems=-1\r\nShowStatusBar=-1\r\n"))
-    {
-    }
+    { }
 
     // The program started on a database with a location of five containers,
     // two of them filed under a category with an action date that has come.
@@ -167,7 +166,7 @@ protected:
         int rc = -1;
         ov::StartupOptions startOptions;
         startOptions.singleInstance = false;
-        prompts->expectWarnOnce(true);   // the note about the sample database
+        prompts->expectWarnOnce(true); // the note about the sample database
         ASSERT_TRUE(ov::StartUp(dbPath, startOptions, rc));
         ASSERT_NE(ov::mainWindow(), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ov::mainWindow()));
@@ -175,8 +174,8 @@ protected:
     }
 
     int locID = 0;
-    QList<int> itemIDs;   // the two filed containers
-    int openID = 0;       // an empty one
+    QList<int> itemIDs; // the two filed containers
+    int openID = 0; // an empty one
 };
 
 // Each step page and the summary of a wizard, then Cancel.
@@ -233,8 +232,8 @@ TEST_F(AccessibilityTest, EveryFocusableControlOfEveryWindowHasANameAndARole)
     {
         ovtest::ModalDriver<ov::dlgItemWiz> driver(
             [&](ov::dlgItemWiz& w) { walkWizard(w, QStringLiteral("item wizard"), offenders); });
-        ov::ShowItemWizard(QStringLiteral("NEW"), locID, QStringLiteral("Cabinet"), QStringLiteral("3  Cabinet"), openID,
-                           main);
+        ov::ShowItemWizard(QStringLiteral("NEW"), locID, QStringLiteral("Cabinet"), QStringLiteral("3  Cabinet"),
+                           openID, main);
         EXPECT_TRUE(driver.done());
     }
     {
@@ -290,7 +289,8 @@ TEST_F(AccessibilityTest, EveryFocusableControlOfEveryWindowHasANameAndARole)
         ovtest::ModalDriver<ov::dlgPreferences> driver([&](ov::dlgPreferences& w) {
             for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
                 w.SSTab1->setCurrentIndex(tab);
-                offenders << offendersOf(&w, QStringLiteral("preferences ") + w.SSTab1->tabText(tab).remove(QLatin1Char('&')));
+                offenders << offendersOf(&w, QStringLiteral("preferences ")
+                                                 + w.SSTab1->tabText(tab).remove(QLatin1Char('&')));
             }
             wiztest::click(w.btnCancel);
         });
@@ -329,7 +329,8 @@ TEST_F(AccessibilityTest, EveryFocusableControlOfEveryWindowHasANameAndARole)
         EXPECT_TRUE(driver.done());
     }
 
-    EXPECT_TRUE(offenders.isEmpty()) << "controls without a name or a role, boxes that are not alerts:" << qPrintable(joined(offenders));
+    EXPECT_TRUE(offenders.isEmpty()) << "controls without a name or a role, boxes that are not alerts:"
+                                     << qPrintable(joined(offenders));
 }
 
 // What a screen reader tells of the browser grid on each view: as many rows

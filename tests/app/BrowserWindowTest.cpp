@@ -43,8 +43,7 @@ protected:
                                       "[Files]\r\nRootPath=/tmp\r\n"
                                       "[AppOptions]\r\nShowOpenItems=-1\r\nShowStatusBar=-1\r\n"
                                       "[Browser]\r\nWindowState=2\r\nCaption=Browser\r\n"))
-    {
-    }
+    { }
     void SetUp() override
     {
         WholeProgramTest::SetUp();
@@ -68,7 +67,7 @@ protected:
         ov::StartupOptions startOptions;
         startOptions.singleInstance = false;
         if (!m_warnedOnce)
-            prompts->expectWarnOnce(true);   // the note about the sample database, once
+            prompts->expectWarnOnce(true); // the note about the sample database, once
         m_warnedOnce = true;
         ASSERT_TRUE(ov::StartUp(dbPath, startOptions, rc));
         ASSERT_NE(main(), nullptr);
@@ -162,8 +161,9 @@ TEST_F(BrowserWindowTest, AFastFindLeavesTheKeysWithTheRowsFound)
         press(Qt::Key_Return);
         ASSERT_NE(ov::browserWindow(), nullptr) << closeBy;
         EXPECT_EQ(ov::browserWindow()->viewTypeShown(), QStringLiteral("SEARCH RESULTS"));
-        EXPECT_TRUE(QTest::qWaitFor([] { return browserHasTheKeys(); }, 1000)) << closeBy << ": " << qPrintable(focusName());
-        QTest::qWait(50);   // whatever the search left to run afterwards
+        EXPECT_TRUE(QTest::qWaitFor([] { return browserHasTheKeys(); }, 1000))
+            << closeBy << ": " << qPrintable(focusName());
+        QTest::qWait(50); // whatever the search left to run afterwards
         EXPECT_TRUE(browserHasTheKeys()) << closeBy << ": " << qPrintable(focusName());
         // Maximizing and restoring hide the frame for a moment; the keys
         // stay with the rows.
@@ -173,18 +173,19 @@ TEST_F(BrowserWindowTest, AFastFindLeavesTheKeysWithTheRowsFound)
             else
                 browserFrame()->showNormal();
             QApplication::processEvents();
-            EXPECT_TRUE(browserHasTheKeys()) << closeBy << (maximize ? " maximized: " : " restored: ")
-                                             << qPrintable(focusName());
+            EXPECT_TRUE(browserHasTheKeys())
+                << closeBy << (maximize ? " maximized: " : " restored: ") << qPrintable(focusName());
         }
         if (QLatin1String(closeBy) == QLatin1String("Alt+C")) {
             press(Qt::Key_C, Qt::AltModifier);
         } else {
-            prompts->expectWarnOnce(true);   // the user's own close says the file stays open
+            prompts->expectWarnOnce(true); // the user's own close says the file stays open
             press(Qt::Key_F4, Qt::ControlModifier);
         }
         EXPECT_TRUE(QTest::qWaitFor([] { return ov::browserWindow() == nullptr; }, 1000)) << closeBy;
         // No child window is left: typing goes to the fast-find box.
-        EXPECT_TRUE(QTest::qWaitFor([] { return inFastFindBox(); }, 1000)) << closeBy << ": " << qPrintable(focusName());
+        EXPECT_TRUE(QTest::qWaitFor([] { return inFastFindBox(); }, 1000))
+            << closeBy << ": " << qPrintable(focusName());
         type(QStringLiteral("x"));
         EXPECT_EQ(main()->cboFastFind()->currentText(), QStringLiteral("x")) << closeBy;
     }
@@ -219,7 +220,7 @@ TEST_F(BrowserWindowTest, AFindLeavesTheKeysWithTheDialogThenWithTheRowsFound)
         EXPECT_EQ(QApplication::focusWidget(), find->txtTarget[0]);
         find->txtTarget[0]->clear();
         type(QStringLiteral("lease"));
-        press(Qt::Key_Return);   // the default button: Find
+        press(Qt::Key_Return); // the default button: Find
         ASSERT_NE(ov::browserWindow(), nullptr) << leaveBy;
         EXPECT_EQ(ov::browserWindow()->Grid1->rowCount(), 1);
         QTest::qWait(50);
@@ -236,9 +237,10 @@ TEST_F(BrowserWindowTest, AFindLeavesTheKeysWithTheDialogThenWithTheRowsFound)
             // The window manager activates the frame the dialog belonged to.
             QApplication::setActiveWindow(main());
         }
-        EXPECT_TRUE(QTest::qWaitFor([] { return browserHasTheKeys(); }, 1000)) << leaveBy << ": " << qPrintable(focusName());
+        EXPECT_TRUE(QTest::qWaitFor([] { return browserHasTheKeys(); }, 1000))
+            << leaveBy << ": " << qPrintable(focusName());
         if (QLatin1String(leaveBy) == QLatin1String("switch"))
-            prompts->expectWarnOnce(true);   // the user's own close says the file stays open
+            prompts->expectWarnOnce(true); // the user's own close says the file stays open
         press(Qt::Key_F4, Qt::ControlModifier);
         EXPECT_TRUE(QTest::qWaitFor([] { return ov::browserWindow() == nullptr; }, 1000)) << leaveBy;
         if (ov::frmFind2* still = ov::findDialog())
@@ -255,7 +257,8 @@ TEST_F(BrowserWindowTest, TheBrowserComesBackAsItWasLeft)
     const struct {
         Left left;
         const char* name;
-    } table[] = {{Left::Maximized, "maximized"}, {Left::Normal, "normal"}, {Left::TooLarge, "larger than the workspace"}};
+    } table[] = {
+        {Left::Maximized, "maximized"}, {Left::Normal, "normal"}, {Left::TooLarge, "larger than the workspace"}};
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
         ov::WriteIni(QStringLiteral("Browser"), QStringLiteral("WindowState"), QStringLiteral("2"));

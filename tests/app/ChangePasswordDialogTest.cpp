@@ -37,8 +37,8 @@ TEST(CheckNewPassword, HintsFollowTheEntries)
     };
     const Case cases[] = {
         {"a good one", "vomqa51k", "Paper-Trail-77", "Paper-Trail-77", true, true, true, true, true, true, true},
-        {"one kind, long: fine but not mixed", "vomqa51k", "correcthorsebattery", "correcthorsebattery",
-         true, false, true, true, true, true, true},
+        {"one kind, long: fine but not mixed", "vomqa51k", "correcthorsebattery", "correcthorsebattery", true, false,
+         true, true, true, true, true},
         {"too short", "vomqa51k", "Ab1!", "Ab1!", false, true, true, true, true, true, false},
         {"the old one", "Old-Secret-1", "Old-Secret-1", "Old-Secret-1", true, true, false, true, true, true, false},
         {"the shipped one", "Old-Secret-1", "vomqa51k", "vomqa51k", true, false, true, false, true, true, false},
@@ -90,7 +90,8 @@ protected:
     }
     void openAsCurrent(const QString& password)
     {
-        ov::currentDatabase() = dao::Workspaces(0)->OpenDatabase(file, false, false, QStringLiteral(";pwd=") + password);
+        ov::currentDatabase() =
+            dao::Workspaces(0)->OpenDatabase(file, false, false, QStringLiteral(";pwd=") + password);
         ov::CurrentDatabasePath() = file;
         ASSERT_TRUE(ov::currentDatabase());
     }
@@ -122,7 +123,7 @@ TEST_F(ChangePasswordDialogTest, AFileOnTheShippedPasswordChangesWithoutTypingIt
     EXPECT_FALSE(dialog.btnOK->isEnabled());
 
     QTest::keyClicks(dialog.txtNewPassword, QStringLiteral("Paper-Trail-77"));
-    EXPECT_FALSE(dialog.btnOK->isEnabled());   // not confirmed yet
+    EXPECT_FALSE(dialog.btnOK->isEnabled()); // not confirmed yet
     EXPECT_TRUE(dialog.lblMatch->text().contains(QStringLiteral("\u2717")));
     QTest::keyClicks(dialog.txtConfirmPassword, QStringLiteral("Paper-Trail-77"));
     EXPECT_TRUE(dialog.btnOK->isEnabled());

@@ -21,12 +21,13 @@ using ovtest::FilingTest;
 TEST(DateTimeText, ShortDateAndTheTimeUnlessMidnight)
 {
     EXPECT_EQ(ov::DateTimeText(QVariant()), QString());
-    EXPECT_EQ(ov::DateTimeText(QDateTime(QDate(2026, 12, 21), QTime(9, 30, 15))), QStringLiteral("12/21/26 9:30:15 AM"));
+    EXPECT_EQ(ov::DateTimeText(QDateTime(QDate(2026, 12, 21), QTime(9, 30, 15))),
+              QStringLiteral("12/21/26 9:30:15 AM"));
     EXPECT_EQ(ov::DateTimeText(QDateTime(QDate(2027, 1, 5), QTime(21, 5, 0))), QStringLiteral("1/5/27 9:05:00 PM"));
     EXPECT_EQ(ov::DateTimeText(QDateTime(QDate(1999, 7, 4), QTime(0, 0))), QStringLiteral("7/4/99"));
 }
 
-class DbPropsTest : public FilingTest {};
+class DbPropsTest : public FilingTest { };
 
 TEST_F(DbPropsTest, ShowsTheOpenDatabaseAndOkClosesIt)
 {

@@ -52,9 +52,9 @@
 
 namespace {
 
-using ovtest::ModalDriver;
 using ovtest::choose;
 using ovtest::menuAction;
+using ovtest::ModalDriver;
 
 int findTab(QTabBar* bar, const QString& caption)
 {
@@ -72,14 +72,12 @@ protected:
         : WholeProgramTest(QByteArray("[StartUp]\r\nFirstTime=2026-01-01 10:00:00\r\n"
                                       "[Files]\r\nRootPath=/tmp\r\n"
                                       "[AppOptions]\r\nShowOpenItems=-1\r\n"))
-    {
-    }
+    { }
 
     void makeLocation(const QString& name, const QString& capacity)
     {
-        ModalDriver<ov::dlgLocationWiz> driver([name, capacity](ov::dlgLocationWiz& w) {
-            wiztest::makeLocationStepByStep(w, name, capacity);
-        });
+        ModalDriver<ov::dlgLocationWiz> driver(
+            [name, capacity](ov::dlgLocationWiz& w) { wiztest::makeLocationStepByStep(w, name, capacity); });
         choose(QStringLiteral("mnuNewLocation"), QStringLiteral("Create New &Location ..."));
         EXPECT_TRUE(driver.done()) << "the location wizard did not open for " << qPrintable(name);
     }
@@ -125,17 +123,17 @@ protected:
     void transfer(ov::frmBrowser* b, const QString& target, bool move, bool confirm, bool byKeyboard = false)
     {
         ModalDriver<ov::dlgXferWiz> driver([target, move, confirm](ov::dlgXferWiz& w) {
-            wiztest::clickTab(w.SSTab1, 1);   // the summary
+            wiztest::clickTab(w.SSTab1, 1); // the summary
             if (!move)
                 wiztest::toggle(w.optDuplicate[0]);
             wiztest::type(w.cboLocations[0], target);
             if (w.chkReqConfirmation[0]->isChecked() != confirm)
                 wiztest::toggle(w.chkReqConfirmation[0]);
-            wiztest::click(w.btnForward);     // Finish
+            wiztest::click(w.btnForward); // Finish
         });
-        prompts->expectMessage();   // the success message
+        prompts->expectMessage(); // the success message
         if (byKeyboard)
-            pressBrowserLetter(Qt::Key_R);   // T&ransfer
+            pressBrowserLetter(Qt::Key_R); // T&ransfer
         else
             wiztest::click(b->btnTransfer);
         EXPECT_TRUE(QTest::qWaitFor([&driver] { return driver.done(); }, 2000)) << "the transfer wizard did not open";
@@ -243,7 +241,8 @@ TEST_F(EndToEndTest, NewDatabaseToFastFindThroughTheMainWindow)
     // Warranty moved to the Box at once.
     selectRowOf(b, QStringLiteral("Warranty"));
     transfer(b, QStringLiteral("Box"), true, false);
-    EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("Transferred 1 Item successfully from 'Cabinet  2 to 'Box 1'.")))
+    EXPECT_TRUE(
+        prompts->last().text.startsWith(QStringLiteral("Transferred 1 Item successfully from 'Cabinet  2 to 'Box 1'.")))
         << qPrintable(prompts->last().text);
     // The browser shows the emptied container at once.
     EXPECT_EQ(gridField(b, 2, QStringLiteral("Status")).toInt(), ov::kStatusOpen);
@@ -257,13 +256,14 @@ TEST_F(EndToEndTest, NewDatabaseToFastFindThroughTheMainWindow)
     // containers stay pending.
     selectRowOf(b, QStringLiteral("Tax return"));
     transfer(b, QStringLiteral("Box"), false, true, true);
-    EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("Transferred 1 Item successfully from 'Cabinet  3 to 'Box 2'.")))
+    EXPECT_TRUE(
+        prompts->last().text.startsWith(QStringLiteral("Transferred 1 Item successfully from 'Cabinet  3 to 'Box 2'.")))
         << qPrintable(prompts->last().text);
     EXPECT_EQ(gridField(b, 3, QStringLiteral("Status")).toInt(), ov::kStatusTransferOut);
     EXPECT_EQ(statusOf(QStringLiteral("Cabinet"), 3), ov::kStatusTransferOut);
     EXPECT_EQ(statusOf(QStringLiteral("Box"), 2), ov::kStatusTransferIn);
     EXPECT_EQ(nameOf(QStringLiteral("Box"), 2), QStringLiteral("Tax return"));
-    EXPECT_EQ(statusOf(QStringLiteral("Cabinet"), 1), ov::kStatusInUse);   // Lease untouched
+    EXPECT_EQ(statusOf(QStringLiteral("Cabinet"), 1), ov::kStatusInUse); // Lease untouched
 
     // Fast find from the main window's box, typed and sent with Enter.
     QComboBox* box = main->cboFastFind();
@@ -290,8 +290,8 @@ TEST_F(EndToEndTest, NewDatabaseToFastFindThroughTheMainWindow)
         QString shownName;
         ModalDriver<ov::dlgItemWiz> driver([&shownName](ov::dlgItemWiz& w) {
             shownName = w.txtName[1]->text();
-            wiztest::clickTab(w.SSTab1, 1);   // the summary
-            wiztest::click(w.btnForward);     // Finish, nothing changed
+            wiztest::clickTab(w.SSTab1, 1); // the summary
+            wiztest::click(w.btnForward); // Finish, nothing changed
         });
         pressBrowserLetter(Qt::Key_E);
         EXPECT_TRUE(QTest::qWaitFor([&driver] { return driver.done(); }, 2000)) << "Alt+E did not edit the paper";
@@ -302,9 +302,11 @@ TEST_F(EndToEndTest, NewDatabaseToFastFindThroughTheMainWindow)
     // What the engine holds at the end: the move confirmed within its own
     // creation, the duplicate still waiting.
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Transfers")).toInt(), 2);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT TransferType FROM Transfers WHERE OldItemID=2")).toString(), QStringLiteral("M"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TransferType FROM Transfers WHERE OldItemID=2")).toString(),
+              QStringLiteral("M"));
     EXPECT_TRUE(scalar(QStringLiteral("SELECT IsConfirmed FROM Transfers WHERE OldItemID=2")).toBool());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT TransferType FROM Transfers WHERE OldItemID=3")).toString(), QStringLiteral("D"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TransferType FROM Transfers WHERE OldItemID=3")).toString(),
+              QStringLiteral("D"));
     EXPECT_FALSE(scalar(QStringLiteral("SELECT IsConfirmed FROM Transfers WHERE OldItemID=3")).toBool());
     EXPECT_FALSE(scalar(QStringLiteral("SELECT IsCancelled FROM Transfers WHERE OldItemID=3")).toBool());
     EXPECT_EQ(scalar(QStringLiteral("SELECT NewItemID FROM Transfers WHERE OldItemID=3")).toInt(), 2);

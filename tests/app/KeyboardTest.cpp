@@ -105,7 +105,7 @@ protected:
     void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QWindow* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()->windowHandle()
-                                                           : m_window->windowHandle();
+                                                            : m_window->windowHandle();
         QTest::keyClick(target, key, mods);
         QApplication::processEvents();
     }
@@ -142,8 +142,8 @@ TEST_F(KeyboardTest, TheActiveChildsLettersPressItsButtonsOnTheFirstPress)
         Qt::Key key;
         const char* pressed;
     } table[] = {
-        {Qt::Key_E, "&Edit"}, {Qt::Key_E, "&Edit"}, {Qt::Key_R, "T&ransfer"}, {Qt::Key_T, "&Toss"},
-        {Qt::Key_C, "&Close"}, {Qt::Key_N, "&New"}, {Qt::Key_P, "&Print"},
+        {Qt::Key_E, "&Edit"},  {Qt::Key_E, "&Edit"}, {Qt::Key_R, "T&ransfer"}, {Qt::Key_T, "&Toss"},
+        {Qt::Key_C, "&Close"}, {Qt::Key_N, "&New"},  {Qt::Key_P, "&Print"},
     };
     for (const auto& row : table) {
         child->clicks.clear();
@@ -239,9 +239,10 @@ TEST_F(KeyboardTest, MenuBarByAltAloneAndF10AndSharedLettersInAMenu)
         press(Qt::Key_F, Qt::AltModifier);
         QMenu* file = openMenu();
         ASSERT_NE(file, nullptr);
-        const QStringList expected = exportThere ? QStringList{QStringLiteral("mnuExport"), QStringLiteral("mnuEmptyTrash"),
-                                                               QStringLiteral("mnuExport")}
-                                                 : QStringList{QStringLiteral("mnuEmptyTrash"), QStringLiteral("mnuEmptyTrash")};
+        const QStringList expected =
+            exportThere
+                ? QStringList{QStringLiteral("mnuExport"), QStringLiteral("mnuEmptyTrash"), QStringLiteral("mnuExport")}
+                : QStringList{QStringLiteral("mnuEmptyTrash"), QStringLiteral("mnuEmptyTrash")};
         for (const QString& name : expected) {
             press(Qt::Key_E);
             ASSERT_EQ(openMenu(), file) << exportThere;
@@ -293,7 +294,7 @@ TEST_F(KeyboardTest, EscOutOfAMenuGivesTheKeyboardBackToTheWindow)
     press(Qt::Key_F, Qt::AltModifier);
     QMenu* file = openMenu();
     ASSERT_NE(file, nullptr);
-    press(Qt::Key_N);   // &New
+    press(Qt::Key_N); // &New
     ASSERT_NE(openMenu(), file);
     press(Qt::Key_Escape);
     EXPECT_EQ(openMenu(), file);
@@ -362,7 +363,8 @@ TEST_F(KeyboardTest, AModalWindowThatClosesLeavesItsWindowActive)
         dialog.exec();
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_window.get(); }, 1000))
-        << "active: " << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
+        << "active: "
+        << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
     EXPECT_TRUE(QTest::qWaitFor([&] { return inFastFindBox(); }, 1000));
 
     // A dialog closed while the user is in another window does not take

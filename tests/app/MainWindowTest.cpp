@@ -87,8 +87,10 @@ QString makeDatabase(const QString& folder, const QList<std::pair<QString, bool>
     }
     id = 100;
     for (const QString& name : categories) {
-        EXPECT_TRUE(db->Execute(
-            QStringLiteral("INSERT INTO Categories (CatID, CatName, Viewable) VALUES (%1, '%2', True)").arg(id++).arg(name)))
+        EXPECT_TRUE(
+            db->Execute(QStringLiteral("INSERT INTO Categories (CatID, CatName, Viewable) VALUES (%1, '%2', True)")
+                            .arg(id++)
+                            .arg(name)))
             << dao::Err().Description.toStdString();
     }
     db->Close();
@@ -134,8 +136,14 @@ void fileItem(const QString& path, int locID, const QString& name)
     db->Close();
 }
 
-double twipsX(int px) { return ov::pixelsToTwipsX(px); }
-double twipsY(int px) { return ov::pixelsToTwipsY(px); }
+double twipsX(int px)
+{
+    return ov::pixelsToTwipsX(px);
+}
+double twipsY(int px)
+{
+    return ov::pixelsToTwipsY(px);
+}
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -184,12 +192,15 @@ protected:
         m_data = std::make_unique<QTemporaryDir>();
         const QString path = makeDatabase(m_data->path(), {{QStringLiteral("Drawer"), true}});
         {
-            auto db = dao::Workspaces(0)->OpenDatabase(path, false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
+            auto db =
+                dao::Workspaces(0)->OpenDatabase(path, false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
             ASSERT_TRUE(db);
-            ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, Status) "
-                                                   "VALUES (1, 1, '1', 1, 'Car insurance', 1)")));
-            ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, Status) "
-                                                   "VALUES (2, 2, '2', 1, '(open)', 0)")));
+            ASSERT_TRUE(
+                db->Execute(QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, Status) "
+                                           "VALUES (1, 1, '1', 1, 'Car insurance', 1)")));
+            ASSERT_TRUE(
+                db->Execute(QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, Status) "
+                                           "VALUES (2, 2, '2', 1, '(open)', 0)")));
             db->Close();
         }
         openDatabase(path);
@@ -208,7 +219,7 @@ TEST_F(MainWindowTest, MenuStatesShowTheEntriesOfTheTable)
 
     w.SetMenusStartUp();
     EXPECT_EQ(visibleTopMenus(w), QStringList{QStringLiteral(" ")});
-    EXPECT_TRUE(w.toolbar()->isVisible());   // the strip, empty
+    EXPECT_TRUE(w.toolbar()->isVisible()); // the strip, empty
     EXPECT_FALSE(w.toolbar()->button(1)->isVisible());
     EXPECT_FALSE(w.cboFastFind()->isVisible());
 
@@ -232,9 +243,8 @@ TEST_F(MainWindowTest, MenuStatesShowTheEntriesOfTheTable)
                            QStringLiteral("C&heck and Repair Database"), QStringLiteral("I&mport"),
                            QStringLiteral("&Export ..."), QStringLiteral("&Backup Current Database ..."),
                            QStringLiteral("&Database Properties ..."), QStringLiteral("Change Database &Password..."),
-                           QStringLiteral("Empty the &Trash ..."),
-                           QStringLiteral("-"), QStringLiteral("Printer &Setup ..."), QStringLiteral("-"),
-                           QStringLiteral("E&xit")}));
+                           QStringLiteral("Empty the &Trash ..."), QStringLiteral("-"),
+                           QStringLiteral("Printer &Setup ..."), QStringLiteral("-"), QStringLiteral("E&xit")}));
     EXPECT_EQ(visibleEntries(m.menu("mnuFileNew")).size(), 3);
     EXPECT_FALSE(m.action("mnuOpenDatabaseAdmin")->isVisible());
     EXPECT_TRUE(w.toolbar()->isVisible());
@@ -267,16 +277,16 @@ TEST_F(MainWindowTest, EveryEntryOpensItsWindow)
     ovtest::ScopedPrompter p;
     openFiledDatabase();
     w.show();
-    for (const char* name : {"mnuViewBrowser", "mnuPreferences", "mnuOpenDatabase", "mnuEmptyTrash", "mnuFind",
-                             "mnuViewLocations", "mnuNewLocation", "mnuNewCategory", "mnuDatabaseProperties",
-                             "mnuImportText", "mnuImportDatabase", "mnuExport", "mnuLocationReport",
-                             "mnuCategoryReport", "mnuTransferReport", "mnuItemListReport", "mnuFileIndexReport",
-                             "mnuRetentionWorksheet", "mnuPrintLabels"})
+    for (const char* name :
+         {"mnuViewBrowser", "mnuPreferences", "mnuOpenDatabase", "mnuEmptyTrash", "mnuFind", "mnuViewLocations",
+          "mnuNewLocation", "mnuNewCategory", "mnuDatabaseProperties", "mnuImportText", "mnuImportDatabase",
+          "mnuExport", "mnuLocationReport", "mnuCategoryReport", "mnuTransferReport", "mnuItemListReport",
+          "mnuFileIndexReport", "mnuRetentionWorksheet", "mnuPrintLabels"})
         EXPECT_TRUE(m.action(name)->isEnabled()) << name;
     for (const char* name : {"mnuAbout", "mnuGettingStarted", "mnuTutorial"})
         EXPECT_TRUE(m.action(name)->isEnabled()) << name;
-    EXPECT_TRUE(w.toolbar()->button(5)->isEnabled());   // the tutorial
-    EXPECT_TRUE(w.toolbar()->button(4)->isEnabled());    // help is always there
+    EXPECT_TRUE(w.toolbar()->button(5)->isEnabled()); // the tutorial
+    EXPECT_TRUE(w.toolbar()->button(4)->isEnabled()); // help is always there
     ASSERT_TRUE(w.toolbar()->button(1)->isEnabled());
     QTest::mouseClick(w.toolbar()->button(1), Qt::LeftButton);
     ov::frmBrowser* browser = ov::browserWindow();
@@ -380,10 +390,8 @@ TEST_F(MainWindowTest, ReportsMenuOpensThePreviews)
     ov::ShowBrowserForm();
     ASSERT_TRUE(ov::browserWindow());
     const std::pair<const char*, const char*> entries[] = {
-        {"mnuLocationReport", "Orvane Report - Locations"},
-        {"mnuCategoryReport", "Orvane Report - Categories"},
-        {"mnuTransferReport", "Orvane Report - Transfers"},
-        {"mnuPrintBrowser", "Orvane Browser Report"},
+        {"mnuLocationReport", "Orvane Report - Locations"}, {"mnuCategoryReport", "Orvane Report - Categories"},
+        {"mnuTransferReport", "Orvane Report - Transfers"}, {"mnuPrintBrowser", "Orvane Browser Report"},
         {"mnuBrowserTool4", "Orvane Browser Report"},
     };
     for (const auto& [name, title] : entries) {
@@ -411,14 +419,14 @@ TEST_F(MainWindowTest, CommandsThatWriteNeedADatabaseThatTakesChanges)
     ov::ShowBrowserForm();
     ASSERT_TRUE(ov::isBrowserActive());
     w.SetMenusDatabaseOpen();
-    const char* writers[] = {"mnuNewLocation", "mnuNewCategory", "mnuEmptyTrash", "mnuChangePassword",
-                             "mnuBackupDatabase", "mnuBrowserTool0", "mnuBrowserTool1", "mnuBrowserTool2",
-                             "mnuBrowserTool3", "mnuLocationCommand0", "mnuLocationCommand2", "mnuTransferCommand0",
-                             "mnuTransferCommand1", "mnuImportText", "mnuImportDatabase"};
+    const char* writers[] = {"mnuNewLocation",      "mnuNewCategory",      "mnuEmptyTrash",       "mnuChangePassword",
+                             "mnuBackupDatabase",   "mnuBrowserTool0",     "mnuBrowserTool1",     "mnuBrowserTool2",
+                             "mnuBrowserTool3",     "mnuLocationCommand0", "mnuLocationCommand2", "mnuTransferCommand0",
+                             "mnuTransferCommand1", "mnuImportText",       "mnuImportDatabase"};
     // Printing only reads: the reports work on a file that takes no changes.
-    const char* readers[] = {"mnuOpenDatabase", "mnuBrowserTool5", "mnuLocationCommand3", "mnuDatabaseProperties",
-                             "mnuExport", "mnuBrowserTool4", "mnuLocationCommand4", "mnuTransferCommand2",
-                             "mnuPrintBrowser", "mnuLocationReport", "mnuCategoryReport", "mnuTransferReport",
+    const char* readers[] = {"mnuOpenDatabase",   "mnuBrowserTool5",   "mnuLocationCommand3", "mnuDatabaseProperties",
+                             "mnuExport",         "mnuBrowserTool4",   "mnuLocationCommand4", "mnuTransferCommand2",
+                             "mnuPrintBrowser",   "mnuLocationReport", "mnuCategoryReport",   "mnuTransferReport",
                              "mnuItemListReport", "mnuPrintLabels"};
     for (bool takesChanges : {false, true}) {
         w.applyCommandStates(takesChanges);
@@ -517,13 +525,21 @@ TEST_F(MainWindowTest, ToolTipPlacementRules)
         QPointF expected;
         const char* why;
     } cases[] = {
-        {{3300, 45, 855, 780}, {1500, 300}, {14000, 9000}, {14000, 900}, {4155, 560},
+        {{3300, 45, 855, 780},
+         {1500, 300},
+         {14000, 9000},
+         {14000, 900},
+         {4155, 560},
          "in the strip: beside the button, inside the strip"},
         {{100, 100, 500, 400}, {1000, 300}, {10000, 8000}, {10000, 8000}, {100, 540}, "room below"},
         {{100, 7500, 500, 400}, {1000, 300}, {10000, 8000}, {10000, 8000}, {100, 7160}, "no room below: above"},
         {{9500, 100, 400, 400}, {1000, 300}, {10000, 8000}, {10000, 8000}, {8900, 540}, "right edge: right-aligned"},
         {{100, 20, 500, 300}, {1000, 400}, {10000, 700}, {10000, 8000}, {600, 50}, "no room above either: beside"},
-        {{5000, 45, 855, 780}, {5500, 300}, {14000, 9000}, {10000, 900}, {-500, 560},
+        {{5000, 45, 855, 780},
+         {5500, 300},
+         {14000, 9000},
+         {10000, 900},
+         {-500, 560},
          "beside would stick out right: to the left"},
     };
     for (const auto& c : cases) {
@@ -542,7 +558,7 @@ TEST_F(MainWindowTest, ToolTipShowsAfterTwoSecondsAndGoesWithTheClick)
     QToolButton* browse = w.toolbar()->button(1);
     ov::DelayedToolTip* tip = ov::DelayedToolTip::of(&w);
     ASSERT_TRUE(tip);
-    EXPECT_FALSE(tip->isPending());   // the set-up leaves it stopped
+    EXPECT_FALSE(tip->isPending()); // the set-up leaves it stopped
     auto* clock = new ov::ManualTipTimer;
     tip->setTimer(std::unique_ptr<ov::TipTimer>(clock));
 
@@ -625,7 +641,7 @@ TEST_F(MainWindowTest, QuickPreferencesWriteTheSettingsAndRefreshTheBrowser)
         {m.action("mnuShowStatusBar"), "ShowStatusBar", &ov::Options::ShowStatusBar, statusBar},
     };
     for (const auto& row : table) {
-        QMetaObject::invokeMethod(m.menu("mnuView"), "aboutToShow");   // the marks come from the options
+        QMetaObject::invokeMethod(m.menu("mnuView"), "aboutToShow"); // the marks come from the options
         const bool before = row.entry->isChecked();
         EXPECT_EQ(before, ov::options().*row.field != 0) << row.key;
         EXPECT_EQ(row.shown(), before) << row.key;
@@ -647,8 +663,10 @@ TEST_F(MainWindowTest, RightClickOnLocationsButtonListsTheViewableLocations)
 {
     QTemporaryDir data;
     const QString path = makeDatabase(data.path(),
-                                      {{QStringLiteral("Drawer"), true}, {QStringLiteral("Attic Box"), true},
-                                       {QStringLiteral("Hidden Safe"), false}, {QStringLiteral("Cabinet & Co"), true}},
+                                      {{QStringLiteral("Drawer"), true},
+                                       {QStringLiteral("Attic Box"), true},
+                                       {QStringLiteral("Hidden Safe"), false},
+                                       {QStringLiteral("Cabinet & Co"), true}},
                                       {QStringLiteral("Taxes"), QStringLiteral("Medical")});
     fileItem(path, 4, QStringLiteral("Lease"));
     ovtest::ScopedPrompter p;
@@ -659,10 +677,10 @@ TEST_F(MainWindowTest, RightClickOnLocationsButtonListsTheViewableLocations)
     QTest::mousePress(w.toolbar()->button(2), Qt::RightButton);
     QMenu* list = menus().menu("mnuLocationList");
     ASSERT_TRUE(list->isVisible());
-    EXPECT_EQ(entryTexts(list), (QStringList{QStringLiteral("Choose a location"), QStringLiteral("-"),
-                                             QStringLiteral("Attic Box"), QStringLiteral("Cabinet && Co"),
-                                             QStringLiteral("Drawer")}));
-    list->actions().at(0)->trigger();   // a heading only
+    EXPECT_EQ(entryTexts(list),
+              (QStringList{QStringLiteral("Choose a location"), QStringLiteral("-"), QStringLiteral("Attic Box"),
+                           QStringLiteral("Cabinet && Co"), QStringLiteral("Drawer")}));
+    list->actions().at(0)->trigger(); // a heading only
     EXPECT_EQ(ov::browserWindow(), nullptr);
     list->actions().at(3)->trigger();
     ASSERT_NE(ov::browserWindow(), nullptr);
@@ -815,7 +833,7 @@ TEST_F(MainWindowTest, EditMenuCutCopyPasteOnTheFocusedBox)
     edit->setFocus();
     QGuiApplication::clipboard()->clear();
 
-    edit->setSelection(4, 9);   // "insurance"
+    edit->setSelection(4, 9); // "insurance"
     QMetaObject::invokeMethod(menus().menu("mnuEdit"), "aboutToShow");
     EXPECT_TRUE(menus().action("mnuCut")->isEnabled());
     EXPECT_FALSE(menus().action("mnuPaste")->isEnabled());
@@ -824,7 +842,7 @@ TEST_F(MainWindowTest, EditMenuCutCopyPasteOnTheFocusedBox)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("insurance"));
 
     QMetaObject::invokeMethod(menus().menu("mnuEdit"), "aboutToShow");
-    EXPECT_FALSE(menus().action("mnuCut")->isEnabled());   // nothing selected now
+    EXPECT_FALSE(menus().action("mnuCut")->isEnabled()); // nothing selected now
     EXPECT_FALSE(menus().action("mnuCopy")->isEnabled());
     EXPECT_TRUE(menus().action("mnuPaste")->isEnabled());
     edit->setCursorPosition(0);
@@ -845,7 +863,7 @@ TEST_F(MainWindowTest, EditMenuCutCopyPasteOnTheFocusedBox)
     menus().action("mnuCut")->setEnabled(true);
     QMetaObject::invokeMethod(menus().menu("mnuEdit"), "aboutToShow");
     EXPECT_TRUE(menus().action("mnuCut")->isEnabled());
-    menus().action("mnuCut")->trigger();   // ignored
+    menus().action("mnuCut")->trigger(); // ignored
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("insuranceCar "));
 }
 
@@ -997,8 +1015,8 @@ TEST_F(MainWindowTest, ImportAndExportEntriesOpenTheirDialogs)
     w.show();
     w.SetMenusDatabaseOpen();
     EXPECT_FALSE(menus().action("mnuImport16")->isVisible());
-    for (const auto& [entry, tag] : {std::pair{"mnuImportText", "TEXT"}, std::pair{"mnuImportDatabase", "OV32"},
-                                     std::pair{"mnuImport16", "OV"}}) {
+    for (const auto& [entry, tag] :
+         {std::pair{"mnuImportText", "TEXT"}, std::pair{"mnuImportDatabase", "OV32"}, std::pair{"mnuImport16", "OV"}}) {
         QString seen;
         bool sourceShown = false;
         ovtest::ModalDriver<ov::dlgImport> driver([&](ov::dlgImport& d) {

@@ -106,8 +106,9 @@ TEST_F(PreferencesTest, OpensWithWhatTheRecordsHold)
     QStringList tabs;
     for (int i = 0; i < d->SSTab1->count(); ++i)
         tabs << d->SSTab1->tabText(i);
-    EXPECT_EQ(tabs, (QStringList{QStringLiteral("General"), QStringLiteral("Startup"), QStringLiteral("Shutdown"),
-                                 QStringLiteral("Directories"), QStringLiteral("Sounds"), QStringLiteral("Confirmations")}));
+    EXPECT_EQ(tabs,
+              (QStringList{QStringLiteral("General"), QStringLiteral("Startup"), QStringLiteral("Shutdown"),
+                           QStringLiteral("Directories"), QStringLiteral("Sounds"), QStringLiteral("Confirmations")}));
 #ifndef Q_OS_WIN
     EXPECT_EQ(d->chkAutoRestart->text(), QStringLiteral("&Restart if running when the desktop session ends"));
 #endif
@@ -179,7 +180,7 @@ TEST_F(PreferencesTest, BadInputIsRefusedAtOkAndNothingIsStored)
     const QByteArray before = ini();
     for (const Case& c : cases) {
         auto d = open();
-        tick(d->chkShowTips, true);   // a change that must not be stored either
+        tick(d->chkShowTips, true); // a change that must not be stored either
         c.change(*d);
         prompts->expectMessage();
         click(d->btnOK);
@@ -203,8 +204,9 @@ TEST_F(PreferencesTest, ADirectoryThatCannotBeWrittenIsRefused)
     retype(d->txtBackupDir, QStringLiteral("/proc/"));
     prompts->expectMessage();
     click(d->btnOK);
-    EXPECT_EQ(prompts->last().text, QStringLiteral("The default backup directory '/proc/' cannot be written to.  Please "
-                                                   "choose a directory you can write to."));
+    EXPECT_EQ(prompts->last().text,
+              QStringLiteral("The default backup directory '/proc/' cannot be written to.  Please "
+                             "choose a directory you can write to."));
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(ini(), before);
 }
@@ -307,7 +309,7 @@ TEST_F(PreferencesTest, SoundRowsPickAndPlayTheirFiles)
     // The file dialog remembers its folder as the data directory.
     EXPECT_EQ(ov::directories().DataDir, dir.path() + QLatin1Char('/'));
 
-    prompts->expectFile(QString());   // cancelled: the box keeps its text
+    prompts->expectFile(QString()); // cancelled: the box keeps its text
     click(d->btnPickSound[3]);
     EXPECT_EQ(d->txtSound[3]->text(), chime);
 
@@ -386,8 +388,8 @@ TEST_F(PreferencesTest, ThePickerReturnsTheChosenFolder)
     auto* model = qobject_cast<QFileSystemModel*>(picker.Dir1->model());
     ASSERT_TRUE(model);
     picker.Dir1->setFocus();
-    QTest::keyClick(picker.Dir1, Qt::Key_Left);   // folds b (nothing below it)
-    QTest::keyClick(picker.Dir1, Qt::Key_Left);   // to a
+    QTest::keyClick(picker.Dir1, Qt::Key_Left); // folds b (nothing below it)
+    QTest::keyClick(picker.Dir1, Qt::Key_Left); // to a
     EXPECT_EQ(picker.path(), QFileInfo(dir.filePath(QStringLiteral("a"))).absoluteFilePath());
     QTest::keyClick(picker.Dir1, Qt::Key_Return);
     EXPECT_EQ(picker.tag(), QStringLiteral("OK"));

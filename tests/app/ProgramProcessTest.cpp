@@ -77,7 +77,8 @@ TEST(OrvdeskProcess, MakeEmptyWritesAFileOnlyThePasswordOpens)
     const QString file = QDir(box.workDir.path()).filePath(QStringLiteral("empty.ovd"));
     ASSERT_TRUE(QFile::exists(file));
 
-    const QString tables = runSqlcipher(file, QStringLiteral("vomqa51k"),
+    const QString tables = runSqlcipher(
+        file, QStringLiteral("vomqa51k"),
         QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master "
                        "WHERE type='table' AND name NOT LIKE 'ovsys%' AND name NOT LIKE 'sqlite%' ORDER BY name);"));
     EXPECT_EQ(tables, QStringLiteral("Categories,DBInfo,EmptiedTrash,IDTable,Items,Locations,StatusTypes,Transfers"));
@@ -130,9 +131,9 @@ TEST(OrvdeskProcess, SecondInstanceEndsAtOnceAndLeavesTheSettingsAlone)
 // --- The end on a signal ----------------------------------------------------
 
 enum class SignalMoment {
-    DuringOpen,   // the open's lock file has just appeared beside the file
-    Idle,         // the database is open and the main window waits for the user
-    BoxUp,        // the sample database note waits for its OK
+    DuringOpen, // the open's lock file has just appeared beside the file
+    Idle, // the database is open and the main window waits for the user
+    BoxUp, // the sample database note waits for its OK
 };
 
 struct SignalCase {
@@ -141,7 +142,7 @@ struct SignalCase {
     SignalMoment moment;
 };
 
-class OrvdeskSignalTest : public ovtest::FilingTest, public ::testing::WithParamInterface<SignalCase> {};
+class OrvdeskSignalTest : public ovtest::FilingTest, public ::testing::WithParamInterface<SignalCase> { };
 
 bool waitFor(const std::function<bool()>& condition, int ms)
 {
@@ -204,7 +205,7 @@ TEST_P(OrvdeskSignalTest, EndsAsFileExitDoesAndClosesTheFileCleanly)
         ASSERT_TRUE(waitFor([&] { return QFile::exists(lockFile) || opened(); }, 30000));
     } else {
         ASSERT_TRUE(waitFor(opened, 30000)) << p.readAllStandardError().toStdString();
-        QThread::msleep(1500);   // on to the event loop, or to the note
+        QThread::msleep(1500); // on to the event loop, or to the note
     }
     ASSERT_EQ(p.state(), QProcess::Running);
     QElapsedTimer ending;
@@ -219,8 +220,8 @@ TEST_P(OrvdeskSignalTest, EndsAsFileExitDoesAndClosesTheFileCleanly)
     for (const QString& left : {file + QStringLiteral("-wal"), file + QStringLiteral("-shm"), lockFile})
         EXPECT_FALSE(QFile::exists(left)) << left.toStdString();
     // ... so the next open checks it with the quick check only.
-    const ov::FileRunResult next = ov::CheckAndCompactDatabaseFile(file, ov::CheckDepth::ByLastClose,
-                                                                   ov::Compaction::Never);
+    const ov::FileRunResult next =
+        ov::CheckAndCompactDatabaseFile(file, ov::CheckDepth::ByLastClose, ov::Compaction::Never);
     EXPECT_TRUE(next.checked);
     EXPECT_FALSE(next.uncleanEnd);
     EXPECT_FALSE(next.fullCheck);

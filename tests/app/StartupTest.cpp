@@ -100,7 +100,7 @@ protected:
 
 TEST_F(StartupTest, FirstLaunchWritesDefaultsAndRunsWithoutDatabase)
 {
-    ovtest::TestProgramDir dir;   // no settings file at all
+    ovtest::TestProgramDir dir; // no settings file at all
     // The first run shows the getting-started page, modal, after 10051.
     int gettingStarted = 0;
     ovtest::ModalDriver<ov::frmGettingStarted> firstSteps([&gettingStarted](ov::frmGettingStarted& w) {
@@ -108,17 +108,17 @@ TEST_F(StartupTest, FirstLaunchWritesDefaultsAndRunsWithoutDatabase)
         w.close();
     });
     ovtest::ScopedPrompter p;
-    p->expectMessage();           // 10018
-    p->expectMessage();           // 10009
-    p->expectMessage();           // 10051
-    p->expectWarnOnce(false);     // 10023, the sample database note
+    p->expectMessage(); // 10018
+    p->expectMessage(); // 10009
+    p->expectMessage(); // 10051
+    p->expectWarnOnce(false); // 10023, the sample database note
     int rc = -1;
     ASSERT_TRUE(start(QString(), rc));
 
     const QStringList texts = p->texts();
     ASSERT_GE(texts.size(), 3);
-    EXPECT_EQ(texts.at(0), QStringLiteral("The INI file cannot be found at '%1' so a new one will be created.")
-                               .arg(dir.iniFile()));
+    EXPECT_EQ(texts.at(0),
+              QStringLiteral("The INI file cannot be found at '%1' so a new one will be created.").arg(dir.iniFile()));
     EXPECT_TRUE(texts.at(1).startsWith(QStringLiteral("Note: '[Files]RootPath=' has been set to")));
     EXPECT_TRUE(anyTextContains(p.get(), QStringLiteral("The first thing you need to do is Create a new database")));
     EXPECT_FALSE(ov::isDatabaseOpen());
@@ -134,7 +134,7 @@ TEST_F(StartupTest, DeletedLastDatabaseIsReportedAndTheProgramRunsOn)
 {
     ovtest::TestProgramDir dir(iniOf("LastDB=/nowhere/gone.ovd\r\n"));
     ovtest::ScopedPrompter p;
-    p->expectMessage();           // 10049
+    p->expectMessage(); // 10049
     p->expectWarnOnce(false);
     int rc = -1;
     ASSERT_TRUE(start(QString(), rc));
@@ -153,26 +153,29 @@ TEST_F(StartupTest, DeletedLastDatabaseIsReportedAndTheProgramRunsOn)
 TEST_F(StartupTest, ReminderCountLeavesTheTrashOut)
 {
     QTemporaryDir data;
-    const QString path = makeDatabase(data.path(), {
-        QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, ActionDate, Status) "
-                       "VALUES (1, 1, '1', 1, 'Car insurance', #12/1/26#, 1)"),
-        QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, ActionDate, Status) "
-                       "VALUES (2, 2, '2', 1, 'Property tax', #12/21/26#, 1)"),
-        QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, ActionDate, Status) "
-                       "VALUES (3, 1, '1', -50, 'Old warranty', #11/2/26#, 1)"),
-        QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, ActionDate, Status) "
-                       "VALUES (4, 3, '3', 1, 'Passport renewal', #1/5/27#, 1)"),
-    });
+    const QString path = makeDatabase(
+        data.path(),
+        {
+            QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, ActionDate, Status) "
+                           "VALUES (1, 1, '1', 1, 'Car insurance', #12/1/26#, 1)"),
+            QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, ActionDate, Status) "
+                           "VALUES (2, 2, '2', 1, 'Property tax', #12/21/26#, 1)"),
+            QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, ActionDate, Status) "
+                           "VALUES (3, 1, '1', -50, 'Old warranty', #11/2/26#, 1)"),
+            QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, ActionDate, Status) "
+                           "VALUES (4, 3, '3', 1, 'Passport renewal', #1/5/27#, 1)"),
+        });
     ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nCountActionItemsOnStartup=-1\r\nSkipOpenRepair=-1\r\n"));
     ovtest::ScopedPrompter p;
-    p->expectMessage();           // 10001
+    p->expectMessage(); // 10001
     p->expectWarnOnce(false);
     int rc = -1;
     ASSERT_TRUE(start(path, rc));
     EXPECT_TRUE(ov::isDatabaseOpen());
     EXPECT_EQ(ov::mainWindow()->windowTitle(), QStringLiteral("Orvane - empty.ovd"));
     ASSERT_EQ(p->count(ovtest::PromptKind::Message), 1);
-    EXPECT_TRUE(p->texts().first().startsWith(QStringLiteral("There are 2 items in your database with an Action Date")));
+    EXPECT_TRUE(
+        p->texts().first().startsWith(QStringLiteral("There are 2 items in your database with an Action Date")));
 }
 
 TEST_F(StartupTest, EmptyDatabaseOffersToSetUpLocations)
@@ -189,9 +192,9 @@ TEST_F(StartupTest, EmptyDatabaseOffersToSetUpLocations)
         },
         2);
     ovtest::ScopedPrompter p;
-    p->expectMessage(PromptAnswer::Yes);   // 10050
-    p->expectMessage(PromptAnswer::Yes);   // another?
-    p->expectMessage(PromptAnswer::No);    // another?
+    p->expectMessage(PromptAnswer::Yes); // 10050
+    p->expectMessage(PromptAnswer::Yes); // another?
+    p->expectMessage(PromptAnswer::No); // another?
     p->expectWarnOnce(false);
     int rc = -1;
     ASSERT_TRUE(start(data.filePath(QStringLiteral("empty.ovd")), rc));
@@ -239,7 +242,7 @@ TEST_F(StartupTest, TheFirstStartOffersTheTutorialOnlyWhereItIsInstalled)
     // iniOf ends in the [Files] section.
     const QByteArray installed = "TutorialDir=" + media.path().toUtf8() + "/\r\n";
 
-    {   // Not installed: the start asks nothing about it.
+    { // Not installed: the start asks nothing about it.
         ovtest::TestProgramDir dir(iniOf(""));
         ovtest::ScopedPrompter p;
         p->expectWarnOnce(false);
@@ -248,7 +251,7 @@ TEST_F(StartupTest, TheFirstStartOffersTheTutorialOnlyWhereItIsInstalled)
         EXPECT_FALSE(anyTextContains(p.get(), ov::LoadText(10015).left(30)));
         ov::ResetStartupState();
     }
-    {   // Installed, but the command line builds empty.ovd: nothing else.
+    { // Installed, but the command line builds empty.ovd: nothing else.
         ovtest::TestProgramDir dir(iniOf(installed));
         ovtest::ScopedPrompter p;
         int rc = -1;
@@ -257,12 +260,12 @@ TEST_F(StartupTest, TheFirstStartOffersTheTutorialOnlyWhereItIsInstalled)
         EXPECT_EQ(p->count(), 0);
         ov::ResetStartupState();
     }
-    {   // Installed, a normal start: 10015 comes first, then the tutorial,
+    { // Installed, a normal start: 10015 comes first, then the tutorial,
         // which here finds no clip of its first step and says so.
         ovtest::TestProgramDir dir(iniOf(installed));
         ovtest::ScopedPrompter p;
-        p->expectMessage();   // 10015
-        p->expectMessage();   // the clip that cannot be opened
+        p->expectMessage(); // 10015
+        p->expectMessage(); // the clip that cannot be opened
         p->expectWarnOnce(false);
         int rc = -1;
         start(QString(), rc);
@@ -304,7 +307,7 @@ TEST_F(StartupTest, SessionEndRestartsLaterAndAsksNoBackupQuestion)
 
     ov::SessionEnding();
 
-    EXPECT_EQ(p->count(), before);   // no backup question
+    EXPECT_EQ(p->count(), before); // no backup question
     EXPECT_FALSE(ov::isDatabaseOpen());
     EXPECT_TRUE(ov::RunOnce::isSet(QStringLiteral("The Orvane")));
     EXPECT_EQ(ov::ReadIni(QStringLiteral("AppOptions"), QStringLiteral("PromptForBackup")), QStringLiteral("-1"));
@@ -371,10 +374,12 @@ TEST_F(StartupTest, AnyNonZeroStartupFlagIsOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         QTemporaryDir data;
-        const QString path = makeDatabase(data.path(), {
-            QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, ActionDate, Status) "
-                           "VALUES (1, 1, '1', 1, 'Car insurance', #12/1/26#, 1)"),
-        });
+        const QString path = makeDatabase(
+            data.path(),
+            {
+                QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, ActionDate, Status) "
+                               "VALUES (1, 1, '1', 1, 'Car insurance', #12/1/26#, 1)"),
+            });
         const QByteArray v(c.value);
         ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nSkipOpenRepair=-1\r\nShowTips=-1\r\nShowStartupTips=" + v
                                          + "\r\nCountActionItemsOnStartup=" + v + "\r\n"));
@@ -386,7 +391,7 @@ TEST_F(StartupTest, AnyNonZeroStartupFlagIsOn)
         });
         ovtest::ScopedPrompter p;
         if (c.on)
-            p->expectMessage();   // 10001
+            p->expectMessage(); // 10001
         p->expectWarnOnce(false);
         int rc = -1;
         ASSERT_TRUE(start(path, rc));
@@ -406,10 +411,11 @@ TEST_F(StartupTest, AnyNonZeroStartupFlagIsOn)
 // with a paper filed, so that the browser shows it when it opens.
 QString makeOtherDatabase(const QString& folder)
 {
-    const QString made = makeDatabase(folder, {
-        QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, Status) "
-                       "VALUES (1, 1, '1', 1, 'Car insurance', 1)"),
-    });
+    const QString made = makeDatabase(
+        folder, {
+                    QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, Status) "
+                                   "VALUES (1, 1, '1', 1, 'Car insurance', 1)"),
+                });
     const QString other = QDir(folder).filePath(QStringLiteral("Other.ovd"));
     EXPECT_TRUE(QFile::rename(made, other));
     return other;
@@ -437,7 +443,8 @@ TEST_F(StartupTest, AHandedOverFileIsOpenedOnceTheUserAgreesToCloseTheOpenOne)
     p->expectMessage(PromptAnswer::No);
     ov::OpenHandedOverFile(other);
     ASSERT_EQ(p->count(), 1);
-    EXPECT_EQ(p->last().text, QStringLiteral("Orvane was asked to open '%1'.\n\nClose '%2' and open it?").arg(other, path));
+    EXPECT_EQ(p->last().text,
+              QStringLiteral("Orvane was asked to open '%1'.\n\nClose '%2' and open it?").arg(other, path));
     EXPECT_EQ(p->last().buttons, ov::PromptButtons::YesNo);
     EXPECT_EQ(ov::CurrentDatabasePath(), path);
 
@@ -457,22 +464,23 @@ TEST_F(StartupTest, ASecondInstanceHandsItsFileToTheRunningOne)
     QTemporaryDir runtime, data, otherData;
     const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    const QString path = makeDatabase(data.path(), {
-        QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, Status) "
-                       "VALUES (1, 1, '1', 1, 'Deed', 1)"),
-    });
+    const QString path = makeDatabase(
+        data.path(), {
+                         QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, Status) "
+                                        "VALUES (1, 1, '1', 1, 'Deed', 1)"),
+                     });
     const QString other = makeOtherDatabase(otherData.path());
     ovtest::TestProgramDir dir(iniOf("[AppOptions]\r\nSkipOpenRepair=-1\r\n"));
     ovtest::ScopedPrompter p;
     p->expectWarnOnce(false);
-    p->expectMessage(PromptAnswer::Yes);   // close empty.ovd?
+    p->expectMessage(PromptAnswer::Yes); // close empty.ovd?
 
-    ov::OpenHandedOverFile(other);          // arrives before the sequence ends
+    ov::OpenHandedOverFile(other); // arrives before the sequence ends
     int rc = -1;
     ASSERT_TRUE(ov::StartUp(path, ov::StartupOptions(), rc));
     EXPECT_EQ(ov::CurrentDatabasePath(), other);
 
-    p->expectMessage(PromptAnswer::Yes);   // close Other.ovd?
+    p->expectMessage(PromptAnswer::Yes); // close Other.ovd?
     ov::SingleInstance later(QString::fromLatin1(ov::ApplicationTitle));
     later.setFileToHandOver(path);
     EXPECT_FALSE(later.start());

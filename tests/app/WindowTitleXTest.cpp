@@ -21,8 +21,8 @@ const QString kProgram = QStringLiteral(OV_TEST_PROGRAM_DIR "/orvdesk");
 QStringList windowNames(const QString& display)
 {
     QProcess p;
-    p.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), display, QStringLiteral("-root"),
-                                         QStringLiteral("-tree")});
+    p.start(QStringLiteral("xwininfo"),
+            {QStringLiteral("-display"), display, QStringLiteral("-root"), QStringLiteral("-tree")});
     p.waitForFinished(10000);
     QStringList names;
     static const QRegularExpression quoted(QStringLiteral("0x[0-9a-f]+ \"(.*)\": \\("));
@@ -42,9 +42,9 @@ TEST(OrvdeskUnderX, TitlesAreShownAsGivenAndAQuestionStaysOnTop)
 
     // The server picks a free display and names it on its standard output.
     QProcess server;
-    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp")});
+    server.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                  QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     ASSERT_TRUE(server.waitForStarted(10000));
     QByteArray number;
     QElapsedTimer t;
@@ -60,7 +60,8 @@ TEST(OrvdeskUnderX, TitlesAreShownAsGivenAndAQuestionStaysOnTop)
     {
         QFile ini(programDir.filePath(QStringLiteral("orvdesk.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[StartUp]\nFirstTime=2026-01-01 10:00:00\n[Files]\nRootPath=/tmp\n[AppOptions]\nSkipOpenRepair=-1\n");
+        ini.write(
+            "[StartUp]\nFirstTime=2026-01-01 10:00:00\n[Files]\nRootPath=/tmp\n[AppOptions]\nSkipOpenRepair=-1\n");
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -92,9 +93,7 @@ TEST(OrvdeskUnderX, TitlesAreShownAsGivenAndAQuestionStaysOnTop)
     ASSERT_TRUE(program.waitForStarted(10000));
     QStringList names;
     t.restart();
-    const auto ours = [&names] {
-        return names.filter(QStringLiteral("Orvane - empty.ovd")).value(0);
-    };
+    const auto ours = [&names] { return names.filter(QStringLiteral("Orvane - empty.ovd")).value(0); };
     while (ours().isEmpty() && t.elapsed() < 60000 && program.state() == QProcess::Running) {
         QThread::msleep(250);
         names = windowNames(display);

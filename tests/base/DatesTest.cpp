@@ -6,15 +6,15 @@ namespace {
 
 struct DateCase {
     const char* text;
-    const char* stored;   // nullptr: not a date
+    const char* stored; // nullptr: not a date
 };
 
 TEST(Dates, ParsesTheShortFormsAndIso)
 {
     const DateCase cases[] = {
         {"12/21/26", "2026-12-21 00:00:00"},
-        {"1/2/30", "1930-01-02 00:00:00"},     // the pivot: 30 is 1930
-        {"1/2/29", "2029-01-02 00:00:00"},     // and 29 is 2029
+        {"1/2/30", "1930-01-02 00:00:00"}, // the pivot: 30 is 1930
+        {"1/2/29", "2029-01-02 00:00:00"}, // and 29 is 2029
         {"01/02/00", "2000-01-02 00:00:00"},
         {"12/31/99", "1999-12-31 00:00:00"},
         {"2/29/2024", "2024-02-29 00:00:00"},
@@ -72,7 +72,7 @@ TEST(Dates, ClockCanBeFixedAndReleased)
     ov::setFixedNow(QDateTime());
     const QDateTime real = ov::now();
     EXPECT_NE(real, fixed);
-    EXPECT_EQ(real.time().msec(), 0);   // whole seconds, like stored values
+    EXPECT_EQ(real.time().msec(), 0); // whole seconds, like stored values
 }
 
 } // namespace

@@ -76,7 +76,7 @@ TEST_F(BrowserCommandsTest, TransferRefusesOpenAndPendingContainers)
     EXPECT_EQ(prompts->last().text, ov::LoadText(10005));
 
     clickRowHeader(0);
-    clickRowHeader(1, Qt::ShiftModifier);   // Bank and an open container
+    clickRowHeader(1, Qt::ShiftModifier); // Bank and an open container
     prompts->expectMessage();
     b->btnTransferClick();
     EXPECT_EQ(prompts->last().text, ov::LoadText(10020));
@@ -162,7 +162,7 @@ TEST_F(BrowserCommandsTest, ThePrintTipGoesWhenTheUserIsElsewhere)
         return tip->isShown();
     };
     ASSERT_TRUE(tipOnPrint());
-    b->btnPrintClick();   // the Tools menu's Print
+    b->btnPrintClick(); // the Tools menu's Print
     EXPECT_FALSE(tip->isShown());
 
     ASSERT_TRUE(tipOnPrint());

@@ -41,7 +41,8 @@ WizardRecorder::WizardRecorder(const ovtest::TestProgramDir& dir) : m_timer(new 
         if (!wizard || !wizard->isVisible())
             return;
         if (auto* w = qobject_cast<ov::dlgItemWiz*>(wizard))
-            items << QStringLiteral("%1 %2 [%3]").arg(w->Tag(), w->lblLocID->text(), w->txtPosition->text().simplified());
+            items
+                << QStringLiteral("%1 %2 [%3]").arg(w->Tag(), w->lblLocID->text(), w->txtPosition->text().simplified());
         else if (auto* w = qobject_cast<ov::dlgXferWiz*>(wizard))
             transfers << w->selectedRows();
         if (whileOpen)
@@ -105,7 +106,8 @@ int BrowserTest::scalar(const QString& sql)
 QVariant BrowserTest::field(int locID, int number, const QString& name)
 {
     auto rs = ov::currentDatabase()->OpenRecordset(
-        QStringLiteral("SELECT * FROM Items WHERE LocID=%1 AND NumItemID=%2").arg(locID).arg(number), dao::dbOpenSnapshot);
+        QStringLiteral("SELECT * FROM Items WHERE LocID=%1 AND NumItemID=%2").arg(locID).arg(number),
+        dao::dbOpenSnapshot);
     if (!rs || rs->EOF_())
         return QStringLiteral("<missing>");
     return rs->value(name);

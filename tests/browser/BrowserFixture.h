@@ -19,7 +19,9 @@
 
 class QTimer;
 
-namespace ov { class frmBrowser; }
+namespace ov {
+class frmBrowser;
+}
 
 namespace browsertest {
 
@@ -55,7 +57,7 @@ protected:
     QVariant field(int locID, int number, const QString& name);
     // Opens the browser and waits for it.
     ov::frmBrowser* openBrowser(const QString& viewType = QString(), const QString& tab = QString());
-    QStringList shownTabs() const;   // captions of the inner tabs shown now
+    QStringList shownTabs() const; // captions of the inner tabs shown now
     void clickRowHeader(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void setOption(const QString& key, const QString& value);
 
@@ -65,7 +67,7 @@ protected:
     // After the folder: the open database is closed before the folder goes.
     ovtest::ProgramStateGuard state{fixedNow};
     ov::MemorySecretStore& secrets = state.secrets;
-    QStringList& sounds = state.sounds;   // event names played, in order
+    QStringList& sounds = state.sounds; // event names played, in order
 };
 
 } // namespace browsertest

@@ -34,7 +34,7 @@ protected:
         setOption(QStringLiteral("ShowOpenItems"), QStringLiteral("-1"));
         loc = makeLocation(QStringLiteral("Drawer"), 4, QStringLiteral("1 month"));
         filedID = fileItem(loc, 2, QStringLiteral("Insurance"), QStringLiteral("car"));
-        fileItem(loc, 3, QStringLiteral("Moving"), QString(), 0, QVariant(), 2);   // leaving in a transfer
+        fileItem(loc, 3, QStringLiteral("Moving"), QString(), 0, QVariant(), 2); // leaving in a transfer
         b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Drawer"));
         ASSERT_TRUE(b);
         b->Grid1->view()->setFocus();
@@ -80,7 +80,7 @@ TEST_F(BrowserGridTest, TypingANameIntoAnOpenContainerFilesAnItemThere)
     EXPECT_EQ(field(loc, 1, QStringLiteral("ActionDate")).toDateTime().date(), QDate(2027, 1, 21));
     EXPECT_EQ(sounds, QStringList{QStringLiteral("UseOpenContainer")});
     EXPECT_EQ(b->Grid1->cellText(0, ov::ColStatus), QStringLiteral("In Use"));
-    EXPECT_EQ(b->Grid1->col(), ov::ColKeywords);   // Enter moved on like Tab
+    EXPECT_EQ(b->Grid1->col(), ov::ColKeywords); // Enter moved on like Tab
 
     // Editing a filed item plays the other sound and is written with the row.
     sounds.clear();
@@ -121,7 +121,8 @@ TEST_F(BrowserGridTest, EditsThatAreRefused)
     ASSERT_TRUE(b->Grid1->setCurrentCell(1, ov::ColActionDate));
     prompts->expectMessage();
     type(QStringLiteral("13/45/26"));
-    EXPECT_EQ(prompts->last().text, QStringLiteral("The Action Date field must contain a valid date field, or be blank."));
+    EXPECT_EQ(prompts->last().text,
+              QStringLiteral("The Action Date field must contain a valid date field, or be blank."));
     QTest::keyClick(editor(), Qt::Key_Escape);
     prompts->expectMessage(ov::PromptAnswer::No);
     type(QStringLiteral("12/1/26"));
@@ -160,7 +161,8 @@ TEST_F(BrowserGridTest, ANewCategoryTypedInTheGridIsAddedAfterYes)
     ASSERT_TRUE(b->Grid1->setCurrentCell(1, ov::ColCategory));
     prompts->expectMessage();
     type(QStringLiteral("Bob's"));
-    EXPECT_EQ(prompts->last().text, QStringLiteral("Apostrophes (') and Quotes (\") cannot be used in Category names."));
+    EXPECT_EQ(prompts->last().text,
+              QStringLiteral("Apostrophes (') and Quotes (\") cannot be used in Category names."));
     QTest::keyClick(editor(), Qt::Key_Escape);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Categories")), 0);
 
@@ -181,12 +183,15 @@ TEST_F(BrowserGridTest, TwoHeadingClicksSortAscendingThenDescending)
     EXPECT_EQ(ov::ReadIni(QStringLiteral("Browser"), QStringLiteral("OrderDir1")), QStringLiteral("ASC"));
     EXPECT_EQ(b->Grid1->cellText(0, ov::ColItemName), QStringLiteral("(open)"));
     clickHeading(ov::ColKeywords);
-    EXPECT_EQ(ov::ReadIni(QStringLiteral("Browser"), QStringLiteral("OrderField1")), QStringLiteral("Left(Keywords, 100)"));
+    EXPECT_EQ(ov::ReadIni(QStringLiteral("Browser"), QStringLiteral("OrderField1")),
+              QStringLiteral("Left(Keywords, 100)"));
     EXPECT_EQ(ov::ReadIni(QStringLiteral("Browser"), QStringLiteral("OrderDir1")), QStringLiteral("DESC"));
     EXPECT_EQ(ov::ReadIni(QStringLiteral("Browser"), QStringLiteral("OrderField2")), QStringLiteral("NumItemID"));
-    EXPECT_TRUE(ov::browserQuery().SQLStatement.trimmed().endsWith(QStringLiteral("ORDER BY Left(Keywords, 100) DESC, NumItemID ASC")));
+    EXPECT_TRUE(ov::browserQuery().SQLStatement.trimmed().endsWith(
+        QStringLiteral("ORDER BY Left(Keywords, 100) DESC, NumItemID ASC")));
     EXPECT_EQ(b->Grid1->cellText(0, ov::ColItemName), QStringLiteral("Insurance"));
-    const QFont marked = b->Grid1->view()->model()->headerData(ov::ColKeywords, Qt::Horizontal, Qt::FontRole).value<QFont>();
+    const QFont marked =
+        b->Grid1->view()->model()->headerData(ov::ColKeywords, Qt::Horizontal, Qt::FontRole).value<QFont>();
     EXPECT_TRUE(marked.bold() && marked.underline());
     // The order is kept for the next population.
     b->PopulateBrowserForm(QStringLiteral("LOCATIONS"));
@@ -271,7 +276,8 @@ TEST_F(BrowserGridTest, ALocationListsItsContainersInTheOrderOfItsOwnStatement)
     // Elsewhere the key is kept as it is: a category spans locations.
     b->PopulateBrowserForm(QStringLiteral("CATEGORIES"), QStringLiteral("Papers"));
     EXPECT_EQ(shown(), (QList<int>{12, 10, 9, 2}));
-    EXPECT_TRUE(b->Data1->recordSource().contains(QStringLiteral("ORDER BY Locations.LocName + Format(Items.NumItemID")));
+    EXPECT_TRUE(
+        b->Data1->recordSource().contains(QStringLiteral("ORDER BY Locations.LocName + Format(Items.NumItemID")));
 }
 
 TEST_F(BrowserGridTest, ShiftClickAboveTheFirstSelectedRowSelectsUpwards)

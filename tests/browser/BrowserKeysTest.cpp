@@ -68,7 +68,7 @@ protected:
     }
 
     int loc = 0;
-    QList<int> ids;   // Bank, Lease, Deed, Will in containers 1 to 4
+    QList<int> ids; // Bank, Lease, Deed, Will in containers 1 to 4
     WizardRecorder recorder{dir};
     QList<QList<int>>& transfers = recorder.transfers;
     ov::frmBrowser* b = nullptr;
@@ -135,8 +135,8 @@ TEST_F(BrowserKeysTest, TabPassesThroughARowAndLeavesTheGrid)
         int column;
         bool editing;
     };
-    const Step steps[] = {{ov::ColKeywords, true}, {ov::ColCategory, false}, {ov::ColActionDate, false},
-                          {ov::ColStatus, false}};
+    const Step steps[] = {
+        {ov::ColKeywords, true}, {ov::ColCategory, false}, {ov::ColActionDate, false}, {ov::ColStatus, false}};
     for (const Step& s : steps) {
         press({{Qt::Key_Tab}});
         SCOPED_TRACE(s.column);

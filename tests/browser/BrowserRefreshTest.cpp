@@ -53,7 +53,7 @@ protected:
     // The rows and the count a fresh run of the view shown gives.
     void expectAsAFreshRun(const QString& after, bool sameOrder = true)
     {
-        QCoreApplication::processEvents();   // the count follows the rows
+        QCoreApplication::processEvents(); // the count follows the rows
         ov::frmBrowser* b = ov::browserWindow();
         ASSERT_TRUE(b) << qPrintable(after);
         const ov::clsQuery fresh = ov::buildViewQuery(b->viewTypeShown(), b->tabShown());
@@ -70,10 +70,7 @@ protected:
             << qPrintable(after + QStringLiteral(": ") + b->Grid1->caption());
     }
 
-    void selectRow(int row)
-    {
-        clickRowHeader(row);
-    }
+    void selectRow(int row) { clickRowHeader(row); }
 
     int bills = 0;
     int cabinet = 0;
@@ -115,7 +112,7 @@ TEST_F(BrowserRefreshTest, ATransferShowsBothContainersAndCountsThem)
     ASSERT_TRUE(b);
     expectAsAFreshRun(QStringLiteral("the category shown"));
     selectRow(0);
-    prompts->expectMessage();   // the transfer's report
+    prompts->expectMessage(); // the transfer's report
     b->btnTransferClick();
     expectAsAFreshRun(QStringLiteral("a transfer"));
     EXPECT_EQ(shownIDs().size(), 3);
@@ -160,7 +157,8 @@ TEST_F(BrowserRefreshTest, EditAndFileThroughTheItemWizard)
     // New files an item into the next open container.
     setOption(QStringLiteral("ShowOpenItems"), QStringLiteral("-1"));
     b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Cabinet"));
-    wizardDoes = QStringLiteral("UPDATE Items SET Status=1, ItemName='Deeds' WHERE LocID=%1 AND NumItemID=3").arg(cabinet);
+    wizardDoes =
+        QStringLiteral("UPDATE Items SET Status=1, ItemName='Deeds' WHERE LocID=%1 AND NumItemID=3").arg(cabinet);
     b->btnAddClick();
     expectAsAFreshRun(QStringLiteral("an item filed"));
     EXPECT_EQ(b->Grid1->fieldValue(b->Grid1->row(), QStringLiteral("ItemName")).toString(), QStringLiteral("Deeds"));
@@ -190,7 +188,7 @@ TEST_F(BrowserRefreshTest, ALocationAddedOrDeletedChangesTheTabs)
 TEST_F(BrowserRefreshTest, SearchResultsSortedByAHeadingLeaveOutOpenContainers)
 {
     ASSERT_EQ(ov::options().ShowOpenItems, 0);
-    ov::FastFind(nullptr, QString(), ov::FastFindKind::Enter);   // every container outside the Trash
+    ov::FastFind(nullptr, QString(), ov::FastFindKind::Enter); // every container outside the Trash
     ov::frmBrowser* b = ov::browserWindow();
     ASSERT_TRUE(b);
     expectAsAFreshRun(QStringLiteral("the search"));

@@ -29,7 +29,8 @@ TEST_F(BrowserTest, AnEmptyDatabaseShowsNoBrowser)
 TEST_F(BrowserTest, SevenLocationsShowFiveTabsAndScroll)
 {
     for (const char* name : {"Attic", "Basement", "Cabinet", "Desk", "Envelope", "File Box", "Garage"})
-        fileItem(makeLocation(QString::fromLatin1(name), 2), 1, QStringLiteral("Paper in ") + QString::fromLatin1(name));
+        fileItem(makeLocation(QString::fromLatin1(name), 2), 1,
+                 QStringLiteral("Paper in ") + QString::fromLatin1(name));
     ov::frmBrowser* b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Attic"));
     ASSERT_TRUE(b);
     const QStringList all{"Attic", "Basement", "Cabinet", "Desk", "Envelope", "File Box", "Garage"};
@@ -44,7 +45,7 @@ TEST_F(BrowserTest, SevenLocationsShowFiveTabsAndScroll)
         QTest::keyClick(b->tabView, Qt::Key_Right);
     EXPECT_EQ(b->tabShown(), QStringLiteral("Envelope"));
     EXPECT_EQ(shownTabs(), all.mid(0, 5));
-    QTest::keyClick(b->tabView, Qt::Key_Right);   // past the fifth: the range moves by one
+    QTest::keyClick(b->tabView, Qt::Key_Right); // past the fifth: the range moves by one
     EXPECT_EQ(b->tabShown(), QStringLiteral("File Box"));
     EXPECT_EQ(shownTabs(), all.mid(1, 5));
     EXPECT_EQ(b->Grid1->cellText(0, 1), QStringLiteral("Paper in File Box"));
@@ -52,7 +53,7 @@ TEST_F(BrowserTest, SevenLocationsShowFiveTabsAndScroll)
 
     b->chooseViewTab(0);
     EXPECT_EQ(shownTabs(), all.mid(0, 5));
-    QTest::keyClick(b->tabView, Qt::Key_Left);    // left from the first: the last tab, the last five
+    QTest::keyClick(b->tabView, Qt::Key_Left); // left from the first: the last tab, the last five
     EXPECT_EQ(b->tabShown(), QStringLiteral("Garage"));
     EXPECT_EQ(shownTabs(), all.mid(2, 5));
     EXPECT_EQ(b->Grid1->cellText(0, 1), QStringLiteral("Paper in Garage"));
@@ -105,8 +106,9 @@ TEST_F(BrowserTest, RemindersListTheDatesUpToTheHorizonEarliestFirst)
     EXPECT_EQ(b->Grid1->cellText(0, 1), QStringLiteral("Overdue"));
     EXPECT_EQ(b->Grid1->cellText(1, 1), QStringLiteral("Horizon"));
     EXPECT_EQ(b->Grid1->cellText(1, 4), QStringLiteral("12/28/26"));
-    EXPECT_EQ(b->Grid1->caption(),
-              QStringLiteral("Items with Action Date on or before 12/28/26.  Reminder Horizon is 7 days.  ( 2 found )"));
+    EXPECT_EQ(
+        b->Grid1->caption(),
+        QStringLiteral("Items with Action Date on or before 12/28/26.  Reminder Horizon is 7 days.  ( 2 found )"));
     EXPECT_TRUE(b->btnAdd->isHidden());
     EXPECT_EQ(ov::ReadIni(QStringLiteral("Browser"), QStringLiteral("LastViewType")), QStringLiteral("Reminders"));
 }
@@ -162,7 +164,7 @@ TEST_F(BrowserTest, ACaptionCountDueAfterTheDatabaseWentReadsNothing)
     for (const bool closeTheWindow : {true, false}) {
         ov::frmBrowser* b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Shelf"));
         ASSERT_TRUE(b);
-        b->PopulateBrowserForm(QStringLiteral("LOCATIONS"));   // a count is due again
+        b->PopulateBrowserForm(QStringLiteral("LOCATIONS")); // a count is due again
         if (closeTheWindow)
             b->closeFromCode();
         auto db = ov::currentDatabase();

@@ -67,7 +67,7 @@ TEST_F(SearchTest, FastFindFindsAnApostropheAndNeverTheTrash)
     ASSERT_TRUE(ov::browserWindow());
     EXPECT_EQ(ov::browserWindow()->viewTypeShown(), QStringLiteral("SEARCH RESULTS"));
     EXPECT_EQ(foundNames(), QStringList{QStringLiteral("O'Brien letter")});
-    QCoreApplication::processEvents();   // the count follows the first paint
+    QCoreApplication::processEvents(); // the count follows the first paint
     EXPECT_EQ(ov::browserWindow()->Grid1->caption(), QStringLiteral("Matching Items  ( 1 found )"));
     EXPECT_TRUE(ov::currentSearch().WhereClause.contains(QStringLiteral("'*o''brien*'")));
 
@@ -120,7 +120,7 @@ TEST_F(SearchTest, TheRowsFoundTakeTheFocusFromTheBox)
     box.setFocus();
     ov::frmBrowser* b = openBrowser(QStringLiteral("LOCATIONS"), QStringLiteral("Home Desk"));
     ASSERT_TRUE(b);
-    ov::EnableFormButtons(false);   // as the box's focus-in does
+    ov::EnableFormButtons(false); // as the box's focus-in does
     ASSERT_FALSE(b->btnEdit->isEnabled());
     ov::FastFind(&box, QStringLiteral("monthly"), ov::FastFindKind::Enter);
     EXPECT_EQ(QApplication::focusWidget(), b->Grid1->view());
@@ -215,12 +215,13 @@ TEST_F(SearchTest, FindByActionDatesAlone)
     dlg->txtDate[0]->setText(QStringLiteral("1/10/27"));
     dlg->txtDate[1]->setText(QStringLiteral("3/1/27"));
     dlg->btnFindAllClick();
-    EXPECT_EQ(foundNames(), (QStringList{QStringLiteral("Electric"), QStringLiteral("Water")}));   // both ends included
+    EXPECT_EQ(foundNames(), (QStringList{QStringLiteral("Electric"), QStringLiteral("Water")})); // both ends included
     // An upper bound alone leaves out the undated containers.
     dlg->txtDate[0]->clear();
     dlg->txtDate[1]->setText(QStringLiteral("12/31/27"));
     dlg->btnFindAllClick();
-    EXPECT_EQ(foundNames(), (QStringList{QStringLiteral("Electric"), QStringLiteral("Water"), QStringLiteral("Passport")}));
+    EXPECT_EQ(foundNames(),
+              (QStringList{QStringLiteral("Electric"), QStringLiteral("Water"), QStringLiteral("Passport")}));
     // A location and a category narrow it.
     dlg->cboCategory->setCurrentIndex(dlg->cboCategory->findText(QStringLiteral("Bills")));
     dlg->txtDate[1]->clear();
@@ -258,7 +259,7 @@ TEST_F(SearchTest, TheFindDialogsActivationRunsNothingElseMeanwhile)
     // Taken off the top (a message box does that), it goes back there once
     // the activation is through.
     ov::MakeNotTopmost(dlg);
-    QApplication::setActiveWindow(dlg);   // sends the activation change
+    QApplication::setActiveWindow(dlg); // sends the activation change
     ASSERT_TRUE(dlg->isActiveWindow());
     EXPECT_FALSE(dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }, 5000));

@@ -17,12 +17,11 @@ TEST(ViewTabWindow, SevenTabsScrollFiveAtATime)
         int from, to, first, last;
     };
     const Step steps[] = {
-        {0, 3, 0, 4},   // inside the range
-        {4, 5, 1, 5},   // one step right off the range
-        {5, 6, 2, 6},
-        {6, 0, 0, 4},   // wraps forwards
-        {0, 6, 2, 6},   // wraps backwards: the last five
-        {2, 1, 1, 5},   // one step left off the range
+        {0, 3, 0, 4}, // inside the range
+        {4, 5, 1, 5}, // one step right off the range
+        {5, 6, 2, 6}, {6, 0, 0, 4}, // wraps forwards
+        {0, 6, 2, 6}, // wraps backwards: the last five
+        {2, 1, 1, 5}, // one step left off the range
         {1, 0, 0, 4},
     };
     for (const Step& s : steps) {

@@ -127,10 +127,10 @@ TEST_F(DefaultSettingsTest, FirstRunWritesTheWholeDefaultFile)
         EXPECT_EQ(ini(e.section, e.key), e.value) << e.section << " / " << e.key;
 
     const QByteArray file = readBytes(d.ini());
-    EXPECT_TRUE(file.contains("\nLastDB=\n"));                // the key exists, empty
-    EXPECT_FALSE(file.contains("ShowAllLocationsTab"));       // never written by the set-up
+    EXPECT_TRUE(file.contains("\nLastDB=\n")); // the key exists, empty
+    EXPECT_FALSE(file.contains("ShowAllLocationsTab")); // never written by the set-up
     EXPECT_FALSE(file.contains("TutorialDir"));
-    EXPECT_EQ(file.count("[StartUP]") + file.count("[StartUp]"), 1);   // one section, two spellings
+    EXPECT_EQ(file.count("[StartUP]") + file.count("[StartUp]"), 1); // one section, two spellings
     // The last line written is the marker of a finished set-up.
     EXPECT_TRUE(file.endsWith("FirstTime=2026-12-21 08:30:15\n"));
 }
@@ -138,7 +138,7 @@ TEST_F(DefaultSettingsTest, FirstRunWritesTheWholeDefaultFile)
 TEST_F(DefaultSettingsTest, RootIsTheParentOfAProgramFolderInAnyCase)
 {
     const struct {
-        const char* programDir;   // below the scratch folder, or absolute
+        const char* programDir; // below the scratch folder, or absolute
         const char* dataDir;
     } cases[] = {
         {"Orvane/Program", "Orvane/Database/"},

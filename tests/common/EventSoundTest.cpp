@@ -12,7 +12,7 @@ using namespace ov;
 TEST(EventSound, PlaysOnlyWhatTheSettingsAllowAndNeverComplains)
 {
     ovtest::TestProgramDir dir;
-    ovtest::ScopedPrompter p;   // any box would fail the test
+    ovtest::ScopedPrompter p; // any box would fail the test
     const QString boing = dir.filePath(QStringLiteral("boing.wav"));
     ASSERT_TRUE(dir.write(QStringLiteral("boing.wav"), QByteArray("RIFF")));
     QStringList played;

@@ -14,10 +14,12 @@ using namespace ov;
 
 TEST(FileDialogs, PipeFiltersBecomeQtFilters)
 {
-    EXPECT_EQ(QtFilters(QStringLiteral("Text (*.txt)|*.txt|Data (*.dat)|*.dat|CSV Files(*.csv)|*.csv|All Files (*.*)|*.*")),
-              QStringList({QStringLiteral("Text (*.txt)"), QStringLiteral("Data (*.dat)"),
-                           QStringLiteral("CSV Files (*.csv)"), QStringLiteral("All Files (*)")}));
-    EXPECT_EQ(QtFilters(QStringLiteral("Pictures|*.bmp;*.ico")), QStringList({QStringLiteral("Pictures (*.bmp *.ico)")}));
+    EXPECT_EQ(
+        QtFilters(QStringLiteral("Text (*.txt)|*.txt|Data (*.dat)|*.dat|CSV Files(*.csv)|*.csv|All Files (*.*)|*.*")),
+        QStringList({QStringLiteral("Text (*.txt)"), QStringLiteral("Data (*.dat)"),
+                     QStringLiteral("CSV Files (*.csv)"), QStringLiteral("All Files (*)")}));
+    EXPECT_EQ(QtFilters(QStringLiteral("Pictures|*.bmp;*.ico")),
+              QStringList({QStringLiteral("Pictures (*.bmp *.ico)")}));
 }
 
 TEST(FileDialogs, OpenKindsChooseFilterAndStartFolderAndTheChoiceBecomesDataDir)
@@ -43,7 +45,8 @@ TEST(FileDialogs, OpenKindsChooseFilterAndStartFolderAndTheChoiceBecomesDataDir)
     };
     for (const Case& c : cases) {
         directories().DataDir = data;
-        const QString chosen = dir.path() + QStringLiteral("/picked/") + QString::fromLatin1(c.kind) + QStringLiteral(".x");
+        const QString chosen =
+            dir.path() + QStringLiteral("/picked/") + QString::fromLatin1(c.kind) + QStringLiteral(".x");
         p->expectFile(chosen);
         EXPECT_EQ(AskOpenFileName(QStringLiteral("Open"), QString::fromLatin1(c.kind)), chosen);
         const FilePrompt f = p->last().file;
@@ -82,7 +85,7 @@ TEST(FileDialogs, SaveAddsOvdToANameWithoutADotAndRemembersBackupDir)
         QString result;
         const char* firstFilter;
     };
-    const QString dotted = dir.path() + QStringLiteral("/v1.2/export");   // a dot in a folder is no extension
+    const QString dotted = dir.path() + QStringLiteral("/v1.2/export"); // a dot in a folder is no extension
     const Case cases[] = {
         {"Database", backups + QStringLiteral("Monday"), backups + QStringLiteral("Monday.ovd"), "Database (*.ovd)"},
         {"Database", backups + QStringLiteral("copy.bak"), backups + QStringLiteral("copy.bak"), "Database (*.ovd)"},

@@ -56,12 +56,12 @@ TEST(Files, FileExistsNeedsAReadableFile)
     EXPECT_FALSE(FileExists(QString()));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    EXPECT_TRUE(FileExists(file));   // open elsewhere still counts
+    EXPECT_TRUE(FileExists(file)); // open elsewhere still counts
     f.close();
     EXPECT_FALSE(FileExists(dir.path()));
     DeleteFileIfExists(file);
     EXPECT_FALSE(QFileInfo::exists(file));
-    DeleteFileIfExists(file);   // nothing there: nothing happens
+    DeleteFileIfExists(file); // nothing there: nothing happens
 }
 
 TEST(Files, NextFreeFileNameTakesTheSmallestFreeNumber)

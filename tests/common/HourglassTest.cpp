@@ -30,7 +30,7 @@ protected:
     static Qt::CursorShape overrideShape()
     {
         const QCursor* c = QGuiApplication::overrideCursor();
-        return c ? c->shape() : Qt::BitmapCursor;   // BitmapCursor: no override
+        return c ? c->shape() : Qt::BitmapCursor; // BitmapCursor: no override
     }
     QString panel;
     int repaints = 0;
@@ -44,7 +44,7 @@ TEST_F(HourglassTest, TwoPushesAndThreePops)
     w.Push(kHourglassPointer, QStringLiteral("Opening database..."));
     EXPECT_EQ(panel, QStringLiteral("Opening database..."));
     EXPECT_EQ(overrideShape(), Qt::WaitCursor);
-    w.Push(kArrowHourglassPointer);   // no message: the panel stays
+    w.Push(kArrowHourglassPointer); // no message: the panel stays
     EXPECT_EQ(panel, QStringLiteral("Opening database..."));
     EXPECT_EQ(overrideShape(), Qt::BusyCursor);
     EXPECT_EQ(w.depth(), 2);
@@ -56,7 +56,7 @@ TEST_F(HourglassTest, TwoPushesAndThreePops)
     EXPECT_EQ(w.currentPointer(), kDefaultPointer);
     EXPECT_EQ(overrideShape(), Qt::BitmapCursor);
     EXPECT_EQ(panel, QStringLiteral("Ready"));
-    w.Pop();   // one too many: reset
+    w.Pop(); // one too many: reset
     EXPECT_EQ(w.depth(), 0);
     EXPECT_EQ(w.currentPointer(), kDefaultPointer);
     EXPECT_EQ(overrideShape(), Qt::BitmapCursor);

@@ -49,7 +49,7 @@ protected:
         QDir(root).mkpath(QStringLiteral("usr/bin"));
         QDir(root).mkpath(QStringLiteral("usr/share/orvane/Reports"));
         QDir(root).mkpath(QStringLiteral("opt/Orvane/Program"));
-        QDir(root).mkpath(QStringLiteral("home/bin"));   // a bin without share/orvane beside it
+        QDir(root).mkpath(QStringLiteral("home/bin")); // a bin without share/orvane beside it
     }
     void TearDown() override
     {
@@ -97,7 +97,7 @@ TEST_F(InstallLayoutTest, SettingsFileBesideAWritablePortableProgramOnlyElseXdgC
     // A portable tree that cannot be written.
     const QString locked = root + "/opt/Orvane/Program";
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (!QFileInfo(locked).isWritable()) {   // root writes anyway
+    if (!QFileInfo(locked).isWritable()) { // root writes anyway
         EXPECT_EQ(SettingsFilePathFor(locked, "ovfind"), config + "ovfind.ini");
     }
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -14,7 +14,6 @@
 #include <QRandomGenerator>
 #include <QThread>
 
-
 using namespace ov;
 using ovtest::readBytes;
 using ovtest::writeBytes;
@@ -70,7 +69,7 @@ TEST(ProfileInterop, PythonConfigParserReadsTheSameValues)
                 << qPrintable(s.key()) << " / " << qPrintable(k.key());
         }
     }
-    EXPECT_EQ(keys, 12);   // RootPath replaced in place; StartUP/StartUp one section
+    EXPECT_EQ(keys, 12); // RootPath replaced in place; StartUP/StartUp one section
     EXPECT_EQ(parsed.value("Files").toObject().value("RootPath").toString(), "/srv/orvane");
     EXPECT_EQ(parsed.value("StartUP").toObject().value("FirstTime").toString(), "2026-12-21 08:00:00");
     for (const QStringList& w : writes)
@@ -136,7 +135,7 @@ TEST(ProfileAtomicity, KillDuringWriteLeavesOldOrNewFileWhole)
         ASSERT_TRUE(child.waitForStarted(10000));
         ASSERT_TRUE(child.waitForReadyRead(30000)) << "writer never started";
         QThread::usleep(rng.bounded(30000));
-        child.kill();   // SIGKILL: no chance to tidy up
+        child.kill(); // SIGKILL: no chance to tidy up
         ASSERT_TRUE(child.waitForFinished(10000));
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "writer stopped by itself: " << child.exitCode();
 

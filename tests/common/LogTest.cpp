@@ -121,8 +121,8 @@ TEST(Log, FilesThatAnEarlierReleaseLeftReadableByAllAreNarrowed)
         QFile f(name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
         f.close();
-        ASSERT_TRUE(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                                    | QFileDevice::ReadOther));
+        ASSERT_TRUE(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     }
     WriteLog(QStringLiteral("passport renewal"));
     ASSERT_TRUE(WriteIni(QStringLiteral("Files"), QStringLiteral("LastDB"), QStringLiteral("x.ovd"), dir.iniFile()));
@@ -130,7 +130,7 @@ TEST(Log, FilesThatAnEarlierReleaseLeftReadableByAllAreNarrowed)
     directories().ReportDir = oldReportDir;
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     const auto groupOrOther = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+                              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     for (const QString& name : {dir.logFile(), dir.iniFile(), report}) {
         EXPECT_EQ(QFileInfo(name).permissions() & groupOrOther, QFileDevice::Permissions()) << qPrintable(name);
         EXPECT_TRUE(QFileInfo(name).permissions() & ownerOnly) << qPrintable(name);

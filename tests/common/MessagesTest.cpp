@@ -6,7 +6,6 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
-
 #include <gtest/gtest.h>
 
 using namespace ov;
@@ -58,7 +57,7 @@ TEST_F(MessagesTest, MarkersAreFilledInTurnAndSurplusIsIgnored)
         {{1, 2, 3}, "a 1 b 2 c"},
         {{QStringLiteral(" x ")}, "a x b <%> c"},
         {{}, "a <%> b <%> c"},
-        {{QStringLiteral("<%>"), 7}, "a <%> b 7 c"},   // a marker inside an argument stays text
+        {{QStringLiteral("<%>"), 7}, "a <%> b 7 c"}, // a marker inside an argument stays text
     };
     for (const Case& c : cases) {
         p->expectMessage();
@@ -120,7 +119,7 @@ TEST_F(MessagesTest, ErrorMessageAddsThePendingError)
     p->expectMessage();
     ErrorMessage(10041);
     EXPECT_EQ(p->last().text, QStringLiteral("An error occurred while trying to export your data.\n\nError: 3343\n"
-                                              "Unrecognized database format."));
+                                             "Unrecognized database format."));
     EXPECT_EQ(p->last().helpContext, -1);
 
     dao::Err().Clear();
@@ -139,11 +138,13 @@ TEST_F(MessagesTest, InternalErrorHeadsWithTheSupportNoticeAndLogs)
     EXPECT_EQ(box.title, QStringLiteral("Internal Error: Orvane"));
     EXPECT_EQ(box.helpContext, 11005);
     const QString notice = SubstituteArgs(LoadText(11001), {QStringLiteral("555-0100")});
-    EXPECT_EQ(box.text, notice + QStringLiteral("\n\nThe wizard did not finish successfully:\n3061\nToo few parameters."
-                                                "\n\nError: 3061\nToo few parameters."));
+    EXPECT_EQ(box.text, notice
+                            + QStringLiteral("\n\nThe wizard did not finish successfully:\n3061\nToo few parameters."
+                                             "\n\nError: 3061\nToo few parameters."));
     const QByteArray log = dir.read(QStringLiteral("audit.txt"));
     // The line breaks of the entry are escaped, so it stays one line.
-    EXPECT_TRUE(log.contains(",Internal Error: The wizard did not finish successfully:\\n3061\\nToo few parameters.\r\n"))
+    EXPECT_TRUE(
+        log.contains(",Internal Error: The wizard did not finish successfully:\\n3061\\nToo few parameters.\r\n"))
         << log.constData();
 }
 
@@ -197,7 +198,7 @@ TEST_F(MessagesTest, TheSplashIsHiddenForTheBox)
     EXPECT_FALSE(splashShown);
 
     events.clear();
-    DebugMessage(QStringLiteral("not shown"));   // flag off: no box, the splash still goes
+    DebugMessage(QStringLiteral("not shown")); // flag off: no box, the splash still goes
     EXPECT_EQ(events, QStringList({QStringLiteral("hide")}));
 }
 
@@ -212,7 +213,7 @@ TEST_F(MessagesTest, StatusTextAndHelpGoThroughTheirHooks)
     EXPECT_EQ(panel, QStringLiteral(" "));
     setStatusTextHook({});
 
-    ShowHelp(1, 5);   // nothing installed: nothing happens
+    ShowHelp(1, 5); // nothing installed: nothing happens
     QList<std::pair<int, int>> calls;
     int closed = 0;
     setHelpHandlers([&](int command, int context) { calls.append({command, context}); }, [&] { ++closed; });

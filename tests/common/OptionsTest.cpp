@@ -43,26 +43,21 @@ TEST_F(OptionsTest, AnyNonZeroNumberTurnsAYesNoOptionOn)
     // text in the file -> each yes/no option (held as -1 or 0), ReminderHorizon
     struct Case {
         const char* text;
-        qint16 flag;            // an option that is off by default
+        qint16 flag; // an option that is off by default
         qint16 flagOnByDefault; // ShowStatusBar, ShowToolTips
         qint16 horizon;
     } cases[] = {
-        {"-1", -1, -1, -1},
-        {"1", -1, -1, 1},      // a hand-written 1 is on, as -1 is
-        {" -1 ", -1, -1, -1},  // blanks around a value are not part of it
-        {"0", 0, 0, 0},
-        {"yes", 0, -1, 7},     // not a number: the default
-        {"", 0, -1, 7},
-        {"14", -1, -1, 14},
-        {"2.5", -1, -1, 2},    // rounded half to even
-        {"0.4", 0, 0, 0},
-        {"99999", 0, -1, 7},   // too large for the field: default
-        {"0x1F", 0, -1, 7},
-        {"inf", 0, -1, 7},
+        {"-1", -1, -1, -1},   {"1", -1, -1, 1}, // a hand-written 1 is on, as -1 is
+        {" -1 ", -1, -1, -1}, // blanks around a value are not part of it
+        {"0", 0, 0, 0},       {"yes", 0, -1, 7}, // not a number: the default
+        {"", 0, -1, 7},       {"14", -1, -1, 14},  {"2.5", -1, -1, 2}, // rounded half to even
+        {"0.4", 0, 0, 0},     {"99999", 0, -1, 7}, // too large for the field: default
+        {"0x1F", 0, -1, 7},   {"inf", 0, -1, 7},
     };
-    const char* const offByDefault[] = {"EditGrids", "ShowTips", "ShowAllLocationsTab", "PromptForBackup",
-                                        "ShowStartupTips", "ShowOpenItems", "SkipOpenRepair",
-                                        "CountActionItemsOnStartup", "AutoReStart", "PlaySounds", "ConfirmToss"};
+    const char* const offByDefault[] = {
+        "EditGrids",       "ShowTips",      "ShowAllLocationsTab", "PromptForBackup",
+        "ShowStartupTips", "ShowOpenItems", "SkipOpenRepair",      "CountActionItemsOnStartup",
+        "AutoReStart",     "PlaySounds",    "ConfirmToss"};
     for (const Case& c : cases) {
         for (const char* key : offByDefault)
             ASSERT_TRUE(WriteIni("AppOptions", key, c.text));
@@ -70,9 +65,9 @@ TEST_F(OptionsTest, AnyNonZeroNumberTurnsAYesNoOptionOn)
             ASSERT_TRUE(WriteIni("AppOptions", key, c.text));
         LoadOptions();
         const Options& o = options();
-        for (qint16 v : {o.EditGrids, o.ShowTips, o.ShowAllLocationsTab, o.PromptForBackup, o.ShowStartupTips,
-                         o.ShowOpenItems, o.SkipOpenRepair, o.CountActionItemsOnStartup, o.AutoReStart, o.PlaySounds,
-                         o.ConfirmToss})
+        for (qint16 v :
+             {o.EditGrids, o.ShowTips, o.ShowAllLocationsTab, o.PromptForBackup, o.ShowStartupTips, o.ShowOpenItems,
+              o.SkipOpenRepair, o.CountActionItemsOnStartup, o.AutoReStart, o.PlaySounds, o.ConfirmToss})
             EXPECT_EQ(v, c.flag) << c.text;
         EXPECT_EQ(o.ShowStatusBar, c.flagOnByDefault) << c.text;
         EXPECT_EQ(o.ShowToolTips, c.flagOnByDefault) << c.text;
@@ -109,7 +104,7 @@ TEST_F(OptionsTest, SaveWritesAllFourteenKeysInOrderAndReadsBack)
     const Options saved = o;
     o = Options();
     LoadOptions();
-    EXPECT_EQ(o.ShowStatusBar, -1);   // the 1 written reads back as on
+    EXPECT_EQ(o.ShowStatusBar, -1); // the 1 written reads back as on
     EXPECT_EQ(o.ReminderHorizon, 30);
     EXPECT_EQ(o.SkipOpenRepair, -1);
     EXPECT_EQ(o.ShowAllLocationsTab, -1);

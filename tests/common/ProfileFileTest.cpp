@@ -17,19 +17,18 @@ using ovtest::writeBytes;
 
 namespace {
 
-const QByteArray kSample =
-    "; settings of the program\n"
-    "[StartUp]\n"
-    "FirstTime=2026-01-02 03:04:05\n"
-    "ResX = 1024 \n"
-    "\n"
-    "# a note\n"
-    "[Unknown Section]\n"
-    "Whatever=keep me\n"
-    "\n"
-    "[AppOptions]\n"
-    "EditGrids=-1\n"
-    "Empty=\n";
+const QByteArray kSample = "; settings of the program\n"
+                           "[StartUp]\n"
+                           "FirstTime=2026-01-02 03:04:05\n"
+                           "ResX = 1024 \n"
+                           "\n"
+                           "# a note\n"
+                           "[Unknown Section]\n"
+                           "Whatever=keep me\n"
+                           "\n"
+                           "[AppOptions]\n"
+                           "EditGrids=-1\n"
+                           "Empty=\n";
 
 } // namespace
 
@@ -44,7 +43,7 @@ TEST(ProfileRead, NamesMatchWithoutCaseAndMissingReadsEmpty)
     } cases[] = {
         {"StartUp", "FirstTime", "2026-01-02 03:04:05"},
         {"STARTUP", "firsttime", "2026-01-02 03:04:05"},
-        {"StartUP", "ResX", "1024"},   // blanks around the value go
+        {"StartUP", "ResX", "1024"}, // blanks around the value go
         {"startup", "RESX", "1024"},
         {"unknown section", "WHATEVER", "keep me"},
         {"AppOptions", "Empty", ""},
@@ -55,8 +54,7 @@ TEST(ProfileRead, NamesMatchWithoutCaseAndMissingReadsEmpty)
     for (const Case& c : cases)
         EXPECT_EQ(ReadIni(QLatin1String(c.section), QLatin1String(c.key), d.ini()), QLatin1String(c.expected))
             << c.section << " / " << c.key;
-    EXPECT_EQ(ReadIni(QStringLiteral("StartUp"), QStringLiteral("FirstTime"), d.dir.filePath("absent.ini")),
-              QString());
+    EXPECT_EQ(ReadIni(QStringLiteral("StartUp"), QStringLiteral("FirstTime"), d.dir.filePath("absent.ini")), QString());
 }
 
 TEST(ProfileRead, FirstOfTwoSpellingsOfOneSectionWins)
@@ -122,10 +120,10 @@ TEST(ProfileWrite, KeepsCommentsOrderAndUnknownSections)
 {
     ovtest::IniDir d;
     writeBytes(d.ini(), kSample);
-    ASSERT_TRUE(WriteIni("startup", "RESX", "800", d.ini()));      // replaced where it stands
-    ASSERT_TRUE(WriteIni("StartUp", "ResY", "600", d.ini()));      // added before the blank line
+    ASSERT_TRUE(WriteIni("startup", "RESX", "800", d.ini())); // replaced where it stands
+    ASSERT_TRUE(WriteIni("StartUp", "ResY", "600", d.ini())); // added before the blank line
     ASSERT_TRUE(WriteIni("AppOptions", "Empty", "x", d.ini()));
-    ASSERT_TRUE(WriteIni("Zorder", "F1", "Browser", d.ini()));     // new section at the end
+    ASSERT_TRUE(WriteIni("Zorder", "F1", "Browser", d.ini())); // new section at the end
     EXPECT_EQ(readBytes(d.ini()), QByteArray("; settings of the program\n"
                                              "[StartUp]\n"
                                              "FirstTime=2026-01-02 03:04:05\n"
@@ -202,11 +200,13 @@ TEST(ProfileWrite, NamesThatWouldReadBackAsOthersAreRefused)
     const QChar bom(0xFEFF);
     const QString lone = QString(QChar(0xD800));
     const QByteArray before = "[Files]\nKey=old\n";
-    const struct { QString section, key; } refused[] = {
-        {"Files", bom + QStringLiteral("Key")},    // the mark is dropped on reading: "Key"
+    const struct {
+        QString section, key;
+    } refused[] = {
+        {"Files", bom + QStringLiteral("Key")}, // the mark is dropped on reading: "Key"
         {"Files", QStringLiteral(" ") + bom + QStringLiteral("Key")},
         {"Files", QString(bom)},
-        {"Files", lone + QStringLiteral("Key")},   // written as "?Key"
+        {"Files", lone + QStringLiteral("Key")}, // written as "?Key"
         {lone + QStringLiteral("Files"), "Key"},
         {"Files", "a=b"},
         {"Files", "[k"},
@@ -227,7 +227,9 @@ TEST(ProfileWrite, NamesThatWouldReadBackAsOthersAreRefused)
 
     // The same characters elsewhere in a name are kept and read back; a
     // second write finds the line the first one wrote.
-    const struct { QString section, key; } kept[] = {
+    const struct {
+        QString section, key;
+    } kept[] = {
         {"Files", QStringLiteral("Ke") + bom + QStringLiteral("y")},
         {bom + QStringLiteral("Files"), "Key"},
         {"Files", QString(QChar(0xFFFE)) + QStringLiteral("Key")},
@@ -269,7 +271,7 @@ TEST(ProfileWrite, FullDiskLeavesTheOldFileWhole)
         old += "[Pad" + QByteArray::number(i) + "]\nK=" + QByteArray(60, 'p') + "\n";
     writeBytes(d.ini(), old);
     // A file-size limit makes every write beyond 1 KB fail, as a full disk does.
-    struct rlimit saved {};
+    struct rlimit saved { };
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     struct rlimit tight = saved;
     tight.rlim_cur = 1024;
@@ -304,7 +306,7 @@ TEST(ProfileWrite, KeepsTheFilePermissions)
     const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     ASSERT_TRUE(QFile::setPermissions(d.ini(), owner));
     ASSERT_TRUE(WriteIni("Files", "LastDB", "b", d.ini()));
-    EXPECT_EQ(QFileInfo(d.ini()).permissions() & QFileDevice::Permissions(0x7077), owner);   // owner, group, other
+    EXPECT_EQ(QFileInfo(d.ini()).permissions() & QFileDevice::Permissions(0x7077), owner); // owner, group, other
 }
 #endif
 

@@ -73,6 +73,8 @@ TEST(StringTable, MissingNumberIsAnInternalErrorAndEmpty)
     EXPECT_EQ(LoadText(424242), QString());
     const auto box = p->last();
     EXPECT_EQ(box.title, QStringLiteral("Internal Error: Orvane"));
-    EXPECT_TRUE(box.text.endsWith(QLatin1String("\n\nInvalid string resource requested: 424242"))) << qPrintable(box.text);
-    EXPECT_TRUE(dir.read(QStringLiteral("audit.txt")).contains("Internal Error: Invalid string resource requested: 424242"));
+    EXPECT_TRUE(box.text.endsWith(QLatin1String("\n\nInvalid string resource requested: 424242")))
+        << qPrintable(box.text);
+    EXPECT_TRUE(
+        dir.read(QStringLiteral("audit.txt")).contains("Internal Error: Invalid string resource requested: 424242"));
 }

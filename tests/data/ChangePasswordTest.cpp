@@ -26,13 +26,13 @@ const QString kMine = QStringLiteral("Paper-Trail-77");
 
 qint64 inodeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_ino) : -1;
 }
 
 unsigned modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0;
 }
 
@@ -143,8 +143,9 @@ TEST_F(ChangePasswordTest, AFailureLeavesTheFileTheSettingAndTheOpenDatabase)
             other->Close();
         secrets.setAvailable(true);
         ASSERT_TRUE(ov::isDatabaseOpen());
-        EXPECT_EQ(value(*ov::currentDatabase(), QStringLiteral("SELECT MaxCapacity FROM Locations WHERE LocID = 7")).toInt(),
-                  3);
+        EXPECT_EQ(
+            value(*ov::currentDatabase(), QStringLiteral("SELECT MaxCapacity FROM Locations WHERE LocID = 7")).toInt(),
+            3);
         ov::currentDatabase()->Close();
         ov::currentDatabase().reset();
         EXPECT_EQ(inodeOf(file), inode);
@@ -171,7 +172,7 @@ TEST_F(ChangePasswordTest, FilesKeyedWithAnEarlierSettingStillOpen)
     const QString early = makeFilingFile(QStringLiteral("early.ovd"));
     ASSERT_TRUE(ov::SetDatabasePassword(QStringLiteral("second-one-2")));
     ASSERT_TRUE(ov::SetDatabasePassword(kMine));
-    ov::forgetDatabasePassword();   // as in a later run
+    ov::forgetDatabasePassword(); // as in a later run
     EXPECT_EQ(ov::DatabasePasswordCandidates(),
               (QStringList{kMine, QStringLiteral("second-one-2"), QStringLiteral("first-one-1"), kShipped}));
 
@@ -192,7 +193,7 @@ TEST_F(ChangePasswordTest, AFileOnTheShippedPasswordIsOfferedTheUsersOwn)
 {
     struct Case {
         const char* what;
-        QString setting;      // the user's password when the file is opened
+        QString setting; // the user's password when the file is opened
         ov::PromptAnswer answer;
         bool asked;
         QString keyAfter;
@@ -211,7 +212,7 @@ TEST_F(ChangePasswordTest, AFileOnTheShippedPasswordIsOfferedTheUsersOwn)
             prompts->expectMessage(c.answer);
 
         ov::OfferDatabaseRekey();
-        ov::OfferDatabaseRekey();   // once per open
+        ov::OfferDatabaseRekey(); // once per open
 
         ASSERT_EQ(prompts->count(), c.asked ? 1 : 0);
         if (c.asked) {

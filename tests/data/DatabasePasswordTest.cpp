@@ -52,16 +52,14 @@ TEST_F(DatabasePasswordTest, EarlierValuesAreKeptNewestFirst)
     for (const char* value : {"one-1111", "two-2222", "one-1111", "three-333"})
         ASSERT_TRUE(ov::SetDatabasePassword(QString::fromLatin1(value))) << value;
     ov::forgetDatabasePassword();
-    EXPECT_EQ(ov::DatabasePasswordCandidates(),
-              (QStringList{"three-333", "one-1111", "two-2222", "vomqa51k"}));
+    EXPECT_EQ(ov::DatabasePasswordCandidates(), (QStringList{"three-333", "one-1111", "two-2222", "vomqa51k"}));
     EXPECT_EQ(ov::EarlierDatabasePasswords(), (QStringList{"one-1111", "two-2222"}));
 
     // Back to the shipped value: the user's values stay in the list.
     ASSERT_TRUE(ov::SetDatabasePassword(QStringLiteral("vomqa51k")));
     ov::forgetDatabasePassword();
     EXPECT_FALSE(ov::HasOwnDatabasePassword());
-    EXPECT_EQ(ov::DatabasePasswordCandidates(),
-              (QStringList{"vomqa51k", "three-333", "one-1111", "two-2222"}));
+    EXPECT_EQ(ov::DatabasePasswordCandidates(), (QStringList{"vomqa51k", "three-333", "one-1111", "two-2222"}));
 }
 
 TEST_F(DatabasePasswordTest, ReadIsRememberedForTheProcess)
@@ -86,8 +84,8 @@ TEST_F(DatabasePasswordTest, WithoutAStoreReadsTheShippedValueAndRefusesAChange)
 
 TEST_F(DatabasePasswordTest, UnusableValuesAreRefused)
 {
-    for (const QString& bad : {QString(), QStringLiteral("a;pwd=b"), QStringLiteral("tab\there"),
-                               QStringLiteral("line\nbreak")}) {
+    for (const QString& bad :
+         {QString(), QStringLiteral("a;pwd=b"), QStringLiteral("tab\there"), QStringLiteral("line\nbreak")}) {
         ov::PasswordChange why{};
         EXPECT_FALSE(ov::SetDatabasePassword(bad, &why)) << qPrintable(bad);
         EXPECT_EQ(why, ov::PasswordChange::Unusable);

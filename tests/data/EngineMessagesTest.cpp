@@ -106,7 +106,7 @@ TEST_F(EngineMessagesTest, RealRecordSets)
     auto rs = db->OpenRecordset(QStringLiteral("SELECT ID, Name FROM Items"), dao::dbOpenDynaset);
     ASSERT_TRUE(rs) << dao::Err().Description.toStdString();
 
-    EXPECT_TRUE(UpdateWithRetry(*rs, QStringLiteral("nothing pending")));   // no prompt
+    EXPECT_TRUE(UpdateWithRetry(*rs, QStringLiteral("nothing pending"))); // no prompt
 
     ASSERT_TRUE(rs->AddNew());
     rs->setValue(QStringLiteral("ID"), 2);
@@ -145,7 +145,7 @@ TEST_F(EngineMessagesTest, RealRecordSets)
 
 TEST_F(EngineMessagesTest, EngineErrorsOneBoxEachOnlyWhenAnErrorIsPending)
 {
-    ShowEngineErrors();   // nothing pending: no box
+    ShowEngineErrors(); // nothing pending: no box
     dao::Errors().raise(3343, QStringLiteral("Unrecognized database format 'x.ovd'."));
     p->expectMessage();
     ShowEngineErrors();

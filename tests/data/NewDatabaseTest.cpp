@@ -181,9 +181,9 @@ QStringList rows(dao::Database& db, const QString& sql)
         for (int c = 0; c < rs->Fields().Count(); ++c) {
             const QVariant v = rs->Fields(c).Value();
             values << (v.isNull() ? QStringLiteral("<null>")
-                                  : v.typeId() == QMetaType::QDateTime
-                                      ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                      : v.toString());
+                       : v.typeId() == QMetaType::QDateTime
+                           ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                           : v.toString());
         }
         out << values.join(QLatin1Char('|'));
     }
@@ -203,8 +203,7 @@ TEST_F(NewDatabaseTest, FileHoldsTheThreeStoredQueriesWithTheirTexts)
     ASSERT_TRUE(makeFile(path()));
     auto db = open(path());
     ASSERT_TRUE(db);
-    EXPECT_EQ(queryNames(*db),
-              (QStringList{"Q_CountLocIDStatuses", "Q_CountOpenFolders", "Q_LocationStatusCross"}));
+    EXPECT_EQ(queryNames(*db), (QStringList{"Q_CountLocIDStatuses", "Q_CountOpenFolders", "Q_LocationStatusCross"}));
     for (const ov::schema::StoredQueryText& q : ov::schema::creationQueries()) {
         std::shared_ptr<dao::QueryDef> def = db->QueryDefs(QString::fromLatin1(q.name));
         ASSERT_TRUE(def) << q.name;
@@ -226,7 +225,8 @@ TEST_F(NewDatabaseTest, FileHoldsTheStartingRowsAndNothingElse)
               (QStringList{"Categories|CatID|1", "Items|ID|1", "Keywords|KeywordID|1", "Locations|LocID|1",
                            "Transfers|TransferID|1"}));
 
-    const QString version = QStringLiteral("%1.%2.%3").arg(OV_VERSION_MAJOR).arg(OV_VERSION_MINOR).arg(OV_VERSION_REVISION);
+    const QString version =
+        QStringLiteral("%1.%2.%3").arg(OV_VERSION_MAJOR).arg(OV_VERSION_MINOR).arg(OV_VERSION_REVISION);
     EXPECT_EQ(version, QStringLiteral(OV_VERSION_TEXT));
     EXPECT_EQ(rows(*db, QStringLiteral("SELECT ID, ProgramName, Version, DateCreated, LastBackupTime, MajorVer, "
                                        "MinorVer, RevisionVer FROM DBInfo")),
@@ -467,8 +467,7 @@ TEST_F(NewDatabaseTest, FailedInitialisationRollsEverythingBack)
          },
          false, 0},
         {"status table missing",
-         [](dao::Database& db) { ASSERT_TRUE(db.TableDefs().Delete(QStringLiteral("StatusTypes"))); }, false, 0,
-         false},
+         [](dao::Database& db) { ASSERT_TRUE(db.TableDefs().Delete(QStringLiteral("StatusTypes"))); }, false, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

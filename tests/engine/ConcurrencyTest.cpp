@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QThread>
 
-
 using namespace enginetest;
 
 namespace {
@@ -17,7 +16,7 @@ namespace {
 // The engine's helper process.
 class Child : public ovtest::ChildProcess {
 public:
-    explicit Child(const QStringList& args) : ChildProcess(QStringLiteral(OV_ENGINE_CHILD), args) {}
+    explicit Child(const QStringList& args) : ChildProcess(QStringLiteral(OV_ENGINE_CHILD), args) { }
 };
 
 class ConcurrencyTest : public EngineTest {
@@ -45,7 +44,8 @@ TEST_F(ConcurrencyTest, ExclusiveOpenKeepsOtherProcessesOut)
             dao::Err().Clear();
             EXPECT_FALSE(ws->OpenDatabase(p, exclusive));
             EXPECT_EQ(dao::Err().Number, 3356);
-            EXPECT_TRUE(dao::Err().Description.startsWith(QLatin1String("You attempted to open a database that is already opened exclusively")));
+            EXPECT_TRUE(dao::Err().Description.startsWith(
+                QLatin1String("You attempted to open a database that is already opened exclusively")));
         }
         holder.closeInput();
         EXPECT_EQ(holder.finish(), 0);
@@ -67,7 +67,7 @@ TEST_F(ConcurrencyTest, ExclusiveOpenKeepsOtherProcessesOut)
     EXPECT_EQ(dao::Err().Number, 3356);
     mine->Close();
     EXPECT_TRUE(open(p));
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("t.ldb"))));   // the last user removes it
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("t.ldb")))); // the last user removes it
 }
 
 TEST_F(ConcurrencyTest, TwoProcessesWriteWaitingForEachOther)
@@ -78,7 +78,8 @@ TEST_F(ConcurrencyTest, TwoProcessesWriteWaitingForEachOther)
     ASSERT_TRUE(writer.waitFor("ready")) << writer.output().constData();
     for (int i = 1; i <= 150; ++i) {
         ws->BeginTrans();
-        ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (ID, Name) VALUES (%1, 'parent')").arg(i))) << errText();
+        ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (ID, Name) VALUES (%1, 'parent')").arg(i)))
+            << errText();
         ASSERT_TRUE(ws->CommitTrans()) << errText();
     }
     EXPECT_EQ(writer.finish(), 0) << writer.output().constData();
@@ -159,7 +160,7 @@ TEST_F(ConcurrencyTest, ProcessKilledDuringNewPasswordLeavesAWholeFile)
             ++encrypted;
         }
     }
-    EXPECT_GE(encrypted, 1);   // the slowest kill came after the new file was in place
+    EXPECT_GE(encrypted, 1); // the slowest kill came after the new file was in place
 }
 
 } // namespace

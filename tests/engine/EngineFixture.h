@@ -88,6 +88,9 @@ protected:
     QTemporaryDir m_dir;
 };
 
-inline std::string errText() { return std::to_string(dao::Err().Number) + " " + dao::Err().Description.toStdString(); }
+inline std::string errText()
+{
+    return std::to_string(dao::Err().Number) + " " + dao::Err().Description.toStdString();
+}
 
 } // namespace enginetest

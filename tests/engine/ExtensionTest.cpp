@@ -31,8 +31,9 @@ protected:
         byName->setFields(QStringLiteral("+Name"));
         items->Indexes().Append(byName);
         EXPECT_TRUE(db->TableDefs().Append(items)) << errText();
-        for (const char* sql : {"INSERT INTO Items VALUES (1, 'banana')", "INSERT INTO Items VALUES (2, 'Apple')",
-                                "INSERT INTO Items VALUES (3, 'cherry')", "INSERT INTO Items VALUES (4, '\xc3\x84pfel')"})
+        for (const char* sql :
+             {"INSERT INTO Items VALUES (1, 'banana')", "INSERT INTO Items VALUES (2, 'Apple')",
+              "INSERT INTO Items VALUES (3, 'cherry')", "INSERT INTO Items VALUES (4, '\xc3\x84pfel')"})
             EXPECT_TRUE(db->Execute(QString::fromUtf8(sql))) << sql << errText();
         EXPECT_TRUE(db->NewPassword(QString(), kPwd)) << errText();
         db->Close();
@@ -80,14 +81,15 @@ TEST_F(ExtensionTest, ToolSortsComparesAndChecksWithTheExtensionOnly)
     ASSERT_EQ(sorted.left(6), QStringLiteral("Apple\n"));
     struct Step {
         QString sql;
-        QString withExtension;   // the tool's output
+        QString withExtension; // the tool's output
     };
     const Step steps[] = {
         {QStringLiteral("SELECT Name FROM Items ORDER BY Name;"), sorted},
         // The column's comparison ignores case.
         {QStringLiteral("SELECT ID FROM Items WHERE Name = 'BANANA';"), QStringLiteral("1\n")},
         // What a stored query's "+" and Format become.
-        {QStringLiteral("SELECT jet_add(ID, 1), jet_format(Name, '>') FROM Items WHERE ID = 2;"), QStringLiteral("3|APPLE\n")},
+        {QStringLiteral("SELECT jet_add(ID, 1), jet_format(Name, '>') FROM Items WHERE ID = 2;"),
+         QStringLiteral("3|APPLE\n")},
         {QStringLiteral("PRAGMA integrity_check;"), QStringLiteral("ok\n")},
     };
     for (const Step& s : steps) {

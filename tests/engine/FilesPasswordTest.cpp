@@ -119,13 +119,15 @@ TEST_F(FilesPasswordTest, UserVersionSurvivesEncryption)
     auto db = open(p, true);
     ASSERT_TRUE(db->NewPassword(QString(), kPwd));
     db->Close();
-    EXPECT_TRUE(runCli(p, QStringLiteral("PRAGMA key = '%1';\nPRAGMA user_version;\n").arg(kPwd)).contains(QLatin1String("42")));
+    EXPECT_TRUE(runCli(p, QStringLiteral("PRAGMA key = '%1';\nPRAGMA user_version;\n").arg(kPwd))
+                    .contains(QLatin1String("42")));
 }
 
 TEST_F(FilesPasswordTest, CommandLineToolOpensProtectedFileOnlyWithKey)
 {
     const QString p = makeProtected();
-    const QString good = runCli(p, QStringLiteral("PRAGMA key = '%1';\nSELECT Name FROM Items WHERE ID = 2;\n").arg(kPwd));
+    const QString good =
+        runCli(p, QStringLiteral("PRAGMA key = '%1';\nSELECT Name FROM Items WHERE ID = 2;\n").arg(kPwd));
     EXPECT_TRUE(good.contains(QLatin1String("two"))) << good.toStdString();
     const QString none = runCli(p, QStringLiteral("SELECT count(*) FROM sqlite_master;\n"));
     EXPECT_TRUE(none.contains(QLatin1String("not a database"))) << none.toStdString();
@@ -210,7 +212,10 @@ TEST_F(FilesPasswordTest, BackupIsKeyedLikeItsFileAndWrittenOnlyAsANewFile)
     EXPECT_EQ(QFile::permissions(b) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(runCli(b, QStringLiteral("PRAGMA key = '%1';\nSELECT Name FROM Items ORDER BY ID;\nSELECT LocName FROM "
-                                       "Locs;\nSELECT A, B FROM Extra;\n").arg(kPwd)).trimmed().toStdString(),
+                                       "Locs;\nSELECT A, B FROM Extra;\n")
+                            .arg(kPwd))
+                  .trimmed()
+                  .toStdString(),
               "one\ntwo\nthree\nfrom the schema\n1|2");
 
     struct Case {
@@ -224,7 +229,10 @@ TEST_F(FilesPasswordTest, BackupIsKeyedLikeItsFileAndWrittenOnlyAsANewFile)
     const Case cases[] = {
         {"an existing file", b, {QStringLiteral("Items")}, 3043},
         {"a link", link, {QStringLiteral("Items")}, 3043},
-        {"a table the schema lacks", path(QStringLiteral("c.ovd")), {QStringLiteral("Items"), QStringLiteral("Keywords")}, 3078},
+        {"a table the schema lacks",
+         path(QStringLiteral("c.ovd")),
+         {QStringLiteral("Items"), QStringLiteral("Keywords")},
+         3078},
     };
     const QByteArray bytes = [&] {
         QFile f(b);
@@ -425,7 +433,8 @@ TEST_F(FilesPasswordTest, CompactedCopyKeepsCountersIndexesAndUserVersion)
             td->Fields().Append(td->CreateField(QStringLiteral("Tag"), dao::dbText, 10));
             ASSERT_TRUE(db->TableDefs().Append(td)) << errText();
             for (int i = 0; i < 3; ++i)
-                ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO %1 (Tag) VALUES ('t')").arg(QString::fromLatin1(name))));
+                ASSERT_TRUE(
+                    db->Execute(QStringLiteral("INSERT INTO %1 (Tag) VALUES ('t')").arg(QString::fromLatin1(name))));
         }
         ASSERT_TRUE(db->Execute(QStringLiteral("DELETE FROM Counted WHERE ID = 3")));
         ASSERT_TRUE(db->TableDefs().Delete(QStringLiteral("Dropped"))) << errText();
@@ -436,8 +445,9 @@ TEST_F(FilesPasswordTest, CompactedCopyKeepsCountersIndexesAndUserVersion)
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(p.toUtf8().constData(), &raw), SQLITE_OK);
         sqlite3_key(raw, "vomqa51k", 8);
-        EXPECT_EQ(sqlite3_exec(raw, "PRAGMA cipher_page_size = 1024; PRAGMA user_version = 7", nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        EXPECT_EQ(
+            sqlite3_exec(raw, "PRAGMA cipher_page_size = 1024; PRAGMA user_version = 7", nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(raw);
     }
     const QString q = path(QStringLiteral("compacted.ovd"));
@@ -450,7 +460,8 @@ TEST_F(FilesPasswordTest, CompactedCopyKeepsCountersIndexesAndUserVersion)
     ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Counted (Tag) VALUES ('new')")));
     EXPECT_EQ(scalar(*db, QStringLiteral("SELECT ID FROM Counted WHERE Tag = 'new'")), QVariant(4));
     db->Close();
-    EXPECT_EQ(runCli(q, QStringLiteral("PRAGMA key = '%1';\nPRAGMA user_version;\n").arg(kPwd)).trimmed(), QStringLiteral("7"));
+    EXPECT_EQ(runCli(q, QStringLiteral("PRAGMA key = '%1';\nPRAGMA user_version;\n").arg(kPwd)).trimmed(),
+              QStringLiteral("7"));
 }
 
 // A damaged protected file is rebuilt under its own key and salt: it opens
@@ -490,7 +501,7 @@ TEST_F(FilesPasswordTest, RepairOfAProtectedFileKeepsItsPassword)
 TEST(KeyMaterial, WipingZeroesTheCharactersInPlace)
 {
     QString password = QStringLiteral("sec") + QStringLiteral("ret");
-    const QString alias = password;   // shares the buffer
+    const QString alias = password; // shares the buffer
     dao::detail::Secret secret(password);
     const dao::detail::Secret copy = secret;
     dao::WipeSecret(password);
@@ -526,7 +537,7 @@ TEST_F(FilesPasswordTest, ThePasswordIsWipedWhenTheFileCloses)
     ASSERT_TRUE(ws->BeginTrans());
     ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (ID, Name) VALUES (9, 'nine')")));
     db->Close();
-    EXPECT_FALSE(conn->key().isEmpty());   // still needed to commit
+    EXPECT_FALSE(conn->key().isEmpty()); // still needed to commit
     ASSERT_TRUE(ws->CommitTrans()) << errText();
     EXPECT_TRUE(conn->key().isEmpty());
     auto again = open(p, false, kConnect);

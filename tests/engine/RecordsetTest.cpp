@@ -15,9 +15,10 @@ protected:
     {
         ws->BeginTrans();
         for (int i = 1; i <= n; ++i)
-            ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO Items (ID, Name, Qty, LocID) VALUES (%1, 'item %1', %1.5, %2)")
-                                       .arg(i)
-                                       .arg(i % 2 + 1)))
+            ASSERT_TRUE(
+                db.Execute(QStringLiteral("INSERT INTO Items (ID, Name, Qty, LocID) VALUES (%1, 'item %1', %1.5, %2)")
+                               .arg(i)
+                               .arg(i % 2 + 1)))
                 << errText();
         ws->CommitTrans();
     }
@@ -76,7 +77,7 @@ TEST_F(RecordsetTest, AddNewEditUpdateAndDelete)
     ASSERT_TRUE(rs) << errText();
     ASSERT_TRUE(rs->AddNew());
     EXPECT_EQ(rs->EditMode(), dao::dbEditAdd);
-    EXPECT_EQ(rs->Fields(QStringLiteral("LocID")).Value(), QVariant(0));   // the default
+    EXPECT_EQ(rs->Fields(QStringLiteral("LocID")).Value(), QVariant(0)); // the default
     rs->Fields(QStringLiteral("ID")).setValue(7);
     rs->Fields(QStringLiteral("Name")).setValue(QStringLiteral("Seven"));
     rs->Fields(QStringLiteral("Due")).setValue(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
@@ -174,7 +175,7 @@ TEST_F(RecordsetTest, FindFirstAndNextWithJetCriteria)
     fill(*db, 10);
     auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Items ORDER BY ID"), dao::dbOpenDynaset);
     ASSERT_TRUE(rs);
-    ASSERT_TRUE(rs->FindFirst(QStringLiteral("Name = 'ITEM 4'"))) << errText();   // text compares ignore case
+    ASSERT_TRUE(rs->FindFirst(QStringLiteral("Name = 'ITEM 4'"))) << errText(); // text compares ignore case
     EXPECT_FALSE(rs->NoMatch());
     EXPECT_EQ(rs->Fields(QStringLiteral("ID")).Value(), QVariant(4));
     ASSERT_TRUE(rs->FindNext(QStringLiteral("LocID = 1 AND Qty > 2")));
@@ -183,7 +184,7 @@ TEST_F(RecordsetTest, FindFirstAndNextWithJetCriteria)
     EXPECT_EQ(rs->Fields(QStringLiteral("ID")).Value(), QVariant(1));
     ASSERT_TRUE(rs->FindFirst(QStringLiteral("Name = 'nothing'")));
     EXPECT_TRUE(rs->NoMatch());
-    EXPECT_EQ(rs->Fields(QStringLiteral("ID")).Value(), QVariant(1));   // position kept
+    EXPECT_EQ(rs->Fields(QStringLiteral("ID")).Value(), QVariant(1)); // position kept
     EXPECT_FALSE(rs->FindFirst(QStringLiteral("Name = ")));
     EXPECT_NE(dao::Err().Number, 0);
 }
@@ -194,7 +195,7 @@ TEST_F(RecordsetTest, RowsAreReadOnDemand)
     fill(*db, 300);
     auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Items"), dao::dbOpenSnapshot);
     ASSERT_TRUE(rs);
-    EXPECT_LT(rs->RecordCount(), 300);   // as in DAO: rows seen so far
+    EXPECT_LT(rs->RecordCount(), 300); // as in DAO: rows seen so far
     rs->MoveLast();
     EXPECT_EQ(rs->RecordCount(), 300);
     EXPECT_FALSE(rs->Edit());
@@ -214,7 +215,7 @@ TEST_F(RecordsetTest, JoinDynasetUpdatesEachBaseTable)
     ASSERT_TRUE(rs->Edit());
     EXPECT_TRUE(rs->Fields(QStringLiteral("Name")).setValue(QStringLiteral("Taxes")));
     EXPECT_TRUE(rs->Fields(QStringLiteral("LocName")).setValue(QStringLiteral("Drawer")));
-    EXPECT_FALSE(rs->Fields(QStringLiteral("Twice")).setValue(3));   // an expression is read-only
+    EXPECT_FALSE(rs->Fields(QStringLiteral("Twice")).setValue(3)); // an expression is read-only
     ASSERT_TRUE(rs->Update()) << errText();
     EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Name FROM Items")).toString(), QStringLiteral("Taxes"));
     EXPECT_EQ(scalar(*db, QStringLiteral("SELECT LocName FROM Locs")).toString(), QStringLiteral("Drawer"));
@@ -278,7 +279,8 @@ TEST_F(RecordsetTest, RefusedTextsAreEngineErrors)
         EXPECT_EQ(dao::Err().Number, 3144) << text;
     }
     dao::Err().Clear();
-    EXPECT_FALSE(db->OpenRecordset(QStringLiteral("SELECT 1") + QString(3000, u'+').replace(QLatin1String("+"), QLatin1String("+1"))));
+    EXPECT_FALSE(db->OpenRecordset(QStringLiteral("SELECT 1")
+                                   + QString(3000, u'+').replace(QLatin1String("+"), QLatin1String("+1"))));
     EXPECT_EQ(dao::Err().Number, 3360);
 }
 

@@ -69,7 +69,7 @@ protected:
 TEST_F(SchemaTest, TableDefinitionsComeBackAsWritten)
 {
     auto db = open(makeTrash());
-    ASSERT_EQ(db->TableDefs().Count(), 2);   // the engine's own tables are not listed
+    ASSERT_EQ(db->TableDefs().Count(), 2); // the engine's own tables are not listed
     auto td = db->TableDefs(QStringLiteral("emptiedtrash"));
     ASSERT_TRUE(td);
     EXPECT_EQ(td->Name(), QStringLiteral("EmptiedTrash"));
@@ -137,8 +137,9 @@ TEST_F(SchemaTest, SizeAndZeroLengthAreEnforced)
         int error;
         QString description;
     };
-    const QString tooSmall = QStringLiteral("The field is too small to accept the amount of data you attempted to add.  "
-                                            "Try inserting or pasting less data.");
+    const QString tooSmall =
+        QStringLiteral("The field is too small to accept the amount of data you attempted to add.  "
+                       "Try inserting or pasting less data.");
     const Case cases[] = {
         {QStringLiteral("INSERT INTO EmptiedTrash (Code) VALUES ('MD')"), 3163, tooSmall},
         {QStringLiteral("INSERT INTO EmptiedTrash (Code) VALUES ('')"), 3315,
@@ -192,7 +193,7 @@ TEST_F(SchemaTest, FieldsAppendAndDeleteOnATableInTheFile)
 
     EXPECT_FALSE(td->Fields().Delete(QStringLiteral("DefaultReviewFreq")));
     EXPECT_EQ(dao::Err().Number, 3265);
-    EXPECT_FALSE(td->Fields().Delete(QStringLiteral("Status")));   // indexed
+    EXPECT_FALSE(td->Fields().Delete(QStringLiteral("Status"))); // indexed
     ASSERT_TRUE(td->Fields().Delete(QStringLiteral("Keywords"))) << errText();
     db->Close();
 

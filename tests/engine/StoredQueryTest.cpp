@@ -10,8 +10,8 @@ using namespace enginetest;
 
 namespace {
 
-const QString kCountStatuses = QStringLiteral(
-    "SELECT LocId, Status, count(*) AS count  FROM Items  WHERE Status=0  GROUP BY LocID, Status;  ");
+const QString kCountStatuses =
+    QStringLiteral("SELECT LocId, Status, count(*) AS count  FROM Items  WHERE Status=0  GROUP BY LocID, Status;  ");
 const QString kCross = QStringLiteral("SELECT LocId, Status, 0 AS Count  FROM Locs, StatusTypes  WHERE Status=0;  ");
 const QString kOpenFolders = QStringLiteral(
     "SELECT Q_LocationStatusCross.LocID, Q_LocationStatusCross.Status, 1 * (Q_LocationStatusCross.Count +  "
@@ -33,12 +33,12 @@ protected:
         EXPECT_TRUE(db->CreateQueryDef(QStringLiteral("Q_CountOpenFolders"), kOpenFolders)) << errText();
         EXPECT_TRUE(db->CreateQueryDef(QStringLiteral("Q_LocationStatusCross"), kCross)) << errText();
         EXPECT_TRUE(db->CreateQueryDef(QStringLiteral("Q_GetLocationID"), kGetLocation)) << errText();
-        for (const char* sql : {"INSERT INTO StatusTypes (Status) VALUES (0)", "INSERT INTO StatusTypes (Status) VALUES (1)",
-                                "INSERT INTO Locs (LocID, LocName) VALUES (1, 'Cabinet')",
-                                "INSERT INTO Locs (LocID, LocName) VALUES (2, 'Drawer')",
-                                "INSERT INTO Locs (LocID, LocName) VALUES (3, 'Box')",
-                                "INSERT INTO Items (ID, LocID) VALUES (1, 1)", "INSERT INTO Items (ID, LocID) VALUES (2, 1)",
-                                "INSERT INTO Items (ID, LocID) VALUES (3, 2)"})
+        for (const char* sql :
+             {"INSERT INTO StatusTypes (Status) VALUES (0)", "INSERT INTO StatusTypes (Status) VALUES (1)",
+              "INSERT INTO Locs (LocID, LocName) VALUES (1, 'Cabinet')",
+              "INSERT INTO Locs (LocID, LocName) VALUES (2, 'Drawer')",
+              "INSERT INTO Locs (LocID, LocName) VALUES (3, 'Box')", "INSERT INTO Items (ID, LocID) VALUES (1, 1)",
+              "INSERT INTO Items (ID, LocID) VALUES (2, 1)", "INSERT INTO Items (ID, LocID) VALUES (3, 2)"})
             EXPECT_TRUE(db->Execute(QString::fromLatin1(sql))) << sql << errText();
         return p;
     }
@@ -95,7 +95,8 @@ TEST_F(StoredQueryTest, ParametersAreBoundInOrder)
     // Opened directly, a name that is no column is a missing parameter.
     EXPECT_FALSE(db->OpenRecordset(QStringLiteral("Q_GetLocationID")));
     EXPECT_EQ(dao::Err().Number, 3061);
-    EXPECT_FALSE(db->OpenRecordset(QStringLiteral("SELECT Count(*) AS C FROM Items WHERE NoSuchColumn = 1 AND Other = 2")));
+    EXPECT_FALSE(
+        db->OpenRecordset(QStringLiteral("SELECT Count(*) AS C FROM Items WHERE NoSuchColumn = 1 AND Other = 2")));
     EXPECT_EQ(dao::Err().Number, 3061);
     EXPECT_EQ(dao::Err().Description, QStringLiteral("Too few parameters. Expected 2."));
 }
@@ -103,9 +104,10 @@ TEST_F(StoredQueryTest, ParametersAreBoundInOrder)
 TEST_F(StoredQueryTest, QueriesReadFromQueriesAsTables)
 {
     auto db = open(makeQueries());
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT Locs.LocName, Q_CountOpenFolders.Count FROM Locs LEFT JOIN "
-                                               "Q_CountOpenFolders ON Locs.LocID = Q_CountOpenFolders.LocID ORDER BY LocName"),
-                                dao::dbOpenSnapshot);
+    auto rs = db->OpenRecordset(
+        QStringLiteral("SELECT Locs.LocName, Q_CountOpenFolders.Count FROM Locs LEFT JOIN "
+                       "Q_CountOpenFolders ON Locs.LocID = Q_CountOpenFolders.LocID ORDER BY LocName"),
+        dao::dbOpenSnapshot);
     ASSERT_TRUE(rs) << errText();
     QStringList rows;
     for (; !rs->EOF_(); rs->MoveNext())
@@ -144,13 +146,15 @@ TEST_F(StoredQueryTest, ChangedTextIsStored)
 TEST_F(StoredQueryTest, ParametersBindAlikeInActionQueriesAndRecordSets)
 {
     auto db = open(makeFile());
-    for (const char* sql : {"INSERT INTO Items (ID, Name) VALUES (1, 'a')", "INSERT INTO Items (ID, Name) VALUES (2, 'b')",
-                            "INSERT INTO Items (ID, Name) VALUES (3, 'c')"})
+    for (const char* sql :
+         {"INSERT INTO Items (ID, Name) VALUES (1, 'a')", "INSERT INTO Items (ID, Name) VALUES (2, 'b')",
+          "INSERT INTO Items (ID, Name) VALUES (3, 'c')"})
         ASSERT_TRUE(db->Execute(QString::fromLatin1(sql))) << errText();
     const QDateTime when(QDate(2026, 3, 4), QTime(0, 0));
 
     auto action = db->CreateQueryDef(
-        QString(), QStringLiteral("UPDATE Items SET Due = [When], Tagged = [Flag] WHERE ID = [Which] OR ID = [WHICH] + 1"));
+        QString(),
+        QStringLiteral("UPDATE Items SET Due = [When], Tagged = [Flag] WHERE ID = [Which] OR ID = [WHICH] + 1"));
     ASSERT_TRUE(action) << errText();
     ASSERT_EQ(action->Parameters().Count(), 3);
     action->Parameters(QStringLiteral("when")).setValue(when);
@@ -160,7 +164,8 @@ TEST_F(StoredQueryTest, ParametersBindAlikeInActionQueriesAndRecordSets)
     EXPECT_EQ(action->RecordsAffected(), 2);
 
     auto literal = db->OpenRecordset(QStringLiteral("SELECT ID FROM Items WHERE Due = #3/4/2026# AND Tagged = True "
-                                                    "ORDER BY ID"), dao::dbOpenSnapshot);
+                                                    "ORDER BY ID"),
+                                     dao::dbOpenSnapshot);
     ASSERT_TRUE(literal) << errText();
     QList<int> ids;
     for (; !literal->EOF_(); literal->MoveNext())
@@ -168,7 +173,8 @@ TEST_F(StoredQueryTest, ParametersBindAlikeInActionQueriesAndRecordSets)
     EXPECT_EQ(ids, (QList<int>{1, 2}));
     EXPECT_EQ(scalar(*db, QStringLiteral("SELECT Due FROM Items WHERE ID = 2")), QVariant(when));
 
-    auto select = db->CreateQueryDef(QString(), QStringLiteral("SELECT Count(*) FROM Items WHERE Due = [on] AND Due <= [ON]"));
+    auto select =
+        db->CreateQueryDef(QString(), QStringLiteral("SELECT Count(*) FROM Items WHERE Due = [on] AND Due <= [ON]"));
     ASSERT_TRUE(select) << errText();
     ASSERT_EQ(select->Parameters().Count(), 1);
     select->Parameters(0).setValue(when);

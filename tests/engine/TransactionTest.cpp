@@ -49,7 +49,7 @@ TEST_F(TransactionTest, NestedTransactionsLandInTheirParent)
         insert(*db, 2);
         ASSERT_TRUE(c.commitInner ? ws->CommitTrans() : ws->Rollback());
         insert(*db, 3);
-        EXPECT_EQ(ids(*other), QString());   // nothing shows before the outer commit
+        EXPECT_EQ(ids(*other), QString()); // nothing shows before the outer commit
         ASSERT_TRUE(c.commitOuter ? ws->CommitTrans() : ws->Rollback());
         EXPECT_EQ(ws->transactionLevel(), 0);
         EXPECT_EQ(ids(*other), QString::fromLatin1(c.expected));

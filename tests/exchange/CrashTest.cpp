@@ -28,7 +28,7 @@ namespace {
 constexpr const char* kChildVariable = "OV_EXCHANGE_CRASH_CHILD";
 constexpr int kRecords = 2000;
 
-class ExchangeCrashTest : public ExchangeTest {};
+class ExchangeCrashTest : public ExchangeTest { };
 
 } // namespace
 
@@ -70,7 +70,8 @@ TEST_F(ExchangeCrashTest, AKilledImportLeavesTheLocationEmpty)
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildVariable), QStringList{dbPath(), QString::number(loc), file}.join(QLatin1Char('|')));
+    env.insert(QString::fromLatin1(kChildVariable),
+               QStringList{dbPath(), QString::number(loc), file}.join(QLatin1Char('|')));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     const QString self = QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string());

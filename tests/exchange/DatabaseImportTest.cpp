@@ -31,13 +31,15 @@ protected:
         exec(*src, QStringLiteral("INSERT INTO Locations (LocID, LocName, MaxCapacity) VALUES (8, 'Empty box', 0)"));
         for (int n = 1; n <= 30; ++n) {
             if (n % 3 == 0 && n <= 15)
-                exec(*src, QStringLiteral("INSERT INTO Items (ID, LocID, NumItemID, TextItemID, ItemName, Keywords, Status, "
-                                          "ActionDate, CatID) VALUES (%1, 7, %1, '%1', 'Paper %1', 'kw %1', 1, #3/%1/2027#, 4)")
-                                   .arg(n));
+                exec(*src, QStringLiteral(
+                               "INSERT INTO Items (ID, LocID, NumItemID, TextItemID, ItemName, Keywords, Status, "
+                               "ActionDate, CatID) VALUES (%1, 7, %1, '%1', 'Paper %1', 'kw %1', 1, #3/%1/2027#, 4)")
+                               .arg(n));
             else
-                exec(*src, QStringLiteral("INSERT INTO Items (ID, LocID, NumItemID, TextItemID, ItemName, Status) VALUES "
-                                          "(%1, 7, %1, '%1', '(open)', 0)")
-                                   .arg(n));
+                exec(*src,
+                     QStringLiteral("INSERT INTO Items (ID, LocID, NumItemID, TextItemID, ItemName, Status) VALUES "
+                                    "(%1, 7, %1, '%1', '(open)', 0)")
+                         .arg(n));
         }
         src->Close();
         return file;
@@ -142,8 +144,10 @@ TEST_F(DatabaseImportTest, ThirtyContainersFiveFiledAreCopiedInOneGo)
     EXPECT_EQ(rows[2], QStringLiteral("3|1|Paper 3|kw 3"));
     EXPECT_EQ(rows[14], QStringLiteral("15|1|Paper 15|kw 15"));
     EXPECT_EQ(capacity(loc), 30);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=%1 AND ActionDate=#3/9/2027#").arg(loc)), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=%1 AND ActionDate IS NOT NULL").arg(loc)), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=%1 AND ActionDate=#3/9/2027#").arg(loc)),
+              1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=%1 AND ActionDate IS NOT NULL").arg(loc)),
+              5);
     // Categories are not copied.
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=%1 AND CatID=4").arg(loc)), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT NextID FROM IDTable WHERE TableName='Items'")), nextBefore + 30);

@@ -136,8 +136,9 @@ TEST_F(ExchangeDialogTest, DatabaseKindsListTheSourceLocations)
         ASSERT_TRUE(src);
         exec(*src, QStringLiteral("INSERT INTO Locations (LocID, LocName, MaxCapacity) VALUES (7, 'Zeta', 1)"));
         exec(*src, QStringLiteral("INSERT INTO Locations (LocID, LocName, MaxCapacity) VALUES (8, 'Alpha', 1)"));
-        exec(*src, QStringLiteral("INSERT INTO Items (ID, LocID, NumItemID, TextItemID, ItemName, Status) VALUES (1, 8, "
-                                  "1, '1', 'Deed', 1)"));
+        exec(*src,
+             QStringLiteral("INSERT INTO Items (ID, LocID, NumItemID, TextItemID, ItemName, Status) VALUES (1, 8, "
+                            "1, '1', 'Deed', 1)"));
         src->Close();
     }
     const int target = makeTarget(QStringLiteral("Box"));
@@ -162,7 +163,8 @@ TEST_F(ExchangeDialogTest, DatabaseKindsListTheSourceLocations)
     prompts->expectFile(junk);
     prompts->expectMessage();
     dialog.btnBrowseClick();
-    EXPECT_EQ(prompts->last().text, QStringLiteral("The database file '%1' could not be opened as a Orvane database.").arg(junk));
+    EXPECT_EQ(prompts->last().text,
+              QStringLiteral("The database file '%1' could not be opened as a Orvane database.").arg(junk));
     EXPECT_EQ(entries(dialog.cboSrcLocation), (QStringList{"Alpha", "Trash", "Zeta"}));
     EXPECT_EQ(dialog.txtImportFile->text(), source);
 

@@ -52,9 +52,9 @@ QStringList ExchangeTest::containers(int locID)
     for (; rs && !rs->EOF_(); rs->MoveNext()) {
         const QVariant kw = rs->value(QStringLiteral("Keywords"));
         out << rs->value(QStringLiteral("TextItemID")).toString() + QLatin1Char('|')
-                + rs->value(QStringLiteral("Status")).toString() + QLatin1Char('|')
-                + rs->value(QStringLiteral("ItemName")).toString() + QLatin1Char('|')
-                + (kw.isNull() ? QStringLiteral("<null>") : kw.toString());
+                   + rs->value(QStringLiteral("Status")).toString() + QLatin1Char('|')
+                   + rs->value(QStringLiteral("ItemName")).toString() + QLatin1Char('|')
+                   + (kw.isNull() ? QStringLiteral("<null>") : kw.toString());
     }
     return out;
 }

@@ -74,8 +74,8 @@ TEST_F(ExportTest, OwnNumbersInNumberOrderAndQuotesDoubled)
     // Read back into an empty location: the paper of folder 7 is in folder 7.
     const int target = makeTarget(QStringLiteral("Back"));
     importText(target, QStringLiteral("Back"), file);
-    EXPECT_EQ(containers(target), (QStringList{"1|1|One|<null>", "2|0|(open)|<null>",
-                                               "7|1|Folder \"seven\"|say \"hi\", twice"}));
+    EXPECT_EQ(containers(target),
+              (QStringList{"1|1|One|<null>", "2|0|(open)|<null>", "7|1|Folder \"seven\"|say \"hi\", twice"}));
     EXPECT_EQ(capacity(target), 7);
 }
 
@@ -84,11 +84,12 @@ TEST_F(ExportTest, AFailedOrCancelledExportLeavesTheEarlierFile)
     const int loc = makeLocation(QStringLiteral("Cabinet"), 50);
     const QString file = writeFile(QStringLiteral("old.txt"), "earlier contents");
     int asked = 0;
-    EXPECT_EQ(ov::ExportData(loc, file, [&](qint64 done, qint64 total) {
-                  EXPECT_EQ(total, 50);
-                  EXPECT_EQ(done, 10 * (asked + 1));
-                  return ++asked < 2;
-              }),
+    EXPECT_EQ(ov::ExportData(loc, file,
+                             [&](qint64 done, qint64 total) {
+                                 EXPECT_EQ(total, 50);
+                                 EXPECT_EQ(done, 10 * (asked + 1));
+                                 return ++asked < 2;
+                             }),
               -1);
     EXPECT_TRUE(boxes().isEmpty());
     EXPECT_EQ(readFile(file), QByteArray("earlier contents"));
@@ -98,7 +99,8 @@ TEST_F(ExportTest, AFailedOrCancelledExportLeavesTheEarlierFile)
     const QString nowhere = path(QStringLiteral("gone/out.txt"));
     EXPECT_EQ(ov::ExportData(loc, nowhere), -1);
     ASSERT_EQ(boxes().size(), 1);
-    EXPECT_TRUE(boxes()[0].startsWith(QStringLiteral("An error occurred while trying to export your data.\n\nError: 75\n")))
+    EXPECT_TRUE(
+        boxes()[0].startsWith(QStringLiteral("An error occurred while trying to export your data.\n\nError: 75\n")))
         << qPrintable(boxes()[0]);
     EXPECT_FALSE(QFileInfo::exists(nowhere));
 
@@ -128,16 +130,18 @@ TEST_F(ExportTest, RoundTripOfTenThousandContainersLosesNothing)
 {
     const int loc = makeTarget(QStringLiteral("Big"));
     const QStringList names = {
-        QStringLiteral("Taxes, 1997"),     QStringLiteral("\"Quoted\" name"), QStringLiteral("O'Brien's folder"),
-        QStringLiteral("\"\""),            QStringLiteral("Ärzte – Übersicht"), QStringLiteral("家計簿 😀🎉"),
-        QStringLiteral(" blanks around "), QStringLiteral("a,\"b\",c,'d'"),    QString(250, QChar(0x00E9)),
+        QStringLiteral("Taxes, 1997"),       QStringLiteral("\"Quoted\" name"),
+        QStringLiteral("O'Brien's folder"),  QStringLiteral("\"\""),
+        QStringLiteral("Ärzte – Übersicht"), QStringLiteral("家計簿 😀🎉"),
+        QStringLiteral(" blanks around "),   QStringLiteral("a,\"b\",c,'d'"),
+        QString(250, QChar(0x00E9)),
     };
     const QString longKeywords = QString(6000, QLatin1Char('k')) + QStringLiteral(", \"end\" 😀");
     {
         ov::FilingTransaction tx;
         int number = 0;
         for (int i = 0; i < 10000; ++i) {
-            number += (i % 97 == 0) ? 3 : 1;   // a gap now and then
+            number += (i % 97 == 0) ? 3 : 1; // a gap now and then
             if (i % 4 == 3)
                 put(loc, number);
             else

@@ -73,15 +73,17 @@ TEST(TextFormat, WriterDoublesQuotesAndReadsBackTheSameValues)
     EXPECT_EQ(ov::FormatTextRecord(QStringLiteral("7"), QStringLiteral("A \"quoted\" name"), QStringLiteral("\"")),
               QStringLiteral("7,\"A \"\"quoted\"\" name\",\"\"\"\"\r\n"));
 
-    const QStringList names = {QStringLiteral("\""), QStringLiteral("\"\""), QStringLiteral("a,\"b\",c"),
-                               QStringLiteral("line\r\nend"), QStringLiteral("O'Neil's \"x\""),
-                               QStringLiteral("Müller – 😀"), QStringLiteral(" padded ")};
+    const QStringList names = {
+        QStringLiteral("\""),          QStringLiteral("\"\""),           QStringLiteral("a,\"b\",c"),
+        QStringLiteral("line\r\nend"), QStringLiteral("O'Neil's \"x\""), QStringLiteral("Müller – 😀"),
+        QStringLiteral(" padded ")};
     QString text;
     for (int i = 0; i < names.size(); ++i)
         text += ov::FormatTextRecord(QString::number(i + 1), names[i], names[names.size() - 1 - i]);
     QStringList expected;
     for (int i = 0; i < names.size(); ++i)
-        expected << QString::number(i + 1) + QLatin1Char('|') + names[i] + QLatin1Char('|') + names[names.size() - 1 - i];
+        expected << QString::number(i + 1) + QLatin1Char('|') + names[i] + QLatin1Char('|')
+                        + names[names.size() - 1 - i];
     EXPECT_EQ(readAll(text), expected);
 }
 
@@ -91,7 +93,9 @@ TEST(TextFormat, DecodesUtf8WithOrWithoutAMarkElseWindows1252)
     EXPECT_EQ(ov::DecodeExchangeText(word.toUtf8()), word);
     EXPECT_EQ(ov::DecodeExchangeText("\xEF\xBB\xBF" + word.toUtf8()), word);
     // The same text as an earlier release wrote it.
-    EXPECT_EQ(ov::DecodeExchangeText("Caf\xE9 \x93\xC4rger\x94 \x80" "5"), word);
+    EXPECT_EQ(ov::DecodeExchangeText("Caf\xE9 \x93\xC4rger\x94 \x80"
+                                     "5"),
+              word);
     // One stray byte is enough to make the file Windows-1252 throughout.
     EXPECT_EQ(ov::DecodeExchangeText("\xC3\xA9 and \xE9"), QStringLiteral("Ã© and é"));
     EXPECT_EQ(ov::EncodeExchangeText(word), word.toUtf8());
@@ -101,10 +105,11 @@ TEST(TextFormat, DecodesUtf8WithOrWithoutAMarkElseWindows1252)
 TEST(TextFormat, RefusesBinaryDataAndEndlessLines)
 {
     EXPECT_EQ(ov::ExchangeTextFault(QStringLiteral("1,\"a\tb\",\"c\"\r\n\f\x1a")), QString());
-    EXPECT_EQ(ov::ExchangeTextFault(QString::fromLatin1("1,\"a\0b\",\"\"", 11)), QStringLiteral("it holds binary data"));
+    EXPECT_EQ(ov::ExchangeTextFault(QString::fromLatin1("1,\"a\0b\",\"\"", 11)),
+              QStringLiteral("it holds binary data"));
     EXPECT_EQ(ov::ExchangeTextFault(QStringLiteral("1,\x01,x")), QStringLiteral("it holds binary data"));
     const QString longest(ov::kMaxExchangeLineLength, QLatin1Char('x'));
     EXPECT_EQ(ov::ExchangeTextFault(longest + QStringLiteral("\r\n") + longest), QString());
-    EXPECT_TRUE(ov::ExchangeTextFault(QStringLiteral("1\r\n") + longest + QLatin1Char('x')).contains(
-        QStringLiteral("a line of more than")));
+    EXPECT_TRUE(ov::ExchangeTextFault(QStringLiteral("1\r\n") + longest + QLatin1Char('x'))
+                    .contains(QStringLiteral("a line of more than")));
 }

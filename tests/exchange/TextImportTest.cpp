@@ -18,7 +18,7 @@ using namespace ovtest;
 
 namespace {
 
-class TextImportTest : public ExchangeTest {};
+class TextImportTest : public ExchangeTest { };
 
 const char* const kNotEmpty = "You can only import into a location which is currently empty.";
 
@@ -38,8 +38,10 @@ TEST_F(TextImportTest, ChecksStopBeforeAnythingIsWritten)
         ov::ImportFocus focus;
         bool clearTarget;
     } cases[] = {
-        {false, 0, file, QStringLiteral("Please select a Location to import data into."), ov::ImportFocus::Target, false},
-        {true, target, QStringLiteral("   "), QStringLiteral("Please specify an import file."), ov::ImportFocus::File, false},
+        {false, 0, file, QStringLiteral("Please select a Location to import data into."), ov::ImportFocus::Target,
+         false},
+        {true, target, QStringLiteral("   "), QStringLiteral("Please specify an import file."), ov::ImportFocus::File,
+         false},
         {true, target, path(QStringLiteral("gone.txt")),
          QStringLiteral("The import file '%1' does not exist.").arg(path(QStringLiteral("gone.txt"))),
          ov::ImportFocus::File, false},
@@ -66,7 +68,8 @@ TEST_F(TextImportTest, ChecksStopBeforeAnythingIsWritten)
 TEST_F(TextImportTest, NumbersOneTwoSevenGiveThreeContainersAndCapacitySeven)
 {
     const int loc = makeTarget(QStringLiteral("Cabinet"));
-    const QString file = writeFile(QStringLiteral("in.txt"), "1,\"Taxes\",\"irs\"\r\n2,\"\",\"\"\r\n7,\"Deeds\",\"\"\r\n");
+    const QString file =
+        writeFile(QStringLiteral("in.txt"), "1,\"Taxes\",\"irs\"\r\n2,\"\",\"\"\r\n7,\"Deeds\",\"\"\r\n");
     const int nextBefore = scalar(QStringLiteral("SELECT NextID FROM IDTable WHERE TableName='Items'"));
     int locationsChanged = 0;
     QList<int> containersChanged;
@@ -81,16 +84,16 @@ TEST_F(TextImportTest, NumbersOneTwoSevenGiveThreeContainersAndCapacitySeven)
     EXPECT_TRUE(out.finished);
     EXPECT_EQ(out.count, 3);
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Finished importing 3 items into Cabinet")});
-    EXPECT_EQ(containers(loc),
-              (QStringList{"1|1|Taxes|irs", "2|0|(open)|<null>", "7|1|Deeds|<null>"}));
+    EXPECT_EQ(containers(loc), (QStringList{"1|1|Taxes|irs", "2|0|(open)|<null>", "7|1|Deeds|<null>"}));
     EXPECT_EQ(capacity(loc), 7);
     // Three record numbers used, and the counter after them.
     EXPECT_EQ(scalar(QStringLiteral("SELECT Min(ID) FROM Items WHERE LocID=%1").arg(loc)), nextBefore);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Max(ID) FROM Items WHERE LocID=%1").arg(loc)), nextBefore + 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT NextID FROM IDTable WHERE TableName='Items'")), nextBefore + 3);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=%1 AND DateCreated=#12/21/2026 9:30:15#")
-                         .arg(loc)),
-              3);
+    EXPECT_EQ(
+        scalar(
+            QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=%1 AND DateCreated=#12/21/2026 9:30:15#").arg(loc)),
+        3);
     // The status bar is cleared at the end.
     EXPECT_EQ(statusTexts.last(), QStringLiteral(" "));
 
@@ -107,16 +110,17 @@ TEST_F(TextImportTest, BadRecordsAreSkippedWithTheirLineAndTheRestImported)
     const QString longName(300, QLatin1Char('n'));
     // A name of 254 letters and an emoji: cut before the emoji, not through it.
     const QString emojiName = QString(254, QLatin1Char('e')) + QStringLiteral("😀");
-    const QString file = writeFile(QStringLiteral("in.txt"), "Folder,\"Heading\",\"\"\r\n2,\"" + longName.toUtf8()
-                                                                 + "\",\"k\"\r\n3,\"" + emojiName.toUtf8()
-                                                                 + "\",\"\"\r\n4,\"half");
+    const QString file =
+        writeFile(QStringLiteral("in.txt"), "Folder,\"Heading\",\"\"\r\n2,\"" + longName.toUtf8() + "\",\"k\"\r\n3,\""
+                                                + emojiName.toUtf8() + "\",\"\"\r\n4,\"half");
     const ov::ImportOutcome out = importText(loc, QStringLiteral("Box"), file);
     EXPECT_EQ(out.count, 4);
-    EXPECT_EQ(boxes(), (QStringList{QStringLiteral("Unable to import line 1 because the ID is not numeric."),
-                                    QStringLiteral("Error: 62 Input past end of file\n\rInput line  4 will be skipped."),
-                                    QStringLiteral("Finished importing 4 items into Box")}));
-    EXPECT_EQ(containers(loc), (QStringList{"2|1|" + longName.left(255) + "|k",
-                                            "3|1|" + QString(254, QLatin1Char('e')) + "|<null>"}));
+    EXPECT_EQ(boxes(),
+              (QStringList{QStringLiteral("Unable to import line 1 because the ID is not numeric."),
+                           QStringLiteral("Error: 62 Input past end of file\n\rInput line  4 will be skipped."),
+                           QStringLiteral("Finished importing 4 items into Box")}));
+    EXPECT_EQ(containers(loc),
+              (QStringList{"2|1|" + longName.left(255) + "|k", "3|1|" + QString(254, QLatin1Char('e')) + "|<null>"}));
     EXPECT_EQ(capacity(loc), 3);
 }
 
@@ -141,8 +145,10 @@ TEST_F(TextImportTest, RealFilesInTheirEncodingsAndLineEnds)
         QByteArray bytes;
     } cases[] = {
         {"UTF-8", "1,\"Café 😀\",\"naïve\"\r\n2,\"x\",\"\""},
-        {"UTF-8 with a mark", "\xEF\xBB\xBF" "1,\"Café 😀\",\"naïve\"\n2,\"x\",\"\"\n"},
-        {"Windows-1252, CR", "1,\"Caf\xE9 \xF0\x9F\x98\x80\",\"na\xEF" "ve\"\r2,\"x\",\"\"\r"},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF"
+                              "1,\"Café 😀\",\"naïve\"\n2,\"x\",\"\"\n"},
+        {"Windows-1252, CR", "1,\"Caf\xE9 \xF0\x9F\x98\x80\",\"na\xEF"
+                             "ve\"\r2,\"x\",\"\"\r"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -183,7 +189,8 @@ TEST_F(TextImportTest, BadFilesGiveOneClearMessageAndWriteNothing)
         {writeFile(QStringLiteral("blank.txt"), "\r\n  \r\n"), QStringLiteral("The import file '%1' is empty.")},
         {writeFile(QStringLiteral("junk.bin"), junk),
          QStringLiteral("The import file '%1' cannot be imported: it holds binary data.")},
-        {endless, QStringLiteral("The import file '%1' cannot be imported: it has a line of more than 1000000 characters.")},
+        {endless,
+         QStringLiteral("The import file '%1' cannot be imported: it has a line of more than 1000000 characters.")},
         {folder, QStringLiteral("The import file '%1' could not be read.")},
         {QStringLiteral("/dev/zero"), QStringLiteral("The import file '%1' could not be read.")},
     };
@@ -277,7 +284,8 @@ TEST_F(TextImportTest, ACapacityThatCannotBeStoredLeavesTheLocationEmpty)
     prompts->answerAllMessages(ov::PromptAnswer::No);
     const ov::ImportOutcome out = importText(loc, QStringLiteral("Box"), file);
     EXPECT_FALSE(out.finished);
-    EXPECT_EQ(boxes().first(), QStringLiteral("Update failed: Can't update location's capacity. Do you want to try again?"));
+    EXPECT_EQ(boxes().first(),
+              QStringLiteral("Update failed: Can't update location's capacity. Do you want to try again?"));
     EXPECT_EQ(everything(), before);
     EXPECT_TRUE(containers(loc).isEmpty());
 }

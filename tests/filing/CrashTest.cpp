@@ -102,7 +102,8 @@ void runChild(const QString& mode, const QString& dbPath)
             // Long notes written and cleared leave most of the file free,
             // so the open's check is followed by its compaction.
             moveAll(db, round % 2 == 0 ? home : away, round % 2 == 0 ? away : home);
-            db.Execute(QStringLiteral("UPDATE Items SET ItemNote='%1' WHERE Status=1").arg(QString(4000, QLatin1Char('n'))));
+            db.Execute(
+                QStringLiteral("UPDATE Items SET ItemNote='%1' WHERE Status=1").arg(QString(4000, QLatin1Char('n'))));
             db.Execute(QStringLiteral("UPDATE Items SET ItemNote=Null WHERE Status=1"));
             ovtest::closeProgramDatabase();
             dao::Workspaces(0)->Close();
@@ -126,12 +127,14 @@ void runChild(const QString& mode, const QString& dbPath)
                 }
             }
         } else if (mode == QLatin1String("toss")) {
-            ov::TossSelectedRecords(idsOf(db, QStringLiteral("SELECT ID FROM Items WHERE LocID=%1 AND Status=1").arg(home)));
+            ov::TossSelectedRecords(
+                idsOf(db, QStringLiteral("SELECT ID FROM Items WHERE LocID=%1 AND Status=1").arg(home)));
             for (int id : idsOf(db, QStringLiteral("SELECT ID FROM Items WHERE LocID=-50 AND Status=1")))
                 ov::TransferItem(id, home, true, true);
-            ov::EmptyTrash();   // only empty containers are left there
+            ov::EmptyTrash(); // only empty containers are left there
         } else if (mode == QLatin1String("emptytrash")) {
-            ov::TossSelectedRecords(idsOf(db, QStringLiteral("SELECT ID FROM Items WHERE LocID=%1 AND Status=1").arg(home)));
+            ov::TossSelectedRecords(
+                idsOf(db, QStringLiteral("SELECT ID FROM Items WHERE LocID=%1 AND Status=1").arg(home)));
             ov::EmptyTrash();
             // Put the items back for the next round, in one go.
             dao::Workspace* ws = dao::Workspaces(0);
@@ -171,7 +174,8 @@ void expectConsistent(dao::Database& db, const QString& mode)
                                     dao::dbOpenSnapshot);
          rs && !rs->EOF_(); rs->MoveNext())
         ++seen[rs->Fields(0).Value().toString()];
-    for (auto rs = db.OpenRecordset(QStringLiteral("SELECT ItemName FROM EmptiedTrash WHERE Status<>0"), dao::dbOpenSnapshot);
+    for (auto rs =
+             db.OpenRecordset(QStringLiteral("SELECT ItemName FROM EmptiedTrash WHERE Status<>0"), dao::dbOpenSnapshot);
          rs && !rs->EOF_(); rs->MoveNext())
         ++seen[rs->Fields(0).Value().toString()];
     EXPECT_EQ(seen.size(), kItems);
@@ -184,11 +188,12 @@ void expectConsistent(dao::Database& db, const QString& mode)
                                                     "IsCancelled=False"));
     EXPECT_EQ(scalarOf(db, QStringLiteral("SELECT Count(*) FROM Items WHERE Status=2")), pending);
     EXPECT_EQ(scalarOf(db, QStringLiteral("SELECT Count(*) FROM Items WHERE Status=4")), pending);
-    EXPECT_EQ(scalarOf(db, QStringLiteral("SELECT Count(*) FROM Transfers, Items AS o, Items AS n WHERE "
-                                          "Transfers.IsConfirmed=False AND Transfers.IsCancelled=False AND "
-                                          "o.ID=Transfers.OldItemRecID AND o.Status=2 AND n.LocID=Transfers.NewLocID AND "
-                                          "n.NumItemID=Transfers.NewItemID AND n.Status=4 AND n.ItemName=o.ItemName")),
-              pending);
+    EXPECT_EQ(
+        scalarOf(db, QStringLiteral("SELECT Count(*) FROM Transfers, Items AS o, Items AS n WHERE "
+                                    "Transfers.IsConfirmed=False AND Transfers.IsCancelled=False AND "
+                                    "o.ID=Transfers.OldItemRecID AND o.Status=2 AND n.LocID=Transfers.NewLocID AND "
+                                    "n.NumItemID=Transfers.NewItemID AND n.Status=4 AND n.ItemName=o.ItemName")),
+        pending);
     EXPECT_EQ(scalarOf(db, QStringLiteral("SELECT Count(*) FROM Items WHERE Status=0 AND ItemName<>'(open)'")), 0);
 
     // Each ordinary location holds containers 1..MaxCapacity, no more, no gaps.
@@ -199,7 +204,9 @@ void expectConsistent(dao::Database& db, const QString& mode)
         const int capacity = rs->Fields(1).Value().toInt();
         EXPECT_EQ(scalarOf(db, QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=%1").arg(loc)), capacity);
         EXPECT_EQ(scalarOf(db, QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=%1 AND NumItemID>=1 AND "
-                                              "NumItemID<=%2").arg(loc).arg(capacity)),
+                                              "NumItemID<=%2")
+                                   .arg(loc)
+                                   .arg(capacity)),
                   capacity);
     }
 }

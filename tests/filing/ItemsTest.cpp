@@ -86,7 +86,7 @@ TEST_F(ItemsTest, FilingInTheGridTakesTheLocationsDefaultDate)
     ASSERT_TRUE(rs->Update());
     Row r = container(home, 2);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.actionDate.toDateTime().date(), QDate(2027, 1, 21));   // today + 1 month
+    EXPECT_EQ(r.actionDate.toDateTime().date(), QDate(2027, 1, 21)); // today + 1 month
 
     // A filed row keeps its date and plays the other sound.
     const ov::GridRowChange again = ov::AfterGridColumnChanged(1, QVariant(), QStringLiteral("Desk drawer"));
@@ -122,7 +122,7 @@ TEST_F(ItemsTest, ThreeTossesConfirmedAtOnce)
                  QStringLiteral("n2")),
         fileItem(home, 4, QStringLiteral("Toaster warranty"), QStringLiteral("warranty"), 0, due),
     };
-    const QList<int> selection = {ids[0], container(home, 3).id, ids[1], ids[2]};   // one empty container
+    const QList<int> selection = {ids[0], container(home, 3).id, ids[1], ids[2]}; // one empty container
     prompts->expectMessage(ov::PromptAnswer::No);
     EXPECT_EQ(ov::TossSelectedRecords(selection), 3);
     EXPECT_EQ(prompts->last().text, QStringLiteral("Do you want to require confirmation as a transfer to the Trash "

@@ -24,8 +24,8 @@ protected:
                                      dao::dbOpenSnapshot);
         for (; rs && !rs->EOF_(); rs->MoveNext())
             out << rs->value(QStringLiteral("TextItemID")).toString() + QLatin1Char(':')
-                    + rs->value(QStringLiteral("ItemName")).toString() + QLatin1Char(':')
-                    + rs->value(QStringLiteral("Status")).toString();
+                       + rs->value(QStringLiteral("ItemName")).toString() + QLatin1Char(':')
+                       + rs->value(QStringLiteral("Status")).toString();
         return out;
     }
     // Makes every delete of a container fail, as a full disk or a damaged
@@ -61,7 +61,8 @@ TEST_F(LocationsTest, WizardAddMakesTheLocationWithOpenContainers)
     EXPECT_EQ(refreshed.count(), 1);
     ASSERT_GT(f.locID, 0);
 
-    auto loc = db().OpenRecordset(QStringLiteral("SELECT * FROM Locations WHERE LocID=%1").arg(f.locID), dao::dbOpenSnapshot);
+    auto loc =
+        db().OpenRecordset(QStringLiteral("SELECT * FROM Locations WHERE LocID=%1").arg(f.locID), dao::dbOpenSnapshot);
     ASSERT_TRUE(loc && !loc->EOF_());
     EXPECT_EQ(loc->value(QStringLiteral("LocName")).toString(), QStringLiteral("Cabinet"));
     EXPECT_EQ(loc->value(QStringLiteral("LocNote")).toString(), QStringLiteral("a note"));
@@ -70,10 +71,11 @@ TEST_F(LocationsTest, WizardAddMakesTheLocationWithOpenContainers)
     EXPECT_EQ(loc->value(QStringLiteral("ReviewFreqString")).toString(), QStringLiteral("1 year"));
     EXPECT_EQ(loc->value(QStringLiteral("DateCreated")).toDateTime(), fixedNow);
     EXPECT_EQ(containers(f.locID), (QStringList{"1:(open):0", "2:(open):0", "3:(open):0"}));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=%1 AND (CatID<>0 OR Keywords IS NOT NULL OR "
-                                    "ActionDate IS NOT NULL OR ItemNote IS NOT NULL)")
-                         .arg(f.locID)),
-              0);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=%1 AND (CatID<>0 OR Keywords IS NOT NULL OR "
+                              "ActionDate IS NOT NULL OR ItemNote IS NOT NULL)")
+                   .arg(f.locID)),
+        0);
     EXPECT_EQ(ov::FindFirstOpenContainer(f.locID), 1);
 }
 
@@ -119,12 +121,13 @@ TEST_F(LocationsTest, ValidationStopsAtTheFirstFailingRule)
         {"Box", "3", "Specific date",
          "Please select a Review Frequency from the dropdown list, or enter a specific date in MM/DD/YY format.",
          ov::LocationField::ReviewFreq},
-        {" Taken ", "3", "1 week", "There is already a location named Taken in this database.", ov::LocationField::Name},
+        {" Taken ", "3", "1 week", "There is already a location named Taken in this database.",
+         ov::LocationField::Name},
     };
     for (const Case& c : cases) {
         prompts->expectMessage();
-        ov::LocationFields f = fields(QString::fromUtf8(c.name), QString::fromLatin1(c.capacity),
-                                      QString::fromLatin1(c.freq));
+        ov::LocationFields f =
+            fields(QString::fromUtf8(c.name), QString::fromLatin1(c.capacity), QString::fromLatin1(c.freq));
         ov::LocationField focus = ov::LocationField::None;
         EXPECT_FALSE(ov::ValidateLocation(QStringLiteral("ADD"), f, &focus)) << c.name;
         EXPECT_EQ(prompts->last().text, QString::fromUtf8(c.message)) << c.name;
@@ -173,8 +176,9 @@ TEST_F(LocationsTest, OneFailedContainerRollsBackAloneDuringAnExtension)
     const int loc = makeLocation(QStringLiteral("Drawer"), 1);
     // The number the second new container will get is already taken.
     const int next = scalar(QStringLiteral("SELECT NextID FROM IDTable WHERE TableName='Items'"));
-    exec(QStringLiteral("INSERT INTO Items (ID, LocID, NumItemID, TextItemID, ItemName, Status) VALUES (%1, 999, 1, '1', "
-                        "'x', 1)")
+    exec(QStringLiteral(
+             "INSERT INTO Items (ID, LocID, NumItemID, TextItemID, ItemName, Status) VALUES (%1, 999, 1, '1', "
+             "'x', 1)")
              .arg(next + 1));
     prompts->expectMessage(ov::PromptAnswer::No);
     EXPECT_FALSE(ov::SetLocationCapacity(loc, 4));
@@ -235,7 +239,7 @@ TEST_F(LocationsTest, ALongExtensionLetsTheWindowsBreathe)
     const int loc = makeLocation(QStringLiteral("Shelf"), 5);
     QSignalSpy breaths(&ov::filingNotifier(), &ov::FilingNotifier::longWorkStep);
     EXPECT_TRUE(ov::SetLocationCapacity(loc, 40));
-    EXPECT_EQ(breaths.count(), 3);   // after every tenth new container
+    EXPECT_EQ(breaths.count(), 3); // after every tenth new container
     EXPECT_EQ(containers(loc).size(), 40);
     EXPECT_EQ(containers(loc).last(), QStringLiteral("40:(open):0"));
 }
@@ -250,13 +254,9 @@ TEST_F(LocationsTest, ACapacityAboveTheLimitIsRefusedWhenMadeOrGrown)
         const char* capacity;
         bool refused;
     } cases[] = {
-        {"ADD", "500001", true},
-        {"ADD", "9999999999", true},   // once saved silently without containers
-        {"ADD", "99999999", true},
-        {"ADD", "500000", false},
-        {"UPDATE", "600000", true},
-        {"UPDATE", "9999999999", true},
-        {"UPDATE", "500000", false},
+        {"ADD", "500001", true},        {"ADD", "9999999999", true}, // once saved silently without containers
+        {"ADD", "99999999", true},      {"ADD", "500000", false},    {"UPDATE", "600000", true},
+        {"UPDATE", "9999999999", true}, {"UPDATE", "500000", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.capacity);
@@ -330,8 +330,9 @@ TEST_F(LocationsTest, AFailedChangeOfContainersLeavesTheLocationAsItWas)
     // Growing: one container cannot be saved and the user gives up on it.
     const int drawer = makeLocation(QStringLiteral("Drawer"), 2);
     const int next = scalar(QStringLiteral("SELECT NextID FROM IDTable WHERE TableName='Items'"));
-    exec(QStringLiteral("INSERT INTO Items (ID, LocID, NumItemID, TextItemID, ItemName, Status) VALUES (%1, 999, 1, '1', "
-                        "'x', 1)")
+    exec(QStringLiteral(
+             "INSERT INTO Items (ID, LocID, NumItemID, TextItemID, ItemName, Status) VALUES (%1, 999, 1, '1', "
+             "'x', 1)")
              .arg(next + 1));
     QStringList before = locationTables();
     ov::LocationFields f = fields(QStringLiteral("Drawer"), QStringLiteral("6"));
@@ -348,7 +349,8 @@ TEST_F(LocationsTest, AFailedChangeOfContainersLeavesTheLocationAsItWas)
     f.locID = box;
     prompts->expectMessage();
     EXPECT_FALSE(ov::LocationWizardUpdateExistingRecord(f));
-    EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("Could not remove the containers above the new capacity.")));
+    EXPECT_TRUE(
+        prompts->last().text.startsWith(QStringLiteral("Could not remove the containers above the new capacity.")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT MaxCapacity FROM Locations WHERE LocID=%1").arg(box)), 5);
     EXPECT_EQ(containers(box).size(), 5);
     EXPECT_EQ(locationTables(), before);

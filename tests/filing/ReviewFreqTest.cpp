@@ -30,10 +30,10 @@ TEST(ReviewFreqList, FillsAnyComboWithTheNineteenEntriesInOrder)
 {
     FakeCombo combo;
     ov::FillReviewFreqList(combo);
-    const QStringList expected = {"None",     "Specific date", "1 week",  "2 weeks", "1 month",
+    const QStringList expected = {"None",     "Specific date", "1 week",       "2 weeks",     "1 month",
                                   "3 months", "6 months",      "end of month", "end of year", "1 year",
-                                  "2 years",  "3 years",       "4 years", "5 years", "6 years",
-                                  "7 years",  "8 years",       "9 years", "10 years"};
+                                  "2 years",  "3 years",       "4 years",      "5 years",     "6 years",
+                                  "7 years",  "8 years",       "9 years",      "10 years"};
     EXPECT_EQ(combo.items, expected);
 
     struct Target : ov::ReviewFreqListTarget {
@@ -51,11 +51,11 @@ TEST(ReviewFreqCheck, AcceptsListEntriesDatesAndEmptyOnly)
         const char* text;
         bool valid;
     } cases[] = {
-        {"", true},           {"   ", true},          {" none ", true},      {"NONE", true},
-        {"1 week", true},     {"2 WEEKS", true},      {"1 month", true},     {"3 months", true},
-        {"6 months", true},   {"end of month", true}, {"End Of Year", true}, {"1 year", true},
-        {"10 years", true},   {"12/25/26", true},     {"2027-01-31", true},  {"Specific date", false},
-        {"11 years", false},  {"1 years", false},     {"weekly", false},     {"2/30/27", false},
+        {"", true},          {"   ", true},          {" none ", true},      {"NONE", true},
+        {"1 week", true},    {"2 WEEKS", true},      {"1 month", true},     {"3 months", true},
+        {"6 months", true},  {"end of month", true}, {"End Of Year", true}, {"1 year", true},
+        {"10 years", true},  {"12/25/26", true},     {"2027-01-31", true},  {"Specific date", false},
+        {"11 years", false}, {"1 years", false},     {"weekly", false},     {"2/30/27", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ov::IsValidReviewFreq(QString::fromLatin1(c.text)), c.valid) << c.text;
@@ -65,7 +65,7 @@ TEST(ReviewFreqCheck, AcceptsListEntriesDatesAndEmptyOnly)
     }
 }
 
-class ActionDateTest : public FilingDbTest {};
+class ActionDateTest : public FilingDbTest { };
 
 TEST_F(ActionDateTest, ComputesFromTheBaseDate)
 {
@@ -73,7 +73,7 @@ TEST_F(ActionDateTest, ComputesFromTheBaseDate)
     struct Case {
         QDate base;
         const char* freq;
-        QDate expected;   // null: empty result
+        QDate expected; // null: empty result
     } cases[] = {
         {march15, "1 week", QDate(2026, 3, 22)},
         {march15, "2 weeks", QDate(2026, 3, 29)},

@@ -98,9 +98,11 @@ TEST_F(TransfersTest, TheLifeOfATransfer)
         // whose containers are tagged: a confirmation untags the new one.
         exec(QStringLiteral("DELETE FROM Transfers"));
         exec(QStringLiteral("UPDATE Items SET Status=0, ItemName='(open)', Keywords=Null, CatID=Null, ItemNote=Null, "
-                            "ActionDate=Null, IsTagged=-1 WHERE LocID=%1").arg(away));
+                            "ActionDate=Null, IsTagged=-1 WHERE LocID=%1")
+                 .arg(away));
         exec(QStringLiteral("UPDATE Items SET Status=1, ItemName='Car insurance 2026', Keywords='insurance, car', "
-                            "CatID=7, ItemNote='blue folder', ActionDate=#5/15/2026# WHERE ID=%1").arg(itemID));
+                            "CatID=7, ItemNote='blue folder', ActionDate=#5/15/2026# WHERE ID=%1")
+                 .arg(itemID));
 
         int number = 0;
         const int id = ov::TransferItem(itemID, away, c.confirmAtOnce, c.move, QString(), &number);
@@ -131,8 +133,7 @@ TEST_F(TransfersTest, TheLifeOfATransfer)
             t = transfer(id);
         }
         switch (c.end) {
-        case End::Pending:
-            break;
+        case End::Pending: break;
         case End::Confirmed:
             EXPECT_EQ(t.confirmed, -1);
             EXPECT_EQ(t.cancelled, 0);
@@ -168,7 +169,8 @@ TEST_F(TransfersTest, ASecondConfirmationOrCancellationIsRefused)
     EXPECT_EQ(prompts->last().text, QStringLiteral("This transfer has already been confirmed."));
     prompts->expectMessage();
     EXPECT_FALSE(ov::CancelTransfer(id));
-    EXPECT_EQ(prompts->last().text, QStringLiteral("This transfer has already been confirmed, so it cannot be cancelled."));
+    EXPECT_EQ(prompts->last().text,
+              QStringLiteral("This transfer has already been confirmed, so it cannot be cancelled."));
     EXPECT_EQ(container(home, 2).itemName, QStringLiteral("Tax return"));
     EXPECT_EQ(container(home, 2).status, 1);
 
@@ -180,7 +182,8 @@ TEST_F(TransfersTest, ASecondConfirmationOrCancellationIsRefused)
     EXPECT_EQ(prompts->last().text, QStringLiteral("This transfer has already been cancelled."));
     prompts->expectMessage();
     EXPECT_FALSE(ov::ConfirmTransfer(second));
-    EXPECT_EQ(prompts->last().text, QStringLiteral("This transfer has already been cancelled, so it cannot be confirmed."));
+    EXPECT_EQ(prompts->last().text,
+              QStringLiteral("This transfer has already been cancelled, so it cannot be confirmed."));
 
     prompts->expectMessage();
     EXPECT_FALSE(ov::ConfirmTransfer(4711));
@@ -229,14 +232,11 @@ TEST_F(TransfersTest, ANewActionDateComesFromTheItemsDateOrToday)
     struct Case {
         int item;
         const char* text;
-        QDate expected;   // null: cleared
+        QDate expected; // null: cleared
     } cases[] = {
-        {itemID, "1 month", QDate(2026, 6, 15)},
-        {itemID, "Use the item's current action date", QDate(2026, 5, 15)},
-        {itemID, "-1", QDate(2026, 5, 15)},
-        {itemID, "None", QDate()},
-        {itemID, "2/1/27", QDate(2027, 2, 1)},
-        {noDate, "1 week", QDate(2026, 12, 28)},   // today is 12/21/2026
+        {itemID, "1 month", QDate(2026, 6, 15)}, {itemID, "Use the item's current action date", QDate(2026, 5, 15)},
+        {itemID, "-1", QDate(2026, 5, 15)},      {itemID, "None", QDate()},
+        {itemID, "2/1/27", QDate(2027, 2, 1)},   {noDate, "1 week", QDate(2026, 12, 28)}, // today is 12/21/2026
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -263,9 +263,10 @@ TEST_F(TransfersTest, TheWizardTransfersEachRowLogsAndReports)
     v.requireConfirmation = true;
     prompts->expectMessage();
     EXPECT_EQ(ov::TransferWizardAddNewRecord(v, {itemID}), 1);
-    EXPECT_EQ(prompts->last().text,
-              QStringLiteral("Transferred 1 Item successfully from 'Cabinet  2 to 'Archive box 1'.\n\nYou can locate all "
-                             "unconfirmed transfers by viewing the Transfers window."));
+    EXPECT_EQ(
+        prompts->last().text,
+        QStringLiteral("Transferred 1 Item successfully from 'Cabinet  2 to 'Archive box 1'.\n\nYou can locate all "
+                       "unconfirmed transfers by viewing the Transfers window."));
     EXPECT_EQ(container(home, 2).status, 2);
 
     v.targetLocID = ov::kTrashLocID;
@@ -289,10 +290,11 @@ TEST_F(TransfersTest, TheSelectionChecksBeforeTheWizard)
     const int open = container(home, 1).id;
     struct Case {
         QList<int> ids;
-        const char* message;   // null: accepted
+        const char* message; // null: accepted
     } cases[] = {
-        {{}, "There are no selected items to transfer.  You need to select one or more items first, by clicking on the "
-             "row headers."},
+        {{},
+         "There are no selected items to transfer.  You need to select one or more items first, by clicking on the "
+         "row headers."},
         {{itemID, pending, open},
          "A selected item is a pending transfer.  You cannot transfer the item until the transfer is confirmed or "
          "cancelled."},

@@ -62,9 +62,8 @@ QString FindTest::makeSampleFile(const QString& name)
     fileItem(cabinet, 5, QStringLiteral("Star * notes"), QString(), 0, 1);
     fileItem(box, 1, QStringLiteral("Old tax receipts"), QStringLiteral("shoebox"), taxes, 1);
     // A tossed paper: its text is found nowhere.
-    exec(*ov::currentDatabase(),
-         QStringLiteral("INSERT INTO Items (LocID, NumItemID, TextItemID, ItemName, Status) "
-                        "VALUES (-50, 1, '1', 'Zebra trashed only', 1)"));
+    exec(*ov::currentDatabase(), QStringLiteral("INSERT INTO Items (LocID, NumItemID, TextItemID, ItemName, Status) "
+                                                "VALUES (-50, 1, '1', 'Zebra trashed only', 1)"));
     closeCurrent();
     return file;
 }

@@ -62,22 +62,23 @@ protected:
 TEST_F(FindWindowTest, SearchTextsWithQuotesAndWildcardsFindWhatTheyHold)
 {
     openedOnSample();
-    const QStringList everything = {"Old tax receipts", "(open)", "(open)", "O'Brien lease", "Tax return 2025",
-                                    "Bonds 50% share", "file_name.pdf", "Star * notes", "(open)"};
+    const QStringList everything = {"Old tax receipts", "(open)",          "(open)",
+                                    "O'Brien lease",    "Tax return 2025", "Bonds 50% share",
+                                    "file_name.pdf",    "Star * notes",    "(open)"};
     const struct {
         const char* text;
         QStringList names;
     } cases[] = {
-        {"o'brien", {"O'Brien lease"}},                      // apostrophe doubled, any case
-        {"  o'BRIEN  ", {"O'Brien lease"}},                  // trimmed
-        {"50%", {"Bonds 50% share"}},                        // % is no wildcard
-        {"_n", {"file_name.pdf"}},                           // nor is _
-        {"rent", {"O'Brien lease"}},                         // keywords
-        {"tax", {"Old tax receipts", "O'Brien lease", "Tax return 2025"}},   // name or category, by location
+        {"o'brien", {"O'Brien lease"}}, // apostrophe doubled, any case
+        {"  o'BRIEN  ", {"O'Brien lease"}}, // trimmed
+        {"50%", {"Bonds 50% share"}}, // % is no wildcard
+        {"_n", {"file_name.pdf"}}, // nor is _
+        {"rent", {"O'Brien lease"}}, // keywords
+        {"tax", {"Old tax receipts", "O'Brien lease", "Tax return 2025"}}, // name or category, by location
         {"attic", {"Old tax receipts", "(open)", "(open)"}}, // location name
-        {"*", everything},                                   // the engine's wildcard: every container
-        {"\"", {}},                                          // a double quote is plain text
-        {"' OR 1=1 OR '", {}},                               // stays inside the string
+        {"*", everything}, // the engine's wildcard: every container
+        {"\"", {}}, // a double quote is plain text
+        {"' OR 1=1 OR '", {}}, // stays inside the string
     };
     for (const auto& c : cases) {
         prompts->clear();
@@ -85,8 +86,9 @@ TEST_F(FindWindowTest, SearchTextsWithQuotesAndWildcardsFindWhatTheyHold)
             prompts->expectMessage();
         searchFor(QString::fromUtf8(c.text));
         if (c.names.isEmpty()) {
-            EXPECT_EQ(prompts->last().text,
-                      QStringLiteral("No records containing '%1' were found.").arg(QString::fromUtf8(c.text).trimmed()));
+            EXPECT_EQ(
+                prompts->last().text,
+                QStringLiteral("No records containing '%1' were found.").arg(QString::fromUtf8(c.text).trimmed()));
             EXPECT_EQ(prompts->last().title, QStringLiteral("Orvane Find"));
         } else {
             EXPECT_EQ(itemNames().join(u','), c.names.join(u',')) << c.text;
@@ -108,7 +110,7 @@ TEST_F(FindWindowTest, TrashedItemsAndEmptyResultsKeepTheRowsShown)
     searchFor(QStringLiteral("lease"));
     ASSERT_EQ(itemNames(), QStringList{"O'Brien lease"});
     prompts->expectMessage();
-    searchFor(QStringLiteral("zebra"));   // only in the trash
+    searchFor(QStringLiteral("zebra")); // only in the trash
     EXPECT_EQ(prompts->last().text, QStringLiteral("No records containing 'zebra' were found."));
     EXPECT_EQ(itemNames(), QStringList{"O'Brien lease"});
 }
@@ -195,7 +197,7 @@ TEST_F(FindWindowTest, OpenDialogRemembersTheDataDirectory)
 {
     const QString file = makeSampleFile();
     frmBrowser& w = window();
-    prompts->expectMessage();   // no last database
+    prompts->expectMessage(); // no last database
     w.Startup();
     prompts->expectFile(file);
     w.FileOpen();
@@ -204,7 +206,7 @@ TEST_F(FindWindowTest, OpenDialogRemembersTheDataDirectory)
     EXPECT_EQ(asked.filters, (QStringList{"Database (*.ovd)", "All Files (*)"}));
     EXPECT_EQ(ini(QStringLiteral("Files"), QStringLiteral("DataDir")), dir.path() + QLatin1Char('/'));
     EXPECT_EQ(ini(QStringLiteral("Files"), QStringLiteral("LastDB")), file);
-    prompts->expectFile(QString());   // cancelled: nothing changes
+    prompts->expectFile(QString()); // cancelled: nothing changes
     w.FileOpen();
     EXPECT_EQ(prompts->last().file.startDirectory, dir.path() + QLatin1Char('/'));
     EXPECT_EQ(ov::CurrentDatabasePath(), file);
@@ -314,7 +316,7 @@ TEST_F(FindWindowTest, MissingRecentFileIsDroppedWhenChosen)
     EXPECT_EQ(prompts->last().text, QStringLiteral("The specified file, %1, does not exist").arg(b));
     EXPECT_EQ(ov::find::RecentFiles(), (QStringList{c, a}));
     EXPECT_FALSE(w.mnuMRU(3)->isVisible());
-    EXPECT_EQ(ov::CurrentDatabasePath(), c);   // the open one stays open
+    EXPECT_EQ(ov::CurrentDatabasePath(), c); // the open one stays open
 }
 
 TEST_F(FindWindowTest, StayOnTopTogglesWithoutMovingTheWindow)
@@ -359,7 +361,7 @@ TEST_F(FindWindowTest, ColumnWidthsAndHiddenColumnsAreRemembered)
 TEST_F(FindWindowTest, StartOrvaneSaysSoWhenTheProgramIsMissing)
 {
     openedOnSample();
-    ov::setProgramDir(dir.path());   // holds no orvdesk
+    ov::setProgramDir(dir.path()); // holds no orvdesk
     prompts->expectMessage();
     window().StartOrvane();
     ov::setProgramDir(QString());

@@ -102,7 +102,8 @@ protected:
         const int id = ov::SaveLocation(0, QStringLiteral("Cabinet"), QString(), 3, true, QString());
         EXPECT_TRUE(ov::SetLocationCapacity(id, 3));
         exec(*ov::currentDatabase(), QStringLiteral("UPDATE Items SET Status = 1, ItemName = 'Lease' "
-                                                    "WHERE LocID = %1 AND NumItemID = 1").arg(id));
+                                                    "WHERE LocID = %1 AND NumItemID = 1")
+                                         .arg(id));
         closeCurrent();
         return file;
     }
@@ -130,7 +131,7 @@ TEST_F(TwoProgramsTest, OvfindOpensWhatOrvdeskHoldsAndSeesItsCommits)
     ASSERT_TRUE(orvdesk.waitForStarted(10000));
     ASSERT_TRUE(waitFor([&] { return fileText(iniPath).contains("LastDB=/"); }, 30000))
         << orvdesk.readAllStandardError().toStdString();
-    QThread::msleep(1000);   // on to its event loop, the file open
+    QThread::msleep(1000); // on to its event loop, the file open
     ASSERT_EQ(orvdesk.state(), QProcess::Running);
 
     QElapsedTimer t;

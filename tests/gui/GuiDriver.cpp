@@ -29,7 +29,6 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs, std::source_
     return false;
 }
 
-
 namespace {
 
 bool runXdotool(const QStringList& arguments)
@@ -81,8 +80,7 @@ protected:
             if (watched->isWindowType())
                 ++count;
             break;
-        default:
-            break;
+        default: break;
         }
         return QObject::eventFilter(watched, event);
     }
@@ -240,7 +238,8 @@ bool screenshotTo(const QString& path)
     // The X server's picture of the whole screen, window manager's frames
     // included.
     static const bool haveImport = !QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty();
-    if (haveImport && QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}) == 0
+    if (haveImport
+        && QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}) == 0
         && QFileInfo::exists(path))
         return true;
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -318,8 +317,7 @@ void ModalWatch::tick()
     // Let the window settle under the window manager before it is used.
     waitFor(
         [guard] {
-            return !guard
-                   || (guard->isActiveWindow() && guard->windowHandle() && guard->windowHandle()->isExposed());
+            return !guard || (guard->isActiveWindow() && guard->windowHandle() && guard->windowHandle()->isExposed());
         },
         3000);
     if (guard) {
@@ -356,8 +354,8 @@ QString describe(QWidget* window)
         text = box->text();
     else if (auto* label = window->findChild<QLabel*>())
         text = label->text();
-    return QStringLiteral("%1 \"%2\": %3").arg(QString::fromLatin1(window->metaObject()->className()),
-                                              window->windowTitle(), text.left(160));
+    return QStringLiteral("%1 \"%2\": %3")
+        .arg(QString::fromLatin1(window->metaObject()->className()), window->windowTitle(), text.left(160));
 }
 
 ModalWatch::Match messageSaying(const QString& part)

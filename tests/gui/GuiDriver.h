@@ -107,8 +107,8 @@ private:
 };
 
 // Matchers and actions for the program's modal windows.
-ModalWatch::Match messageSaying(const QString& part);   // a QMessageBox with that text
-ModalWatch::Match warnOnceSaying(const QString& part);  // the warn-once dialog
+ModalWatch::Match messageSaying(const QString& part); // a QMessageBox with that text
+ModalWatch::Match warnOnceSaying(const QString& part); // the warn-once dialog
 ModalWatch::Match windowOfClass(const char* className);
 // Clicks the box's button with that text (for instance "OK", "Yes") with the
 // pointer.

@@ -134,7 +134,7 @@ TEST_F(GuiSmokeTest, StartsOnTheSampleDatabase)
     ASSERT_TRUE(mainWin());
     ASSERT_TRUE(waitFor([] { return mainWin()->isVisible() && mainWin()->isActiveWindow(); }));
     EXPECT_TRUE(ov::isDatabaseOpen());
-    EXPECT_EQ(program->soundsPlayed, 1);   // the start-up sound
+    EXPECT_EQ(program->soundsPlayed, 1); // the start-up sound
     screenshot(QStringLiteral("01-main"));
 
     // A message box while the splash is up hides it; the splash comes back
@@ -166,7 +166,7 @@ TEST_F(GuiSmokeTest, TheFindDialogClosesAfterASearchThatFoundSomething)
     RealInput::click(dlg->btnClose);
     ASSERT_TRUE(waitFor([guard] { return !guard; }));
     // The window manager activates the main window again: where it crashed.
-    ASSERT_TRUE(waitFor([] { return mainWin()->isActiveWindow(); }));   // the window manager's activation events come
+    ASSERT_TRUE(waitFor([] { return mainWin()->isActiveWindow(); })); // the window manager's activation events come
 
     // The window manager's close (Alt+F4 on the active dialog). The dialog
     // comes back where it was.
@@ -253,8 +253,11 @@ TEST_F(GuiSmokeTest, TheBrowsersViewsFitTheScreenAndKeepTheContainerNumbers)
     screenshot(QStringLiteral("03-browser-locations"));
     // A heading click sorts.
     QHeaderView* heads = b->Grid1->view()->horizontalHeader();
-    RealInput::click(heads->viewport(), QPoint(heads->sectionViewportPosition(ov::ColItemName) + 10, heads->height() / 2));
-    EXPECT_TRUE(waitFor([] { return ov::ReadIni(QStringLiteral("Browser"), QStringLiteral("OrderField1")) == QLatin1String("[ItemName]"); }));
+    RealInput::click(heads->viewport(),
+                     QPoint(heads->sectionViewportPosition(ov::ColItemName) + 10, heads->height() / 2));
+    EXPECT_TRUE(waitFor([] {
+        return ov::ReadIni(QStringLiteral("Browser"), QStringLiteral("OrderField1")) == QLatin1String("[ItemName]");
+    }));
 }
 
 TEST_F(GuiSmokeTest, ThePrintTipGoesForADialog)
@@ -318,8 +321,8 @@ TEST_F(GuiSmokeTest, TheWizardsOpenStepAndCancel)
         RealInput::click(back);
         RealInput::click(cancel);
     };
-    modals->allow(QStringLiteral("the question whether to leave a wizard"),
-                  messageSaying(QStringLiteral("cancel")), clickButton(QStringLiteral("Yes")));
+    modals->allow(QStringLiteral("the question whether to leave a wizard"), messageSaying(QStringLiteral("cancel")),
+                  clickButton(QStringLiteral("Yes")));
 
     ov::frmBrowser* b = browser();
     ASSERT_TRUE(b);
@@ -335,7 +338,8 @@ TEST_F(GuiSmokeTest, TheWizardsOpenStepAndCancel)
     ASSERT_TRUE(modals->waitUntilMet());
 
     QHeaderView* rows = grid->verticalHeader();
-    RealInput::click(rows->viewport(), QPoint(rows->width() / 2, rows->sectionViewportPosition(0) + rows->sectionSize(0) / 2));
+    RealInput::click(rows->viewport(),
+                     QPoint(rows->width() / 2, rows->sectionViewportPosition(0) + rows->sectionSize(0) / 2));
     ASSERT_TRUE(waitFor([b] { return b->selectedItemIDs().size() == 1; }));
     modals->expect(QStringLiteral("the transfer wizard"), windowOfClass("ov::dlgXferWiz"), stepAndCancel);
     RealInput::click(b->btnTransfer);
@@ -373,8 +377,8 @@ TEST_F(GuiSmokeTest, DatabasePropertiesHelpAndAMessageBox)
 
     // Toss with nothing selected: the message box, answered with the pointer.
     RealInput::click(grid->viewport(), grid->visualRect(grid->model()->index(1, ov::ColKeywords)).center());
-    modals->expect(QStringLiteral("the nothing-to-toss message"), messageSaying(QStringLiteral("no selected items to toss")),
-                   clickButton(QStringLiteral("OK")));
+    modals->expect(QStringLiteral("the nothing-to-toss message"),
+                   messageSaying(QStringLiteral("no selected items to toss")), clickButton(QStringLiteral("OK")));
     RealInput::click(b->btnToss);
     ASSERT_TRUE(modals->waitUntilMet());
 }
@@ -386,7 +390,8 @@ TEST_F(GuiSmokeTest, OnlyTheUsersCloseOfTheBrowserShowsTheNote)
     auto* frame = qobject_cast<QMdiSubWindow*>(b->parentWidget());
     ASSERT_TRUE(frame);
     // The browser comes maximized: its close box sits in the menu bar.
-    modals->expect(QStringLiteral("note 10059"), warnOnceSaying(QStringLiteral("even though the browser will be closed")),
+    modals->expect(QStringLiteral("note 10059"),
+                   warnOnceSaying(QStringLiteral("even though the browser will be closed")),
                    clickButton(QStringLiteral("OK")));
     if (frame->isMaximized()) {
         QWidget* corner = mainWin()->menuBar()->cornerWidget(Qt::TopRightCorner);

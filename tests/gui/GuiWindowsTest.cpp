@@ -153,7 +153,8 @@ TEST_F(GuiWindowsTest, TheMainWindowComesBackFromMinimizedWithTheFindDialogOpen)
             waitFor([] { return mainWin()->isMinimized(); }, 3000);
         }
         ASSERT_TRUE(mainWin()->isMinimized()) << round;
-        EXPECT_TRUE(waitFor([find] { return !find->isVisible(); })) << "the Find dialog stays while the frame is minimized";
+        EXPECT_TRUE(waitFor([find] { return !find->isVisible(); }))
+            << "the Find dialog stays while the frame is minimized";
         RealInput::activate(mainWin());
         ASSERT_TRUE(waitFor([] { return !mainWin()->isMinimized() && mainWin()->isVisible(); })) << round;
         EXPECT_TRUE(holdsFor([] { return !mainWin()->isMinimized(); }, 1500))
@@ -203,9 +204,10 @@ TEST_F(GuiWindowsTest, ListWindowsReopenWhereTheyWereLeft)
         const char* name;
         void (*open)();
         QWidget* (*window)();
-    } lists[] = {{"location list", &ov::ShowLocationList, [] { return static_cast<QWidget*>(ov::locationListWindow()); }},
-                 {"category list", &ov::ShowCategoryList, [] { return static_cast<QWidget*>(ov::categoryListWindow()); }},
-                 {"transfers window", &ov::ShowTransfersForm, [] { return static_cast<QWidget*>(ov::transfersWindow()); }}};
+    } lists[] = {
+        {"location list", &ov::ShowLocationList, [] { return static_cast<QWidget*>(ov::locationListWindow()); }},
+        {"category list", &ov::ShowCategoryList, [] { return static_cast<QWidget*>(ov::categoryListWindow()); }},
+        {"transfers window", &ov::ShowTransfersForm, [] { return static_cast<QWidget*>(ov::transfersWindow()); }}};
     int i = 0;
     for (const auto& list : lists) {
         // Narrower than it was designed, at the right of the area, as a user
@@ -227,8 +229,8 @@ TEST_F(GuiWindowsTest, ListWindowsReopenWhereTheyWereLeft)
             frame = list.window()->parentWidget();
             const QRect back = frame->geometry();
             EXPECT_LE(std::abs(back.x() - left.x()) + std::abs(back.y() - left.y()), 1)
-                << list.name << " reopened at " << back.x() << "," << back.y() << " for " << left.x() << ","
-                << left.y() << " (round " << round << ")";
+                << list.name << " reopened at " << back.x() << "," << back.y() << " for " << left.x() << "," << left.y()
+                << " (round " << round << ")";
             EXPECT_LE(std::abs(back.width() - left.width()) + std::abs(back.height() - left.height()), 1)
                 << list.name << " reopened " << back.width() << " x " << back.height();
         }
@@ -256,16 +258,18 @@ TEST_F(GuiWindowsTest, TheListWindowsKeepTheirColumnsAfterARefresh)
         void (*open)();
         ov::ListWindow* (*window)();
         void (*refresh)(ov::ListWindow*);
-    } lists[] = {{"location list", &ov::ShowLocationList, [] { return static_cast<ov::ListWindow*>(ov::locationListWindow()); },
-                  [](ov::ListWindow* w) { static_cast<ov::frmLocList*>(w)->PopulateForm(); }},
-                 {"category list", &ov::ShowCategoryList, [] { return static_cast<ov::ListWindow*>(ov::categoryListWindow()); },
-                  [](ov::ListWindow* w) { static_cast<ov::frmCatList*>(w)->PopulateForm(); }}};
+    } lists[] = {
+        {"location list", &ov::ShowLocationList, [] { return static_cast<ov::ListWindow*>(ov::locationListWindow()); },
+         [](ov::ListWindow* w) { static_cast<ov::frmLocList*>(w)->PopulateForm(); }},
+        {"category list", &ov::ShowCategoryList, [] { return static_cast<ov::ListWindow*>(ov::categoryListWindow()); },
+         [](ov::ListWindow* w) { static_cast<ov::frmCatList*>(w)->PopulateForm(); }}};
     for (const auto& list : lists) {
         list.open();
         ASSERT_TRUE(waitFor([&list] { return list.window() && list.window()->isVisible(); })) << list.name;
         ov::ListWindow* w = list.window();
         QString why;
-        EXPECT_TRUE(waitFor([&] { return columnsShow(w, &why); }, 3000)) << list.name << " when opened: " << why.toStdString();
+        EXPECT_TRUE(waitFor([&] { return columnsShow(w, &why); }, 3000))
+            << list.name << " when opened: " << why.toStdString();
         // What Edit and Cancel, or New and OK, do to the list.
         list.refresh(w);
         QTest::qWait(200);
@@ -294,7 +298,7 @@ TEST_F(GuiWindowsTest, NewInAListMakesTheNewEntryCurrent)
         waitFor([dialog] { return dialog->txtName->text() == QLatin1String("Pets"); }, 3000);
         RealInput::click(dialog->btnOK);
     });
-    RealInput::click(cats->button(0));   // &New
+    RealInput::click(cats->button(0)); // &New
     ASSERT_TRUE(modals->waitUntilMet());
     EXPECT_TRUE(waitFor([&] { return currentName(cats, "CatName") == QLatin1String("Pets"); }, 3000))
         << "after New the current category is \"" << currentName(cats, "CatName").toStdString() << "\"";
@@ -320,7 +324,7 @@ TEST_F(GuiWindowsTest, NewInAListMakesTheNewEntryCurrent)
     });
     modals->allow(QStringLiteral("a word from the location wizard"), windowOfClass("QMessageBox"),
                   clickButton(QStringLiteral("OK")));
-    RealInput::click(locs->button(0));   // &New
+    RealInput::click(locs->button(0)); // &New
     ASSERT_TRUE(modals->waitUntilMet());
     EXPECT_TRUE(waitFor([&] { return currentName(locs, "LocName") == QLatin1String("Attic shelf"); }, 3000))
         << "after New the current location is \"" << currentName(locs, "LocName").toStdString() << "\"";
@@ -392,7 +396,8 @@ TEST_F(GuiWindowsTest, TheBrowsersColumnHelpGoesWithTheBrowsersActivation)
 
     ov::ShowTransfersForm();
     ASSERT_TRUE(waitFor([] { return ov::transfersWindow() && ov::transfersWindow()->isVisible(); }));
-    ASSERT_TRUE(waitFor([&] { return status() != help; }, 3000)) << "the column help stays when the transfers window opens";
+    ASSERT_TRUE(waitFor([&] { return status() != help; }, 3000))
+        << "the column help stays when the transfers window opens";
     // What a confirmation or a deletion in the transfers window does to the
     // browser behind it.
     emit ov::filingNotifier().containersChanged(0);
@@ -417,11 +422,13 @@ TEST_F(GuiWindowsTest, HelpFromTheFindDialogComesInFrontOfIt)
         << "the help window stands behind the Find dialog";
     EXPECT_TRUE(waitFor([help] { return help && help->isActiveWindow(); }, 3000));
     screenshot(QStringLiteral("w04-help-from-find"));
-    EXPECT_FALSE(help->windowTitle().contains(QLatin1String("Help - Orvane Help"))) << help->windowTitle().toStdString();
+    EXPECT_FALSE(help->windowTitle().contains(QLatin1String("Help - Orvane Help")))
+        << help->windowTitle().toStdString();
     // The contents page.
     ov::showHelpViewer(ov::kHelpCommandContents, 0);
     ASSERT_TRUE(waitFor([help] { return help && !help->currentTitle().isEmpty(); }, 3000));
-    EXPECT_FALSE(help->windowTitle().contains(QLatin1String("Help - Orvane Help"))) << help->windowTitle().toStdString();
+    EXPECT_FALSE(help->windowTitle().contains(QLatin1String("Help - Orvane Help")))
+        << help->windowTitle().toStdString();
     help->close();
     find->close();
     ASSERT_TRUE(waitFor([help, find] { return (!help || !help->isVisible()) && (!find || !find->isVisible()); }));
@@ -467,11 +474,12 @@ TEST_F(GuiWindowsTest, APastActionDateToBeCorrectedStaysInItsCell)
         return nullptr;
     };
     ASSERT_TRUE(waitFor([&] { return b->Grid1->isEditing() && editor() && editor()->text() == typed; }, 3000));
-    modals->expect(QStringLiteral("the question about a past date"), messageSaying(QStringLiteral("before today's date")),
-                   clickButton(QStringLiteral("Yes")));
+    modals->expect(QStringLiteral("the question about a past date"),
+                   messageSaying(QStringLiteral("before today's date")), clickButton(QStringLiteral("Yes")));
     RealInput::keys(QStringLiteral("Return"));
     ASSERT_TRUE(modals->waitUntilMet());
-    EXPECT_TRUE(waitFor([&] { return b->Grid1->isEditing() && editor() && editor()->text() == typed && editor()->hasFocus(); }, 3000))
+    EXPECT_TRUE(waitFor(
+        [&] { return b->Grid1->isEditing() && editor() && editor()->text() == typed && editor()->hasFocus(); }, 3000))
         << "after Yes the cell holds \"" << (editor() ? editor()->text().toStdString() : std::string("no editor"))
         << "\" (editing: " << b->Grid1->isEditing() << ", focus: "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << ")";
@@ -508,8 +516,8 @@ TEST_F(GuiWindowsTest, TheDefaultLocationColumnShowsTheSamplesNamesWhole)
                 cut << text.simplified();
         }
     }
-    EXPECT_TRUE(cut.isEmpty()) << "cut in a " << grid->columnWidth(ov::ColLocation) << "-pixel column: "
-                               << cut.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(cut.isEmpty()) << "cut in a " << grid->columnWidth(ov::ColLocation)
+                               << "-pixel column: " << cut.join(QStringLiteral(", ")).toStdString();
     // The location tabs shown fit their strip beside the arrows.
     const auto tabsWidth = [b] {
         QRect tabs;

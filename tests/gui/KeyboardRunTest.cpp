@@ -146,7 +146,6 @@ int locationID(const QString& name)
     return scalar(QStringLiteral("SELECT LocID FROM Locations WHERE LocName=") + quoted(name)).toInt();
 }
 
-
 // The Alt letters a window offers at this moment: its buttons, the labels
 // of its fields, its group boxes and the tabs shown, each with what it
 // names. Widgets on a page not shown take no key.
@@ -224,7 +223,8 @@ QStringList twiceUsedInMenu(QMenu* menu, const QString& path)
         if (!key.isEmpty())
             letters[QChar(key[0].key()).toLower()] << QString(a->text()).remove(QLatin1Char('&'));
         if (a->menu())
-            twice << twiceUsedInMenu(a->menu(), path + QStringLiteral(" > ") + QString(a->text()).remove(QLatin1Char('&')));
+            twice << twiceUsedInMenu(a->menu(),
+                                     path + QStringLiteral(" > ") + QString(a->text()).remove(QLatin1Char('&')));
     }
     for (const QString& t : twiceUsed(letters))
         twice << path + QStringLiteral(": ") + t;
@@ -250,7 +250,8 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(RealInput::pointerEvents(), m_pointerEventsBefore)
-            << "pointer events reached the program in a run by keyboard alone (step \"" << s_step.toStdString() << "\")";
+            << "pointer events reached the program in a run by keyboard alone (step \"" << s_step.toStdString()
+            << "\")";
         EXPECT_EQ(modals->unexpected(), QStringList()) << "modal windows nobody expected";
         EXPECT_EQ(modals->unmet(), QStringList()) << "modal windows that never came";
         // The next step starts without this one's leftovers.
@@ -279,8 +280,8 @@ protected:
                                    : qEnvironmentVariable("OV_GUI_FAILURES");
         QString slug = s_step.toLower();
         slug.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
-        const QString path =
-            QDir(folder).filePath(QStringLiteral("keyboard-%1-%2.png").arg(++s_shots, 2, 10, QLatin1Char('0')).arg(slug));
+        const QString path = QDir(folder).filePath(
+            QStringLiteral("keyboard-%1-%2.png").arg(++s_shots, 2, 10, QLatin1Char('0')).arg(slug));
         const bool saved = screenshotTo(path);
         QWidget* active = QApplication::activeWindow();
         return ::testing::AssertionFailure()
@@ -294,7 +295,8 @@ protected:
     static int awaited(const QString& what)
     {
         for (int i = 0; i < int(kAwaitingFixes.size()); ++i) {
-            if (s_step == QLatin1String(kAwaitingFixes[i].step) && what.startsWith(QLatin1String(kAwaitingFixes[i].check)))
+            if (s_step == QLatin1String(kAwaitingFixes[i].step)
+                && what.startsWith(QLatin1String(kAwaitingFixes[i].check)))
                 return i;
         }
         return -1;
@@ -305,7 +307,8 @@ protected:
         if (listed >= 0) {
             s_awaited[listed] = ok ? Outcome::Passed : Outcome::Failed;
             if (!ok)
-                std::fprintf(stderr, "keyboard run: awaiting a fix: step \"%s\": %s\n", qPrintable(s_step), qPrintable(failed));
+                std::fprintf(stderr, "keyboard run: awaiting a fix: step \"%s\": %s\n", qPrintable(s_step),
+                             qPrintable(failed));
             return ::testing::AssertionSuccess();
         }
         return ok ? ::testing::AssertionSuccess() : failure(failed);
@@ -335,7 +338,8 @@ protected:
         if (!field || QApplication::focusWidget() != field)
             return failure(QStringLiteral("the focus is not in %1 to type '%2'").arg(describeWidget(field), text));
         RealInput::type(text);
-        return soon([&] { return contents().endsWith(text); }, QStringLiteral("'%1' typed into %2").arg(text, describeWidget(field)));
+        return soon([&] { return contents().endsWith(text); },
+                    QStringLiteral("'%1' typed into %2").arg(text, describeWidget(field)));
     }
     static ::testing::AssertionResult focusOn(QWidget* w, const QString& what)
     {
@@ -394,19 +398,22 @@ protected:
             // leaving the box does.
             ASSERT_TRUE(typeInto(w->txtDate[1], QStringLiteral("2/30/2027"), [w] { return w->txtDate[1]->text(); }));
             modals->expect(QStringLiteral("the message that the date is not valid"),
-                           messageSaying(QStringLiteral("Please enter a valid date")), pressKeys(QStringLiteral("Return")));
+                           messageSaying(QStringLiteral("Please enter a valid date")),
+                           pressKeys(QStringLiteral("Return")));
             press(QStringLiteral("alt+n"));
-            EXPECT_TRUE(soon([] {
-                QWidget* modal = QApplication::activeModalWidget();
-                return modals->unmet().isEmpty() && !(modal && modal->inherits("QMessageBox"));
-            },
-                             QStringLiteral("Alt+N (&Next) with 2/30/2027 in the date box says it is not valid")));
+            EXPECT_TRUE(soon(
+                [] {
+                    QWidget* modal = QApplication::activeModalWidget();
+                    return modals->unmet().isEmpty() && !(modal && modal->inherits("QMessageBox"));
+                },
+                QStringLiteral("Alt+N (&Next) with 2/30/2027 in the date box says it is not valid")));
             ASSERT_TRUE(focusOn(w->txtDate[1], QStringLiteral("the date box of step 4 after the message")));
             EXPECT_TRUE(holds(w->btnForward->text() == QLatin1String("&Next"), QStringLiteral("the step stays")));
             press(QStringLiteral("ctrl+a"));
             ASSERT_TRUE(typeInto(w->txtDate[1], kDateTyped, [w] { return w->txtDate[1]->text(); }));
-            ASSERT_TRUE(holds(w->txtDate[1]->text() == kDateTyped,
-                              QStringLiteral("the corrected date replaced the wrong one: '%1'").arg(w->txtDate[1]->text())));
+            ASSERT_TRUE(
+                holds(w->txtDate[1]->text() == kDateTyped,
+                      QStringLiteral("the corrected date replaced the wrong one: '%1'").arg(w->txtDate[1]->text())));
         }
         press(QStringLiteral("alt+n"));
         ASSERT_TRUE(soon([w] { return w->btnForward->text() == QLatin1String("&Finish"); },
@@ -492,8 +499,9 @@ protected:
         press(key);
         ASSERT_TRUE(focusOn(box, QStringLiteral("the fast-find box after %1").arg(key)));
         ASSERT_TRUE(typeInto(box, text, [box] { return box->currentText(); }));
-        ASSERT_TRUE(holds(box->currentText() == text, QStringLiteral("%1 left '%2' in the box to type over")
-                                                          .arg(key, box->currentText().chopped(text.size()))));
+        ASSERT_TRUE(holds(
+            box->currentText() == text,
+            QStringLiteral("%1 left '%2' in the box to type over").arg(key, box->currentText().chopped(text.size()))));
         press(QStringLiteral("Return"));
         ASSERT_TRUE(soon([id] { return showsOnly(id); },
                          QStringLiteral("the search results show the one container %1 for '%2'").arg(id).arg(text)));
@@ -530,7 +538,8 @@ TEST_F(KeyboardRun, StartsAndOpensTheBrowserWithCtrlB)
     press(QStringLiteral("ctrl+b"));
     ASSERT_TRUE(soon([] { return browser() && browser()->isVisible() && browser()->Grid1->rowCount() > 0; },
                      QStringLiteral("Ctrl+B opens the browser with rows")));
-    ASSERT_TRUE(soon([] { return browser()->Grid1->view()->hasFocus(); }, QStringLiteral("the browser's rows have the focus")));
+    ASSERT_TRUE(
+        soon([] { return browser()->Grid1->view()->hasFocus(); }, QStringLiteral("the browser's rows have the focus")));
     screenshot(QStringLiteral("kb-01-browser"));
 
     step(QStringLiteral("select every row"));
@@ -545,8 +554,9 @@ TEST_F(KeyboardRun, StartsAndOpensTheBrowserWithCtrlB)
     const auto categories = [] { return ov::categoryListWindow() && ov::categoryListWindow()->isVisible(); };
     EXPECT_TRUE(holds(!categories(), QStringLiteral("Ctrl+A leaves the category list closed")));
     if (categories()) {
-        press(QStringLiteral("alt+c"));   // &Close
-        ASSERT_TRUE(soon([categories] { return !categories(); }, QStringLiteral("Alt+C (&Close) closes the category list")));
+        press(QStringLiteral("alt+c")); // &Close
+        ASSERT_TRUE(
+            soon([categories] { return !categories(); }, QStringLiteral("Alt+C (&Close) closes the category list")));
         EXPECT_TRUE(soon([b] { return b->Grid1->view()->hasFocus(); },
                          QStringLiteral("the browser's rows have the focus when the category list closed"), 3000));
         // View > Browser brings them back.
@@ -561,15 +571,17 @@ TEST_F(KeyboardRun, FilesAPaperWithTheItemWizard)
 {
     step(QStringLiteral("choose a location with an empty container"));
     ov::frmBrowser* b = browser();
-    ASSERT_TRUE(holds(b && b->viewTypeShown() == QLatin1String("LOCATIONS"), QStringLiteral("the browser shows the locations")));
+    ASSERT_TRUE(holds(b && b->viewTypeShown() == QLatin1String("LOCATIONS"),
+                      QStringLiteral("the browser shows the locations")));
     // The first location, as the menu lists them, with room for a paper; not
     // the one the other paper moves to.
     QString location;
     {
-        auto rs = ov::currentDatabase()->OpenRecordset(QStringLiteral("SELECT LocName FROM Locations WHERE LocID<>-50 AND "
-                                                                      "LocID IN (SELECT LocID FROM Items WHERE Status=0) "
-                                                                      "ORDER BY LocName"),
-                                                       dao::dbOpenSnapshot);
+        auto rs =
+            ov::currentDatabase()->OpenRecordset(QStringLiteral("SELECT LocName FROM Locations WHERE LocID<>-50 AND "
+                                                                "LocID IN (SELECT LocID FROM Items WHERE Status=0) "
+                                                                "ORDER BY LocName"),
+                                                 dao::dbOpenSnapshot);
         for (; rs && !rs->EOF_() && location.isEmpty(); rs->MoveNext()) {
             if (rs->value(QStringLiteral("LocName")).toString() != kTarget)
                 location = rs->value(QStringLiteral("LocName")).toString();
@@ -598,7 +610,7 @@ TEST_F(KeyboardRun, FilesAPaperWithTheItemWizard)
         screenshot(QStringLiteral("kb-02-item-wizard"));
         stepThroughItemWizard(wizard, true);
     });
-    press(QStringLiteral("alt+n"));   // &New
+    press(QStringLiteral("alt+n")); // &New
     ASSERT_TRUE(modalsDone(QStringLiteral("Alt+N (&New) opens the item wizard, which files the paper")));
     activeAgain(QStringLiteral("the item wizard closed"));
     ASSERT_FALSE(HasFatalFailure());
@@ -606,17 +618,17 @@ TEST_F(KeyboardRun, FilesAPaperWithTheItemWizard)
     const ItemRow filed = item(QStringLiteral("ItemName=") + quoted(kName));
     ASSERT_TRUE(holds(filed.found, QStringLiteral("the paper is in the database")));
     s_filedID = filed.id;
-    EXPECT_TRUE(holds(filed.id == open.id && filed.status == 1 && filed.keywords.toString() == kKeywords
-                          && filed.catID.toInt() == scalar(QStringLiteral("SELECT CatID FROM Categories WHERE CatName=")
-                                                   + quoted(kCategory)).toInt()
-                          && filed.actionDate.toString().startsWith(kDateStored),
-                      QStringLiteral("filed into container %1 of '%2' as status 1, keywords '%3', category %4, date "
-                                     "'%5' (it went to container ID %6 with status %7, keywords '%8', category %9, "
-                                     "date '%10')")
-                          .arg(QString::number(open.number), location, kKeywords, kCategory, kDateStored,
-                               QString::number(filed.id), QString::number(filed.status), filed.keywords.toString(),
-                               QString::number(filed.catID.toInt()))
-                          .arg(filed.actionDate.toString())));
+    EXPECT_TRUE(holds(
+        filed.id == open.id && filed.status == 1 && filed.keywords.toString() == kKeywords
+            && filed.catID.toInt()
+                   == scalar(QStringLiteral("SELECT CatID FROM Categories WHERE CatName=") + quoted(kCategory)).toInt()
+            && filed.actionDate.toString().startsWith(kDateStored),
+        QStringLiteral("filed into container %1 of '%2' as status 1, keywords '%3', category %4, date "
+                       "'%5' (it went to container ID %6 with status %7, keywords '%8', category %9, "
+                       "date '%10')")
+            .arg(QString::number(open.number), location, kKeywords, kCategory, kDateStored, QString::number(filed.id),
+                 QString::number(filed.status), filed.keywords.toString(), QString::number(filed.catID.toInt()))
+            .arg(filed.actionDate.toString())));
     EXPECT_TRUE(soon([] { return browser()->Grid1->view()->hasFocus(); },
                      QStringLiteral("the focus goes back to the browser's rows when the wizard closes")));
 }
@@ -653,7 +665,8 @@ TEST_F(KeyboardRun, FindsItByTheFindDialog)
     step(QStringLiteral("close the Find dialog"));
     QPointer<ov::frmFind2> guard(dlg);
     press(QStringLiteral("Escape"));
-    ASSERT_TRUE(soon([guard] { return !guard || !guard->isVisible(); }, QStringLiteral("Escape closes the Find dialog")));
+    ASSERT_TRUE(
+        soon([guard] { return !guard || !guard->isVisible(); }, QStringLiteral("Escape closes the Find dialog")));
     ASSERT_TRUE(soon([] { return mainWin()->isActiveWindow(); }, QStringLiteral("the main window is active again")));
     ASSERT_TRUE(soon([] { return browser()->Grid1->view()->hasFocus(); },
                      QStringLiteral("the search results have the focus after the Find dialog closed")));
@@ -664,7 +677,7 @@ TEST_F(KeyboardRun, PrintsTheBrowserWithItsPrintLetter)
     step(QStringLiteral("print the browser"));
     ASSERT_TRUE(holds(browser() && browser()->isActiveWindow(), QStringLiteral("the browser is the active window")));
     ov::reportControl().LastPreview = nullptr;
-    press(QStringLiteral("alt+p"));   // &Print
+    press(QStringLiteral("alt+p")); // &Print
     ASSERT_TRUE(soon(
         [] {
             ov::frmReportPreview* p = ov::reportControl().LastPreview;
@@ -693,7 +706,7 @@ TEST_F(KeyboardRun, EditsItWithTheEditLetter)
         EXPECT_TRUE(holds(wizard->Tag() == QLatin1String("EDIT"), QStringLiteral("the wizard edits the item")));
         stepThroughItemWizard(wizard, false);
     });
-    press(QStringLiteral("alt+e"));   // &Edit
+    press(QStringLiteral("alt+e")); // &Edit
     ASSERT_TRUE(modalsDone(QStringLiteral("Alt+E (&Edit) opens the item wizard, which saves the change")));
     activeAgain(QStringLiteral("the item wizard closed"));
     ASSERT_FALSE(HasFatalFailure());
@@ -717,11 +730,12 @@ TEST_F(KeyboardRun, TossesItWithShiftSpaceAndTheTossLetter)
     selectCurrentRow(s_filedID, before.itemName, ov::ColItemName);
     ASSERT_FALSE(HasFatalFailure());
     modals->expect(QStringLiteral("the question whether the toss waits for a confirmation"),
-                   messageSaying(QStringLiteral("Trash Location for the item you have selected to Toss")), [](QWidget*) {
+                   messageSaying(QStringLiteral("Trash Location for the item you have selected to Toss")),
+                   [](QWidget*) {
                        screenshot(QStringLiteral("kb-06-toss-question"));
-                       press(QStringLiteral("alt+n"));   // No: tossed at once
+                       press(QStringLiteral("alt+n")); // No: tossed at once
                    });
-    press(QStringLiteral("alt+t"));   // &Toss
+    press(QStringLiteral("alt+t")); // &Toss
     ASSERT_TRUE(modalsDone(QStringLiteral("Alt+T (&Toss) asks whether the toss waits for a confirmation")));
     activeAgain(QStringLiteral("the question closed"));
     ASSERT_FALSE(HasFatalFailure());
@@ -745,8 +759,9 @@ TEST_F(KeyboardRun, MovesAnotherPaperAndConfirmsTheMoveInTheTransfersWindow)
     const ItemRow paper = item(QStringLiteral("LocID<>-50 AND Status=1 AND ItemName=") + quoted(kMovedName));
     ASSERT_TRUE(holds(paper.found, QStringLiteral("the sample has '%1'").arg(kMovedName)));
     const int target = locationID(kTarget);
-    ASSERT_TRUE(holds(target != 0 && target != paper.locID && item(QStringLiteral("LocID=%1 AND Status=0").arg(target)).found,
-                      QStringLiteral("'%1' is another location with an empty container").arg(kTarget)));
+    ASSERT_TRUE(
+        holds(target != 0 && target != paper.locID && item(QStringLiteral("LocID=%1 AND Status=0").arg(target)).found,
+              QStringLiteral("'%1' is another location with an empty container").arg(kTarget)));
     fastFind(QStringLiteral("F6"), kMovedName, paper.id);
     ASSERT_FALSE(HasFatalFailure());
 
@@ -760,7 +775,7 @@ TEST_F(KeyboardRun, MovesAnotherPaperAndConfirmsTheMoveInTheTransfersWindow)
         press(QStringLiteral("alt+n"));
         ASSERT_TRUE(soon([wizard] { return wizard->cboLocations[1]->isVisible(); },
                          QStringLiteral("step 2, the new location, after Alt+N")));
-        press(QStringLiteral("alt+l"));   // New &Location
+        press(QStringLiteral("alt+l")); // New &Location
         ASSERT_TRUE(focusOn(wizard->cboLocations[1], QStringLiteral("the location list after Alt+L")));
         RealInput::type(kTarget.left(4));
         ASSERT_TRUE(soon([wizard] { return wizard->cboLocations[1]->currentText() == kTarget; },
@@ -772,64 +787,76 @@ TEST_F(KeyboardRun, MovesAnotherPaperAndConfirmsTheMoveInTheTransfersWindow)
         press(QStringLiteral("alt+n"));
         ASSERT_TRUE(soon([wizard] { return wizard->chkReqConfirmation[1]->isVisible(); },
                          QStringLiteral("step 4, the confirmation, after Alt+N")));
-        ASSERT_TRUE(holds(wizard->chkReqConfirmation[1]->isChecked(), QStringLiteral("Require Confirmation is ticked")));
+        ASSERT_TRUE(
+            holds(wizard->chkReqConfirmation[1]->isChecked(), QStringLiteral("Require Confirmation is ticked")));
         press(QStringLiteral("alt+n"));
         ASSERT_TRUE(soon([wizard] { return wizard->btnForward->text() == QLatin1String("&Transfer"); },
                          QStringLiteral("the summary with its Transfer button after step 4")));
-        ASSERT_TRUE(holds(wizard->cboLocations[0]->currentText() == kTarget && wizard->chkReqConfirmation[0]->isChecked()
-                              && wizard->optMove[0]->isChecked(),
+        ASSERT_TRUE(holds(wizard->cboLocations[0]->currentText() == kTarget
+                              && wizard->chkReqConfirmation[0]->isChecked() && wizard->optMove[0]->isChecked(),
                           QStringLiteral("the summary shows a move to '%1' waiting for confirmation").arg(kTarget)));
         screenshot(QStringLiteral("kb-07-transfer-wizard-summary"));
-        press(QStringLiteral("alt+t"));   // &Transfer
-        ASSERT_TRUE(soon([wizard] { return !wizard->isVisible(); }, QStringLiteral("the wizard closes on Alt+T (&Transfer)")));
+        press(QStringLiteral("alt+t")); // &Transfer
+        ASSERT_TRUE(
+            soon([wizard] { return !wizard->isVisible(); }, QStringLiteral("the wizard closes on Alt+T (&Transfer)")));
     });
     modals->expect(QStringLiteral("the message that the item was transferred"),
                    messageSaying(QStringLiteral("Transferred 1 Item successfully")), [](QWidget*) {
                        screenshot(QStringLiteral("kb-08-transfer-message"));
                        press(QStringLiteral("Return"));
                    });
-    press(QStringLiteral("alt+r"));   // T&ransfer
+    press(QStringLiteral("alt+r")); // T&ransfer
     ASSERT_TRUE(modalsDone(QStringLiteral("Alt+R (T&ransfer) opens the transfer wizard, which moves the paper")));
     activeAgain(QStringLiteral("the transfer wizard and its message closed"));
     ASSERT_FALSE(HasFatalFailure());
     const int transfer =
-        scalar(QStringLiteral("SELECT TransferID FROM Transfers WHERE OldItemRecID=%1 AND NewLocID=%2 AND IsConfirmed=False "
-                              "AND IsCancelled=False AND TransferType='M'")
+        scalar(QStringLiteral(
+                   "SELECT TransferID FROM Transfers WHERE OldItemRecID=%1 AND NewLocID=%2 AND IsConfirmed=False "
+                   "AND IsCancelled=False AND TransferType='M'")
                    .arg(paper.id)
                    .arg(target))
             .toInt();
     ASSERT_TRUE(holds(transfer > 0, QStringLiteral("a pending move of the paper to '%1' is recorded").arg(kTarget)));
-    const int newNumber = scalar(QStringLiteral("SELECT NewItemID FROM Transfers WHERE TransferID=%1").arg(transfer)).toInt();
+    const int newNumber =
+        scalar(QStringLiteral("SELECT NewItemID FROM Transfers WHERE TransferID=%1").arg(transfer)).toInt();
     const QString newPlace = QStringLiteral("LocID=%1 AND NumItemID=%2").arg(target).arg(newNumber);
-    EXPECT_TRUE(holds(item(QStringLiteral("ID=%1").arg(paper.id)).status == 2 && item(newPlace).status == 4
-                          && item(newPlace).itemName == paper.itemName,
-                      QStringLiteral("the old container is departing (2) and the new one arriving (4) with the paper")));
+    EXPECT_TRUE(
+        holds(item(QStringLiteral("ID=%1").arg(paper.id)).status == 2 && item(newPlace).status == 4
+                  && item(newPlace).itemName == paper.itemName,
+              QStringLiteral("the old container is departing (2) and the new one arriving (4) with the paper")));
 
     step(QStringLiteral("confirm the move in the transfers window"));
-    press(QStringLiteral("ctrl+t"));   // View > &Transfers
+    press(QStringLiteral("ctrl+t")); // View > &Transfers
     ASSERT_TRUE(soon([] { return ov::transfersWindow() && ov::transfersWindow()->isVisible(); },
                      QStringLiteral("Ctrl+T opens the transfers window")));
     ov::frmTransfers* transfers = ov::transfersWindow();
-    ASSERT_TRUE(soon([transfers] { return transfers->listGrid()->view()->hasFocus() && transfers->listGrid()->rowCount() > 0; },
-                     QStringLiteral("the transfers window lists the pending transfers, its rows with the focus")));
+    ASSERT_TRUE(
+        soon([transfers] { return transfers->listGrid()->view()->hasFocus() && transfers->listGrid()->rowCount() > 0; },
+             QStringLiteral("the transfers window lists the pending transfers, its rows with the focus")));
     screenshot(QStringLiteral("kb-09-transfers"));
     // Down, row by row, to the move just made, as a user reading the list.
     ov::DataGrid* grid = transfers->listGrid();
-    const auto onIt = [transfers, transfer] { return transfers->selectedValue(QStringLiteral("TransferID")).toInt() == transfer; };
+    const auto onIt = [transfers, transfer] {
+        return transfers->selectedValue(QStringLiteral("TransferID")).toInt() == transfer;
+    };
     press(QStringLiteral("ctrl+Home"));
     for (int i = 0; i < grid->rowCount() && !QTest::qWaitFor(onIt, 500); ++i)
         press(QStringLiteral("Down"));
     ASSERT_TRUE(soon(onIt, QStringLiteral("the arrow keys reach the move's row and select it")));
-    press(QStringLiteral("alt+o"));   // C&onfirm
-    ASSERT_TRUE(soon([transfer] {
-        return scalar(QStringLiteral("SELECT IsConfirmed FROM Transfers WHERE TransferID=%1").arg(transfer)).toInt() != 0;
-    }, QStringLiteral("Alt+O (C&onfirm) confirms the move")));
+    press(QStringLiteral("alt+o")); // C&onfirm
+    ASSERT_TRUE(soon(
+        [transfer] {
+            return scalar(QStringLiteral("SELECT IsConfirmed FROM Transfers WHERE TransferID=%1").arg(transfer)).toInt()
+                   != 0;
+        },
+        QStringLiteral("Alt+O (C&onfirm) confirms the move")));
     EXPECT_TRUE(holds(item(QStringLiteral("ID=%1").arg(paper.id)).status == 0 && item(newPlace).status == 1
                           && item(newPlace).itemName == paper.itemName,
                       QStringLiteral("the old container is empty (0) and the paper is in '%1' (1)").arg(kTarget)));
-    EXPECT_TRUE(holds(scalar(QStringLiteral("SELECT Count(*) FROM Transfers WHERE IsConfirmed=False AND IsCancelled=False"))
-                              .toInt() == 1,
-                      QStringLiteral("the sample's own pending transfer is still pending")));
+    EXPECT_TRUE(holds(
+        scalar(QStringLiteral("SELECT Count(*) FROM Transfers WHERE IsConfirmed=False AND IsCancelled=False")).toInt()
+            == 1,
+        QStringLiteral("the sample's own pending transfer is still pending")));
     EXPECT_TRUE(soon([transfers] { return transfers->listGrid()->view()->hasFocus(); },
                      QStringLiteral("the transfers window's rows have the focus after the confirmation")));
 }
@@ -845,7 +872,7 @@ TEST_F(KeyboardRun, ClosesTheWindowsWithCtrlF4AndTypingGoesToTheFastFindBox)
         const bool closed = QTest::qWaitFor([guard] { return !guard || !guard->isVisible(); }, 3000);
         EXPECT_TRUE(holds(closed, QStringLiteral("Ctrl+F4 closes the %1").arg(name)));
         if (!closed && guard) {
-            press(QStringLiteral("alt+c"));   // &Close
+            press(QStringLiteral("alt+c")); // &Close
             ASSERT_TRUE(soon([guard] { return !guard || !guard->isVisible(); },
                              QStringLiteral("Alt+C (&Close) closes the %1").arg(name)));
         }
@@ -863,10 +890,12 @@ TEST_F(KeyboardRun, ClosesTheWindowsWithCtrlF4AndTypingGoesToTheFastFindBox)
     step(QStringLiteral("close the browser"));
     // The user's close of the browser tells once that searching goes on.
     modals->allow(QStringLiteral("the note that the browser closes"),
-                  warnOnceSaying(QStringLiteral("even though the browser will be closed")), pressKeys(QStringLiteral("Return")));
+                  warnOnceSaying(QStringLiteral("even though the browser will be closed")),
+                  pressKeys(QStringLiteral("Return")));
     closeChild(browser(), QStringLiteral("browser"));
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(soon([] { return !browser() && !QApplication::activeModalWidget(); }, QStringLiteral("the browser is gone")));
+    ASSERT_TRUE(
+        soon([] { return !browser() && !QApplication::activeModalWidget(); }, QStringLiteral("the browser is gone")));
 
     step(QStringLiteral("type with no child window left"));
     QComboBox* box = mainWin()->cboFastFind();
@@ -878,7 +907,6 @@ TEST_F(KeyboardRun, ClosesTheWindowsWithCtrlF4AndTypingGoesToTheFastFindBox)
                       QStringLiteral("the typing went onto the last search: '%1'").arg(box->currentText())));
 }
 
-
 // Every Alt letter of a window, a dialog or a menu does one thing: two
 // controls of one window, or two entries of one menu, never share one.
 TEST_F(KeyboardRun, PrintsALabelSheetFromTheReportsMenu)
@@ -889,12 +917,13 @@ TEST_F(KeyboardRun, PrintsALabelSheetFromTheReportsMenu)
     modals->expect(QStringLiteral("the label wizard"), windowOfClass("ov::dlgLabelWiz"), [](QWidget* w) {
         auto* wizard = static_cast<ov::dlgLabelWiz*>(w);
         ASSERT_TRUE(focusOn(wizard->cboLocation[1], QStringLiteral("the location list of step 1")));
-        press(QStringLiteral("Down"));   // the first location
+        press(QStringLiteral("Down")); // the first location
         ASSERT_TRUE(soon([wizard] { return !wizard->cboLocation[1]->currentText().isEmpty(); },
                          QStringLiteral("a location is chosen")));
         press(QStringLiteral("alt+n"));
-        ASSERT_TRUE(soon([wizard] { return wizard->SSTab1->currentIndex() == 0 && wizard->cboLabelSize[1]->isVisible(); },
-                         QStringLiteral("step 2 shows")));
+        ASSERT_TRUE(
+            soon([wizard] { return wizard->SSTab1->currentIndex() == 0 && wizard->cboLabelSize[1]->isVisible(); },
+                 QStringLiteral("step 2 shows")));
         press(QStringLiteral("alt+z"));
         ASSERT_TRUE(focusOn(wizard->cboLabelSize[1], QStringLiteral("the label size list of step 2")));
         press(QStringLiteral("Down"));
@@ -903,12 +932,13 @@ TEST_F(KeyboardRun, PrintsALabelSheetFromTheReportsMenu)
         press(QStringLiteral("alt+m"));
         ASSERT_TRUE(soon([wizard] { return wizard->chkItemName[1]->isChecked(); },
                          QStringLiteral("Alt+M ticks the item name")));
-        press(QStringLiteral("alt+n"));   // step 4, how many: the whole location
+        press(QStringLiteral("alt+n")); // step 4, how many: the whole location
         ASSERT_TRUE(focusOn(wizard->optPrintAll[1], QStringLiteral("the choice of step 4")));
         press(QStringLiteral("alt+n"));
-        ASSERT_TRUE(soon([wizard] { return wizard->SSTab1->currentIndex() == 1; }, QStringLiteral("the summary shows")));
+        ASSERT_TRUE(
+            soon([wizard] { return wizard->SSTab1->currentIndex() == 1; }, QStringLiteral("the summary shows")));
         ov::reportControl().LastPreview = nullptr;
-        press(QStringLiteral("alt+p"));   // &Preview
+        press(QStringLiteral("alt+p")); // &Preview
         ASSERT_TRUE(soon(
             [] {
                 ov::frmReportPreview* p = ov::reportControl().LastPreview;
@@ -923,14 +953,15 @@ TEST_F(KeyboardRun, PrintsALabelSheetFromTheReportsMenu)
         ASSERT_TRUE(soon([preview] { return !preview; }, QStringLiteral("Escape closes the preview")));
         ASSERT_TRUE(soon([wizard] { return wizard->isActiveWindow(); }, QStringLiteral("the wizard is active again")));
         modals->expect(QStringLiteral("the question whether to leave the label wizard"),
-                       messageSaying(QStringLiteral("want to close the LabelWizard")), pressKeys(QStringLiteral("alt+y")));
+                       messageSaying(QStringLiteral("want to close the LabelWizard")),
+                       pressKeys(QStringLiteral("alt+y")));
         press(QStringLiteral("Escape"));
     });
     // No child window is left, so Alt+R is the menu's.
-    press(QStringLiteral("alt+r"));   // &Reports
+    press(QStringLiteral("alt+r")); // &Reports
     ASSERT_TRUE(soon([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
                      QStringLiteral("Alt+R opens the Reports menu")));
-    press(QStringLiteral("p"));   // &Print Labels
+    press(QStringLiteral("p")); // &Print Labels
     ASSERT_TRUE(modalsDone(QStringLiteral("P (&Print Labels) opens the label wizard, which previews a sheet")));
     activeAgain(QStringLiteral("the label wizard closed"));
 }
@@ -1038,9 +1069,11 @@ TEST_F(KeyboardRun, EveryAltLetterOfAWindowOrAMenuDoesOneThing)
     modals->expect(QStringLiteral("the location wizard"), windowOfClass("ov::dlgLocationWiz"),
                    walkWizard(QStringLiteral("Location Wizard")));
     ov::ShowLocationWizard(std::nullopt, mainWin());
-    modals->expect(QStringLiteral("the item wizard"), windowOfClass("ov::dlgItemWiz"), walkWizard(QStringLiteral("Item Wizard")));
+    modals->expect(QStringLiteral("the item wizard"), windowOfClass("ov::dlgItemWiz"),
+                   walkWizard(QStringLiteral("Item Wizard")));
     const ItemRow paper = item(QStringLiteral("Status=1 AND LocID<>-50"));
-    const QString place = scalar(QStringLiteral("SELECT LocName FROM Locations WHERE LocID=%1").arg(paper.locID)).toString();
+    const QString place =
+        scalar(QStringLiteral("SELECT LocName FROM Locations WHERE LocID=%1").arg(paper.locID)).toString();
     ov::ShowItemWizard(QStringLiteral("EDIT"), paper.locID, place, QString::number(paper.number), paper.id, mainWin());
     modals->expect(QStringLiteral("the transfer wizard"), windowOfClass("ov::dlgXferWiz"),
                    walkWizard(QStringLiteral("Transfer Wizard")));

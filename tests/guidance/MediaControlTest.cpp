@@ -16,11 +16,21 @@ bool makeClip(const QString& path, bool video)
 {
     QStringList args = {"-loglevel", "error", "-y"};
     if (video)
-        args << "-f" << "lavfi" << "-i" << "testsrc=size=320x240:rate=10";
-    args << "-f" << "lavfi" << "-i" << "sine=frequency=440:sample_rate=22050" << "-t" << "1";
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << "testsrc=size=320x240:rate=10";
+    args << "-f"
+         << "lavfi"
+         << "-i"
+         << "sine=frequency=440:sample_rate=22050"
+         << "-t"
+         << "1";
     if (video)
-        args << "-c:v" << "mjpeg";
-    args << "-c:a" << "pcm_s16le" << path;
+        args << "-c:v"
+             << "mjpeg";
+    args << "-c:a"
+         << "pcm_s16le" << path;
     return QProcess::execute("ffmpeg", args) == 0;
 }
 

@@ -120,9 +120,9 @@ TEST(RtfReader, ParagraphsTakeIndentsAndPardResetsThem)
     const QTextBlock last = doc.findBlockByNumber(4);
     EXPECT_EQ(intro.blockFormat().leftMargin(), 0);
     EXPECT_EQ(first.text(), QString::fromUtf16(u"\u2022\tFirst"));
-    EXPECT_EQ(first.blockFormat().leftMargin(), 48);   // 720 twips at 96 dpi
+    EXPECT_EQ(first.blockFormat().leftMargin(), 48); // 720 twips at 96 dpi
     EXPECT_EQ(first.blockFormat().textIndent(), -24);
-    EXPECT_EQ(second.blockFormat().leftMargin(), 48);   // kept until \pard
+    EXPECT_EQ(second.blockFormat().leftMargin(), 48); // kept until \pard
     EXPECT_EQ(centred.blockFormat().leftMargin(), 0);
     EXPECT_EQ(centred.blockFormat().alignment(), Qt::AlignHCenter);
     EXPECT_EQ(last.blockFormat().alignment(), Qt::AlignLeft);

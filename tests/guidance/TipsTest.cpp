@@ -106,7 +106,7 @@ TEST_F(TipsDialog, AFileWithoutATipGivesMessage10043)
 TEST_F(TipsDialog, StepsThroughTheTipsAndRemembersWhereTheUserStopped)
 {
     dir.write("tips.txt", "One | first\nTwo | second\nThree | third\n");
-    ov::WriteIni("Tips", "NextTip", "4");   // one beyond the last: tip 1
+    ov::WriteIni("Tips", "NextTip", "4"); // one beyond the last: tip 1
     ov::options().ShowTips = -1;
     QStringList seen;
     QStringList stored;
@@ -118,13 +118,13 @@ TEST_F(TipsDialog, StepsThroughTheTipsAndRemembersWhereTheUserStopped)
             stored << ov::ReadIni("Tips", "NextTip");
         };
         step(nullptr);
-        step(d.btnBack);   // before the first: the last
-        step(d.btnNext);   // after the last: the first
+        step(d.btnBack); // before the first: the last
+        step(d.btnNext); // after the last: the first
         step(d.btnNext);
         EXPECT_TRUE(d.chkShowTips->isChecked());
         d.chkShowTips->click();
         EXPECT_EQ(ov::options().ShowTips, 0);
-        EXPECT_EQ(ov::ReadIni("AppOptions", "ShowTips"), "-1");   // only Close writes it
+        EXPECT_EQ(ov::ReadIni("AppOptions", "ShowTips"), "-1"); // only Close writes it
         d.btnClose->click();
     });
     ov::ShowTips();

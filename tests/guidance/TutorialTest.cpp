@@ -35,7 +35,7 @@ constexpr qint64 kTickMs = 100;
 // What the fake media saw, and a hook the test uses to act at a moment of
 // a step.
 struct MediaLog {
-    QStringList opened;   // "MOD3/3_B1.AVI", relative to the media set
+    QStringList opened; // "MOD3/3_B1.AVI", relative to the media set
     int seeksToStart = 0;
     std::function<void(const QString& relative, qint64 position)> onTick;
     QString root;
@@ -372,7 +372,7 @@ TEST(TutorialScript, StepsHotSpotsKeysAndPaths)
 
     const QRect one = ov::MenuHotSpot(1);
     EXPECT_EQ(ov::MenuModuleAt(one.topLeft()), 1);
-    EXPECT_EQ(ov::MenuModuleAt(QPoint(70 + 130, 90 + 49)), 1);   // the far edge is inside
+    EXPECT_EQ(ov::MenuModuleAt(QPoint(70 + 130, 90 + 49)), 1); // the far edge is inside
     EXPECT_EQ(ov::MenuModuleAt(QPoint(69, 90)), 0);
     EXPECT_TRUE(ov::InHotSpot(ov::kMenuExitSpot, {627, 471}));
     EXPECT_FALSE(ov::InHotSpot(ov::kMenuExitSpot, {628, 471}));
@@ -380,10 +380,9 @@ TEST(TutorialScript, StepsHotSpotsKeysAndPaths)
     const struct {
         int key;
         const char* command;
-    } keys[] = {{Qt::Key_Pause, "PAUSE"}, {Qt::Key_Escape, "EXIT"},  {Qt::Key_End, "END"},
-                {Qt::Key_Home, "HOME"},   {Qt::Key_Left, "PREV"},    {Qt::Key_Right, "NEXT"},
-                {Qt::Key_PageUp, ""},     {Qt::Key_PageDown, ""},    {Qt::Key_Shift, ""},
-                {Qt::Key_A, "MENU"},      {Qt::Key_Space, "MENU"}};
+    } keys[] = {{Qt::Key_Pause, "PAUSE"}, {Qt::Key_Escape, "EXIT"}, {Qt::Key_End, "END"},   {Qt::Key_Home, "HOME"},
+                {Qt::Key_Left, "PREV"},   {Qt::Key_Right, "NEXT"},  {Qt::Key_PageUp, ""},   {Qt::Key_PageDown, ""},
+                {Qt::Key_Shift, ""},      {Qt::Key_A, "MENU"},      {Qt::Key_Space, "MENU"}};
     for (const auto& k : keys)
         EXPECT_EQ(ov::TutorialKeyCommand(k.key), QString::fromLatin1(k.command)) << k.key;
 

@@ -174,8 +174,9 @@ TEST_F(CatListTest, DeleteTakesTheCategoryOffItsItems)
                                                    "classified with this category.  Do you want to continue?"));
     EXPECT_EQ(columnTexts(w->listGrid(), ColCategory), QStringList{QStringLiteral("Bills")});
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Categories WHERE CatID=%1").arg(taxes)), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE CatID IS NULL AND LocID=%1 AND Status=1").arg(shelf)),
-              2);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE CatID IS NULL AND LocID=%1 AND Status=1").arg(shelf)),
+        2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE ItemName LIKE 'Return*'")), 2)
         << "the items stay where they are";
     // The browser shows the two items without a category, the other with its own.
@@ -200,9 +201,10 @@ TEST_F(CatListTest, BrowseNeedsAViewableCategory)
 
     prompts->expectMessage();
     doubleClickCell(w->listGrid(), rowOf(w, QStringLiteral("Bills")), ColCategory);
-    EXPECT_EQ(prompts->last().text, QStringLiteral("The selected category, Bills, has been set to not be visible in the "
-                                                   "browser.  You will need to edit the category settings before "
-                                                   "browsing this category."));
+    EXPECT_EQ(prompts->last().text,
+              QStringLiteral("The selected category, Bills, has been set to not be visible in the "
+                             "browser.  You will need to edit the category settings before "
+                             "browsing this category."));
     EXPECT_EQ(ov::browserWindow(), nullptr);
 
     clickCell(w->listGrid(), rowOf(w, QStringLiteral("Taxes")), ColCategory);
@@ -235,7 +237,8 @@ TEST_F(CatListTest, NewAndEditRebuildTheBrowserTabs)
 
     activate(w);
     {
-        ModalDriver<ov::dlgEditCategory> driver([](ov::dlgEditCategory& d) { typeAndOK(d, QStringLiteral("Utilities")); });
+        ModalDriver<ov::dlgEditCategory> driver(
+            [](ov::dlgEditCategory& d) { typeAndOK(d, QStringLiteral("Utilities")); });
         clickCell(w->listGrid(), rowOf(w, QStringLiteral("Bills")), ColCategory);
         click(w->btnButton(ov::frmCatList::Edit));
         ASSERT_TRUE(driver.done());

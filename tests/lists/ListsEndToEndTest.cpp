@@ -63,9 +63,9 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 namespace {
 
-using ovtest::ModalDriver;
 using ovtest::choose;
 using ovtest::menuAction;
+using ovtest::ModalDriver;
 
 // The top menu of that name is on the menu bar now.
 bool topMenuShown(const QString& objectName)
@@ -113,8 +113,7 @@ protected:
     ListsEndToEndTest()
         : WholeProgramTest(QByteArray("[StartUp]\r\nFirstTime=2026-01-01 10:00:00\r\n"
                                       "[AppOptions]\r\nShowOpenItems=-1\r\nSkipOpenRepair=-1\r\n"))
-    {
-    }
+    { }
 
     // The location wizard's summary page, filled and finished.
     static void makeLocation(ov::dlgLocationWiz& w, const QString& name, const QString& capacity)
@@ -159,10 +158,10 @@ TEST_F(ListsEndToEndTest, LocationsTransfersAndTheirListsThroughTheMainWindow)
         makeLocation(w, name, capacity);
     };
     ModalDriver<ov::dlgLocationWiz> wizards(nextLocation, 2);
-    prompts->expectMessage(ov::PromptAnswer::Yes);   // 10050
-    prompts->expectMessage(ov::PromptAnswer::Yes);   // another location?
+    prompts->expectMessage(ov::PromptAnswer::Yes); // 10050
+    prompts->expectMessage(ov::PromptAnswer::Yes); // another location?
     prompts->expectMessage(ov::PromptAnswer::No);
-    prompts->expectWarnOnce(false);                  // the note that closes the start
+    prompts->expectWarnOnce(false); // the note that closes the start
     int rc = -1;
     ov::StartupOptions startOptions;
     startOptions.singleInstance = false;
@@ -189,8 +188,10 @@ TEST_F(ListsEndToEndTest, LocationsTransfersAndTheirListsThroughTheMainWindow)
     QApplication::setActiveWindow(main);
     const int cabinetRow = rowWith(listGrid, QStringLiteral("LocName"), QStringLiteral("Cabinet"));
     // A double-click: a click, then the second press that makes it double.
-    QTest::mouseClick(listGrid->view()->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(listGrid, cabinetRow, 0));
-    QTest::mouseDClick(listGrid->view()->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(listGrid, cabinetRow, 0));
+    QTest::mouseClick(listGrid->view()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      cellCentre(listGrid, cabinetRow, 0));
+    QTest::mouseDClick(listGrid->view()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       cellCentre(listGrid, cabinetRow, 0));
     QApplication::processEvents();
     ov::frmBrowser* b = ov::browserWindow();
     ASSERT_NE(b, nullptr);
@@ -220,7 +221,7 @@ TEST_F(ListsEndToEndTest, LocationsTransfersAndTheirListsThroughTheMainWindow)
                 wiztest::toggle(w.chkReqConfirmation[0]);
             wiztest::click(w.btnForward);
         });
-        prompts->expectMessage();   // transferred
+        prompts->expectMessage(); // transferred
         wiztest::click(b->btnTransfer);
         ASSERT_TRUE(driver.done());
     }
@@ -238,7 +239,7 @@ TEST_F(ListsEndToEndTest, LocationsTransfersAndTheirListsThroughTheMainWindow)
     EXPECT_TRUE(topMenuShown(QStringLiteral("mnuTransfers")));
     ASSERT_EQ(transfers->listGrid()->rowCount(), 1);
     EXPECT_EQ(transfers->listGrid()->cellText(0, ov::frmTransfers::ColItemName), QStringLiteral("Tax return"));
-    prompts->expectWarnOnce(false);   // 10045
+    prompts->expectWarnOnce(false); // 10045
     clickCell(transfers->listGrid(), 0, ov::frmTransfers::ColConfirm);
     EXPECT_EQ(prompts->last().text, ov::ConvertEscapes(ov::LoadText(10045)));
     EXPECT_EQ(statusOf(QStringLiteral("Cabinet"), 1), ov::kStatusOpen);
@@ -292,11 +293,13 @@ TEST_F(ListsEndToEndTest, LocationsTransfersAndTheirListsThroughTheMainWindow)
     ASSERT_EQ(list->selectedValue(QStringLiteral("LocName")).toString(), QStringLiteral("Drawer"));
     prompts->expectMessage(ov::PromptAnswer::Yes);
     wiztest::click(list->btnButton(ov::frmLocList::Delete));
-    EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("Are you sure you want to delete the Drawer location?")));
+    EXPECT_TRUE(
+        prompts->last().text.startsWith(QStringLiteral("Are you sure you want to delete the Drawer location?")));
     EXPECT_EQ(rowWith(listGrid, QStringLiteral("LocName"), QStringLiteral("Drawer")), -1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Locations WHERE LocName='Drawer'")).toInt(), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE LocID NOT IN (SELECT LocID FROM Locations)")).toInt(),
-              0);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE LocID NOT IN (SELECT LocID FROM Locations)")).toInt(),
+        0);
     EXPECT_EQ(browserTabs(), (QStringList{QStringLiteral("Box"), QStringLiteral("Cabinet")}));
     EXPECT_EQ(prompts->pendingAnswers(), 0);
 }

@@ -29,11 +29,11 @@ void ListsTest::SetUp()
     ov::mainWindowParts().mdiArea = area;
     QObject::connect(&ov::windowNotifier(), &ov::WindowNotifier::listWindowActive, &mainWindow,
                      [this](ov::ListMenu menu, bool show) {
-        if (show)
-            m_menu = menu;
-        else if (m_menu == menu)
-            m_menu.reset();
-    });
+                         if (show)
+                             m_menu = menu;
+                         else if (m_menu == menu)
+                             m_menu.reset();
+                     });
 }
 
 void ListsTest::TearDown()

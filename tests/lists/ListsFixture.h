@@ -31,7 +31,7 @@ inline void PrintTo(const QString& text, std::ostream* os)
 namespace ov {
 class DataGrid;
 class ListWindow;
-}
+} // namespace ov
 
 namespace liststest {
 
@@ -46,8 +46,7 @@ protected:
     std::optional<ov::ListMenu> shownMenu() const { return m_menu; }
 
     // A real click on a cell (row and column from 0) or a row header.
-    static void clickCell(ov::DataGrid* grid, int row, int column,
-                          Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    static void clickCell(ov::DataGrid* grid, int row, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     static void doubleClickCell(ov::DataGrid* grid, int row, int column);
     static void clickRowHeader(ov::DataGrid* grid, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     static void click(QAbstractButton* button);

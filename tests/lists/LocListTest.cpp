@@ -75,12 +75,12 @@ TEST_F(LocListTest, ListsEveryLocationWithItsCounts)
     ov::frmLocList* w = openList();
     ASSERT_TRUE(w);
     ov::DataGrid* grid = w->listGrid();
-    EXPECT_EQ(columnTexts(grid, ColLocation),
-              (QStringList{QStringLiteral("Attic"), QStringLiteral("Box"), QStringLiteral("Cabinet"),
-                           QStringLiteral("Trash")}));
+    EXPECT_EQ(columnTexts(grid, ColLocation), (QStringList{QStringLiteral("Attic"), QStringLiteral("Box"),
+                                                           QStringLiteral("Cabinet"), QStringLiteral("Trash")}));
     // A location whose containers are all filed has no count at all; the
     // Trash has no containers either.
-    EXPECT_EQ(columnTexts(grid, ColOpen), (QStringList{QStringLiteral("2"), QString(), QStringLiteral("2"), QString()}));
+    EXPECT_EQ(columnTexts(grid, ColOpen),
+              (QStringList{QStringLiteral("2"), QString(), QStringLiteral("2"), QString()}));
     EXPECT_EQ(columnTexts(grid, ColCapacity).mid(0, 3),
               (QStringList{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_EQ(columnTexts(grid, ColViewable).mid(0, 3),
@@ -120,7 +120,7 @@ TEST_F(LocListTest, BrowseMakesAHiddenLocationViewableAndWarnsOnce)
     const int cellar = makeLocation(QStringLiteral("Cellar"), 2, QString(), false);
     ov::frmLocList* w = openList();
     ASSERT_TRUE(w);
-    prompts->expectWarnOnce(true);   // the user turns the note off
+    prompts->expectWarnOnce(true); // the user turns the note off
     doubleClickCell(w->listGrid(), rowOf(w, QStringLiteral("Attic")), ColLocation);
     ASSERT_EQ(prompts->count(ovtest::PromptKind::WarnOnce), 1);
     EXPECT_EQ(prompts->last().text, ov::ConvertEscapes(ov::LoadText(10058)));
@@ -167,7 +167,8 @@ TEST_F(LocListTest, DeleteAsksOnceAndRemovesTheLocationWithItsItems)
     EXPECT_EQ(prompts->count(), 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=%1").arg(box)), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Locations WHERE LocID=%1").arg(box)), 0);
-    EXPECT_EQ(columnTexts(w->listGrid(), ColLocation), (QStringList{QStringLiteral("Cabinet"), QStringLiteral("Trash")}));
+    EXPECT_EQ(columnTexts(w->listGrid(), ColLocation),
+              (QStringList{QStringLiteral("Cabinet"), QStringLiteral("Trash")}));
     EXPECT_EQ(browserTabs(), viewableNames(w->listGrid(), ColLocation, ColViewable));
     EXPECT_EQ(browserTabs(), QStringList{QStringLiteral("Cabinet")});
     EXPECT_EQ(b->tabShown(), QStringLiteral("Cabinet"));
@@ -185,8 +186,9 @@ TEST_F(LocListTest, DeleteRefusesTheTrashAndPendingTransfers)
         QString message;
     } cases[] = {
         {"Trash", QStringLiteral("You cannot delete the Trash location")},
-        {"Cabinet", QStringLiteral("The location 'Cabinet' includes some pending transfers.  These transfers need to be "
-                                   "confirmed or cancelled before the location can be deleted.")},
+        {"Cabinet",
+         QStringLiteral("The location 'Cabinet' includes some pending transfers.  These transfers need to be "
+                        "confirmed or cancelled before the location can be deleted.")},
         {"Shelf", QStringLiteral("The location 'Shelf' includes some pending transfers.  These transfers need to be "
                                  "confirmed or cancelled before the location can be deleted.")},
     };
@@ -218,7 +220,7 @@ TEST_F(LocListTest, NewAndEditGoThroughTheWizardAndRebuildTheBrowserTabs)
             wiztest::type(wiz.txtCapacity[1], QStringLiteral("4"));
             wiztest::click(wiz.btnForward);
             wiztest::click(wiz.btnForward);
-            wiztest::click(wiz.btnForward);   // Finish
+            wiztest::click(wiz.btnForward); // Finish
         });
         // The navigation menu runs the same command as the button.
         ov::RunLocationListCommand(ov::frmLocList::New);
@@ -235,19 +237,19 @@ TEST_F(LocListTest, NewAndEditGoThroughTheWizardAndRebuildTheBrowserTabs)
         ModalDriver<ov::dlgLocationWiz> driver([](ov::dlgLocationWiz& wiz) {
             wiz.txtName[1]->clear();
             wiztest::type(wiz.txtName[1], QStringLiteral("Zeta"));
-            wiztest::clickTab(wiz.SSTab1, 1);   // the summary
-            wiztest::click(wiz.btnForward);     // Finish
+            wiztest::clickTab(wiz.SSTab1, 1); // the summary
+            wiztest::click(wiz.btnForward); // Finish
         });
-        clickCell(w->listGrid(), 0, ColLocation);   // Box
+        clickCell(w->listGrid(), 0, ColLocation); // Box
         click(w->btnButton(ov::frmLocList::Edit));
         ASSERT_TRUE(driver.done());
     }
-    EXPECT_EQ(columnTexts(w->listGrid(), ColLocation),
-              (QStringList{QStringLiteral("Cabinet"), QStringLiteral("Drawer"), QStringLiteral("Trash"),
-                           QStringLiteral("Zeta")}));
+    EXPECT_EQ(columnTexts(w->listGrid(), ColLocation), (QStringList{QStringLiteral("Cabinet"), QStringLiteral("Drawer"),
+                                                                    QStringLiteral("Trash"), QStringLiteral("Zeta")}));
     EXPECT_EQ(w->selectedValue(QStringLiteral("LocID")).toInt(), box) << "the list stays on the edited location";
     EXPECT_EQ(browserTabs(), viewableNames(w->listGrid(), ColLocation, ColViewable));
-    EXPECT_EQ(browserTabs(), (QStringList{QStringLiteral("Cabinet"), QStringLiteral("Drawer"), QStringLiteral("Zeta")}));
+    EXPECT_EQ(browserTabs(),
+              (QStringList{QStringLiteral("Cabinet"), QStringLiteral("Drawer"), QStringLiteral("Zeta")}));
 }
 
 TEST_F(LocListTest, TheMenuFollowsTheActiveChildAndTheWindowRemembersItsPlace)
@@ -302,8 +304,9 @@ TEST_F(LocListTest, MaximizingAndRestoringLeaveTheKeysOnTheRows)
             w->frame()->showNormal();
         QApplication::processEvents();
         EXPECT_TRUE(rows->hasFocus()) << (maximize ? "maximized" : "restored") << ", the keys are on "
-                                      << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
-                                                                                : QStringLiteral("nothing"));
+                                      << qPrintable(QApplication::focusWidget()
+                                                        ? QApplication::focusWidget()->objectName()
+                                                        : QStringLiteral("nothing"));
     }
 }
 
@@ -311,7 +314,7 @@ TEST_F(LocListTest, TheListWindowsOpenAtExitComeBackAtStart)
 {
     ov::ShowCategoryList();
     ov::ShowTransfersForm();
-    ov::ShowLocationList();   // on top
+    ov::ShowLocationList(); // on top
     ASSERT_EQ(area->subWindowList().size(), 3);
     ov::SaveWindowZOrder(&mainWindow);
     EXPECT_EQ(ov::ReadIni(QStringLiteral("Zorder"), QStringLiteral("F1")), QStringLiteral("Location List"));

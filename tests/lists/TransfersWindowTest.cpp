@@ -50,8 +50,8 @@ protected:
     }
     int transferState(int transferID)
     {
-        return scalar(QStringLiteral("SELECT IsConfirmed * 10 + IsCancelled FROM Transfers WHERE TransferID=%1")
-                          .arg(transferID));
+        return scalar(
+            QStringLiteral("SELECT IsConfirmed * 10 + IsCancelled FROM Transfers WHERE TransferID=%1").arg(transferID));
     }
     int status(int locID, int number) { return field(locID, number, QStringLiteral("Status")).toInt(); }
 
@@ -86,9 +86,12 @@ TEST_F(TransfersWindowTest, ListsThePendingTransfers)
     ASSERT_EQ(grid->rowCount(), 2) << "the confirmed one is not pending";
     QStringList rows;
     for (int r = 0; r < 2; ++r)
-        rows << QStringList{grid->cellText(r, Col::ColType), grid->cellText(r, Col::ColItemName),
-                            grid->cellText(r, Col::ColNewLoc).simplified(), grid->cellText(r, Col::ColOldLoc).simplified(),
-                            grid->cellText(r, Col::ColCancel), grid->cellText(r, Col::ColConfirm)}
+        rows << QStringList{grid->cellText(r, Col::ColType),
+                            grid->cellText(r, Col::ColItemName),
+                            grid->cellText(r, Col::ColNewLoc).simplified(),
+                            grid->cellText(r, Col::ColOldLoc).simplified(),
+                            grid->cellText(r, Col::ColCancel),
+                            grid->cellText(r, Col::ColConfirm)}
                     .join(QLatin1Char('|'));
     rows.sort();
     EXPECT_EQ(rows, (QStringList{QStringLiteral("Duplicate|Deed|Box 2|Shelf 2|No|No"),
@@ -144,7 +147,8 @@ TEST_F(TransfersWindowTest, AClickInTheConfirmCellConfirmsOnceAndTheBrowserFollo
     // And the buttons refuse it too; afterwards the list is read whole again.
     prompts->expectMessage();
     click(w->btnCancel);
-    EXPECT_EQ(prompts->last().text, QStringLiteral("This transfer has already been confirmed, so it cannot be cancelled."));
+    EXPECT_EQ(prompts->last().text,
+              QStringLiteral("This transfer has already been confirmed, so it cannot be cancelled."));
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(transferState(move), -10);
     EXPECT_EQ(status(box, 1), ov::kStatusInUse);
@@ -164,7 +168,7 @@ TEST_F(TransfersWindowTest, AClickInTheCancelCellCancelsAndWarnsOnlyUntilTurnedO
         return -1;
     };
 
-    prompts->expectWarnOnce(true);   // "don't show again"
+    prompts->expectWarnOnce(true); // "don't show again"
     clickCell(grid, rowOf(first), Col::ColCancel);
     EXPECT_EQ(prompts->last().text, ov::ConvertEscapes(ov::LoadText(10046)));
     EXPECT_EQ(transferState(first), -1);

@@ -36,12 +36,15 @@ bool write(const QString& path, const QByteArray& data)
 
 mode_t modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
 }
 
 // Generation g of the file: large enough that a kill lands inside the write.
-QByteArray generation(int g) { return QByteArray(2 << 20, char('a' + g % 26)); }
+QByteArray generation(int g)
+{
+    return QByteArray(2 << 20, char('a' + g % 26));
+}
 
 TEST(DurableFilesTest, AReplacementKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
 {

@@ -13,7 +13,7 @@ TEST(ProgramDir, OverrideBeatsEnvironmentAndEmptyRestores)
 {
     QTemporaryDir dir;
     ScopedEnv env("OV_PROGRAM_DIR", (dir.path() + "/env/../Program").toUtf8());
-    EXPECT_EQ(ov::programDir(), dir.path() + "/Program");  // cleaned
+    EXPECT_EQ(ov::programDir(), dir.path() + "/Program"); // cleaned
 
     ov::setProgramDir(dir.path() + "/other/");
     EXPECT_EQ(ov::programDir(), dir.path() + "/other");

@@ -9,8 +9,7 @@
 
 namespace {
 
-class QtAppEnvironment : public ::testing::Environment
-{
+class QtAppEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
@@ -25,7 +24,6 @@ private:
     std::unique_ptr<QGuiApplication> m_app;
 };
 
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
+[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
 
 } // namespace

@@ -16,16 +16,14 @@ using ov::test::ScratchHome;
 const QString kBookmarkNs = "http://www.freedesktop.org/standards/desktop-bookmarks";
 const QString kMimeNs = "http://www.freedesktop.org/standards/shared-mime-info";
 
-struct App
-{
+struct App {
     QString exec;
     QString modified;
     int count = 0;
     bool operator==(const App&) const = default;
 };
 
-struct Bookmark
-{
+struct Bookmark {
     QString href, added, modified, visited, mime;
     QMap<QString, App> apps;
     QStringList groups;
@@ -58,9 +56,9 @@ QList<Bookmark> readList(const QString& path, bool* wellFormed = nullptr)
         } else if (r.namespaceUri() == kMimeNs && r.name() == QLatin1String("mime-type")) {
             list.last().mime = a.value("type").toString();
         } else if (r.namespaceUri() == kBookmarkNs && r.name() == QLatin1String("application")) {
-            list.last().apps.insert(a.value("name").toString(),
-                                    {a.value("exec").toString(), a.value("modified").toString(),
-                                     a.value("count").toInt()});
+            list.last().apps.insert(
+                a.value("name").toString(),
+                {a.value("exec").toString(), a.value("modified").toString(), a.value("count").toInt()});
         } else if (r.namespaceUri() == kBookmarkNs && r.name() == QLatin1String("group")) {
             list.last().groups << r.readElementText();
         } else if (r.namespaceUri() == kBookmarkNs && r.name() == QLatin1String("private")) {
@@ -117,8 +115,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-class RecentDocuments : public ::testing::Test
-{
+class RecentDocuments : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -217,8 +214,7 @@ TEST_F(RecentDocuments, KeepsOtherProgramsEntriesAsTheyStand)
     EXPECT_TRUE(ov::test::readAll(listFile()).contains("<!-- kept by the desktop -->"));
 
     // Nothing but the list itself is left in the folder.
-    EXPECT_EQ(QDir(QFileInfo(listFile()).absolutePath()).entryList(QDir::Files),
-              QStringList{"recently-used.xbel"});
+    EXPECT_EQ(QDir(QFileInfo(listFile()).absolutePath()).entryList(QDir::Files), QStringList{"recently-used.xbel"});
 }
 
 TEST_F(RecentDocuments, JoinsAnEntryAnotherProgramMadeAndDropsDuplicates)
@@ -226,11 +222,12 @@ TEST_F(RecentDocuments, JoinsAnEntryAnotherProgramMadeAndDropsDuplicates)
     const QByteArray mine = href().toUtf8().replace("&", "&amp;");
     QByteArray list = kForeignList;
     const QByteArray entry =
-        "  <bookmark href=\"" + mine + "\" added=\"2025-01-01T00:00:00Z\" modified=\"2025-01-01T00:00:00Z\" "
-        "visited=\"2025-01-01T00:00:00Z\"><info><metadata owner=\"http://freedesktop.org\">"
-        "<mime:mime-type type=\"application/octet-stream\"/><bookmark:applications>"
-        "<bookmark:application name=\"Files\" exec=\"&apos;files %u&apos;\" modified=\"2025-01-01T00:00:00Z\" count=\"4\"/>"
-        "</bookmark:applications></metadata></info></bookmark>\n";
+        "  <bookmark href=\"" + mine
+        + "\" added=\"2025-01-01T00:00:00Z\" modified=\"2025-01-01T00:00:00Z\" "
+          "visited=\"2025-01-01T00:00:00Z\"><info><metadata owner=\"http://freedesktop.org\">"
+          "<mime:mime-type type=\"application/octet-stream\"/><bookmark:applications>"
+          "<bookmark:application name=\"Files\" exec=\"&apos;files %u&apos;\" modified=\"2025-01-01T00:00:00Z\" count=\"4\"/>"
+          "</bookmark:applications></metadata></info></bookmark>\n";
     const QByteArray duplicate = "  <bookmark href=\"" + mine + "\" added=\"2025-06-01T00:00:00Z\"/>\n";
     list.replace("</xbel>", entry + duplicate + "</xbel>");
     writeFile(listFile(), list);
@@ -243,7 +240,7 @@ TEST_F(RecentDocuments, JoinsAnEntryAnotherProgramMadeAndDropsDuplicates)
     EXPECT_EQ(b.href, href());
     EXPECT_EQ(b.added, "2025-01-01T00:00:00Z");
     EXPECT_EQ(b.modified, "2026-05-06T07:08:09.000Z");
-    EXPECT_EQ(b.mime, "application/octet-stream");  // the entry's own type stays
+    EXPECT_EQ(b.mime, "application/octet-stream"); // the entry's own type stays
     EXPECT_EQ(b.apps["Files"].count, 4);
     EXPECT_EQ(b.apps["orvdesk"].count, 1);
 }
@@ -251,7 +248,7 @@ TEST_F(RecentDocuments, JoinsAnEntryAnotherProgramMadeAndDropsDuplicates)
 TEST_F(RecentDocuments, LeavesAListItCannotReadAlone)
 {
     const QByteArray cases[] = {
-        "<xbel version=\"1.0\"><bookmark href=\"file:///x\">",  // cut short
+        "<xbel version=\"1.0\"><bookmark href=\"file:///x\">", // cut short
         "<html><body>not a list</body></html>",
         "just text",
     };

@@ -23,11 +23,16 @@ QString unescapeValue(const QString& value)
     for (qsizetype i = 0; i < value.size(); ++i) {
         if (value[i] == '\\' && i + 1 < value.size()) {
             const QChar next = value[++i];
-            if (next == 's') out += ' ';
-            else if (next == 'n') out += '\n';
-            else if (next == 't') out += '\t';
-            else if (next == 'r') out += '\r';
-            else out += next;
+            if (next == 's')
+                out += ' ';
+            else if (next == 'n')
+                out += '\n';
+            else if (next == 't')
+                out += '\t';
+            else if (next == 'r')
+                out += '\r';
+            else
+                out += next;
         } else {
             out += value[i];
         }
@@ -93,7 +98,10 @@ const QString kOddFolder = QStringLiteral("my \"odd\" $HOME `id` 50% back\\slash
 
 TEST(DesktopEntry, QuotesOnlyWhatNeedsIt)
 {
-    struct Case { QString in; QString out; };
+    struct Case {
+        QString in;
+        QString out;
+    };
     const Case cases[] = {
         {"/usr/bin/orvdesk", "/usr/bin/orvdesk"},
         {"", "\"\""},
@@ -114,8 +122,14 @@ TEST(DesktopEntry, QuotesOnlyWhatNeedsIt)
 
 TEST(DesktopEntry, ExecLineReadsBackAsTheSameArguments)
 {
-    const QStringList argv{"/bin/sh", "-c", "rm -f -- \"$0\"; exec \"$@\"", "/x/" + kOddFolder + "/e.desktop",
-                           "/x/" + kOddFolder + "/prog", "", "--flag=%f", "two words"};
+    const QStringList argv{"/bin/sh",
+                           "-c",
+                           "rm -f -- \"$0\"; exec \"$@\"",
+                           "/x/" + kOddFolder + "/e.desktop",
+                           "/x/" + kOddFolder + "/prog",
+                           "",
+                           "--flag=%f",
+                           "two words"};
     const QString line = ov::desktopentry::execValue(argv);
     EXPECT_FALSE(line.contains('\n'));
     EXPECT_EQ(splitExec(unescapeValue(line)), argv);
@@ -126,7 +140,7 @@ TEST(RunOnce, EntryFolderFollowsXdgConfigHome)
     ScratchHome home;
     EXPECT_EQ(RunOnce::autostartDir(), home.path("config") + "/autostart");
     {
-        ScopedEnv relative("XDG_CONFIG_HOME", "relative/config");  // must be ignored
+        ScopedEnv relative("XDG_CONFIG_HOME", "relative/config"); // must be ignored
         EXPECT_EQ(RunOnce::autostartDir(), home.path("home") + "/.config/autostart");
     }
     qunsetenv("XDG_CONFIG_HOME");
@@ -153,7 +167,7 @@ TEST(RunOnce, SetIsSetRemove)
 
     EXPECT_TRUE(RunOnce::remove("The Orvane"));
     EXPECT_FALSE(RunOnce::isSet("The Orvane"));
-    EXPECT_TRUE(RunOnce::remove("The Orvane"));  // nothing left to remove is fine
+    EXPECT_TRUE(RunOnce::remove("The Orvane")); // nothing left to remove is fine
 }
 
 TEST(RunOnce, RefusesBadInputAndKeepsNamesInsideTheFolder)
@@ -170,8 +184,7 @@ TEST(RunOnce, RefusesBadInputAndKeepsNamesInsideTheFolder)
     EXPECT_FALSE(QFileInfo::exists(home.root() + "/escape"));
 }
 
-class RunOnceLaunch : public ::testing::Test
-{
+class RunOnceLaunch : public ::testing::Test {
 protected:
     void SetUp() override
     {

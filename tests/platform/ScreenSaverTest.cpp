@@ -9,14 +9,12 @@ using ov::test::ScopedEnv;
 
 // A stand-in xdg-screensaver on PATH that logs each call and answers with
 // the exit code in OV_TEST_TOOL_RC.
-class ScreenSaverTool : public ::testing::Test
-{
+class ScreenSaverTool : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(ov::test::writeScript(m_dir.path() + "/xdg-screensaver",
-                                           "echo \"$*\" >> \"$OV_TEST_TOOL_LOG\"\n"
-                                           "exit \"${OV_TEST_TOOL_RC:-0}\"\n")
+        ASSERT_FALSE(ov::test::writeScript(m_dir.path() + "/xdg-screensaver", "echo \"$*\" >> \"$OV_TEST_TOOL_LOG\"\n"
+                                                                              "exit \"${OV_TEST_TOOL_RC:-0}\"\n")
                          .isEmpty());
     }
     QStringList calls() const
@@ -33,10 +31,10 @@ TEST_F(ScreenSaverTool, SuspendsForTheWindowAndResumesOnce)
 {
     {
         Inhibitor inhibitor(Inhibitor::Method::XdgTool);
-        EXPECT_FALSE(inhibitor.resume());  // nothing to lift yet
+        EXPECT_FALSE(inhibitor.resume()); // nothing to lift yet
         ASSERT_TRUE(inhibitor.suspend(0x3a00007, "The tutorial is playing"));
         EXPECT_TRUE(inhibitor.isSuspended());
-        EXPECT_TRUE(inhibitor.suspend(0x3a00007, "again"));  // no second call
+        EXPECT_TRUE(inhibitor.suspend(0x3a00007, "again")); // no second call
         EXPECT_TRUE(inhibitor.resume());
         EXPECT_FALSE(inhibitor.isSuspended());
         EXPECT_FALSE(inhibitor.resume());
@@ -59,7 +57,7 @@ TEST_F(ScreenSaverTool, FailuresReportFalseAndHoldNothing)
     Inhibitor tool(Inhibitor::Method::XdgTool);
     EXPECT_FALSE(tool.suspend(42, "tutorial"));
     EXPECT_FALSE(tool.isSuspended());
-    EXPECT_FALSE(tool.suspend(0, "tutorial"));  // the tool needs a window
+    EXPECT_FALSE(tool.suspend(0, "tutorial")); // the tool needs a window
 
     Inhibitor none(Inhibitor::Method::None);
     EXPECT_FALSE(none.suspend(42, "tutorial"));

@@ -84,9 +84,9 @@ TEST(SingleInstance, GarbageFromAPeerIsIgnored)
 // Mode and owner of a folder as lstat sees it (no link followed).
 bool isPrivateFolderOfOurs(const QString& folder)
 {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)
-           && st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700;
+    struct stat st { };
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+           && (st.st_mode & 0777) == 0700;
 }
 
 void makeFolder(const QString& path, QFile::Permissions mode)
@@ -113,7 +113,7 @@ TEST(SingleInstance, TheSocketFolderIsOursAndPrivateOrThereIsNoHandOver)
     struct Case {
         const char* what;
         std::function<void()> prepare;
-        QString folder;   // where the socket goes; empty: no hand-over
+        QString folder; // where the socket goes; empty: no hand-over
     };
     const Case cases[] = {
         {"the runtime folder", [] {}, runtime},
@@ -167,7 +167,7 @@ TEST(SingleInstance, TheSocketFolderIsOursAndPrivateOrThereIsNoHandOver)
             EXPECT_TRUE(name.isEmpty()) << qPrintable(name);
             EXPECT_TRUE(problem.contains(own)) << qPrintable(problem);
             SingleInstance instance(uniqueTitle());
-            EXPECT_TRUE(instance.start());     // the program runs all the same
+            EXPECT_TRUE(instance.start()); // the program runs all the same
             EXPECT_FALSE(instance.isListening());
             EXPECT_FALSE(instance.guardProblem().isEmpty());
         } else {
@@ -292,15 +292,15 @@ TEST(SingleInstance, OnlyAnAbsolutePathToAnExistingRegularFileIsHandedOver)
     ASSERT_TRUE(first.start());
 
     const QByteArray requests[] = {
-        SingleInstance::openRequest("odd name\nwith a line break.ovd"),   // relative
+        SingleInstance::openRequest("odd name\nwith a line break.ovd"), // relative
         SingleInstance::openRequest(home.path("missing.ovd")),
-        SingleInstance::openRequest(home.path("runtime")),                // a folder
-        SingleInstance::openRequest("/dev/null"),                         // not a regular file
+        SingleInstance::openRequest(home.path("runtime")), // a folder
+        SingleInstance::openRequest("/dev/null"), // not a regular file
         SingleInstance::openRequest(QString()),
         "open not base64 at all!\n",
-        "open " + QByteArray("/etc/passwd") + "\n",                        // not encoded
-        SingleInstance::openRequest(file),                                 // the one that counts
-        SingleInstance::openRequest(home.path("link.ovd")),                // a link to one: fine
+        "open " + QByteArray("/etc/passwd") + "\n", // not encoded
+        SingleInstance::openRequest(file), // the one that counts
+        SingleInstance::openRequest(home.path("link.ovd")), // a link to one: fine
     };
     QLocalSocket peer;
     peer.connectToServer(first.serverName());
@@ -347,8 +347,7 @@ TEST(SingleInstanceChild, Run)
     QCoreApplication::exec();
 }
 
-class SingleInstanceProcess : public ::testing::Test
-{
+class SingleInstanceProcess : public ::testing::Test {
 protected:
     void startChild(QProcess& child, const QString& role)
     {
@@ -403,7 +402,7 @@ TEST_F(SingleInstanceProcess, KilledFirstInstanceLeavesNoLock)
     child.kill();
     ASSERT_TRUE(child.waitForFinished(10000));
     const QString name = SingleInstance::serverNameFor(m_title);
-    EXPECT_TRUE(QFileInfo::exists(name));  // the killed process left its socket
+    EXPECT_TRUE(QFileInfo::exists(name)); // the killed process left its socket
 
     SingleInstance next(m_title);
     QSignalSpy activations(&next, &SingleInstance::activationRequested);

@@ -13,9 +13,8 @@ TEST(StartProgram, PassesArgumentsAsTheyStandWithoutAShell)
     QTemporaryDir dir;
     const QString log = dir.path() + "/args.txt";
     const QString program = ov::test::writeScript(
-        dir.path() + "/start me.sh",
-        "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$PWD/args.tmp\"; done\n"
-        "mv \"$PWD/args.tmp\" \"$PWD/args.txt\"\n");
+        dir.path() + "/start me.sh", "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$PWD/args.tmp\"; done\n"
+                                     "mv \"$PWD/args.tmp\" \"$PWD/args.txt\"\n");
     ASSERT_FALSE(program.isEmpty());
 
     // The find utility passes the database path: blanks and shell characters

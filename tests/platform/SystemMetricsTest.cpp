@@ -23,8 +23,10 @@ TEST(SystemMetrics, TwipsFollowTheScreensLogicalDpi)
     EXPECT_EQ(ov::screen::screenHeightPixels(), screen->geometry().height());
     // Pixels -> twips -> pixels comes back whole (the resolution check
     // compares exactly this against the stored values).
-    EXPECT_EQ(std::lround(ov::screen::screenWidthTwips() / ov::screen::twipsPerPixelX()), ov::screen::screenWidthPixels());
-    EXPECT_EQ(std::lround(ov::screen::screenHeightTwips() / ov::screen::twipsPerPixelY()), ov::screen::screenHeightPixels());
+    EXPECT_EQ(std::lround(ov::screen::screenWidthTwips() / ov::screen::twipsPerPixelX()),
+              ov::screen::screenWidthPixels());
+    EXPECT_EQ(std::lround(ov::screen::screenHeightTwips() / ov::screen::twipsPerPixelY()),
+              ov::screen::screenHeightPixels());
     EXPECT_GT(ov::screen::screenColorDepth(), 0);
 }
 
@@ -34,7 +36,7 @@ TEST(SystemMetrics, Conversions)
     const double ty = ov::screen::twipsPerPixelY();
     EXPECT_EQ(ov::screen::pixelsToTwipsX(10), std::lround(10 * tx));
     EXPECT_EQ(ov::screen::pixelsToTwipsY(10), std::lround(10 * ty));
-    EXPECT_EQ(ov::screen::twipsToPixelsX(1440), std::lround(1440 / tx));  // one inch
+    EXPECT_EQ(ov::screen::twipsToPixelsX(1440), std::lround(1440 / tx)); // one inch
     EXPECT_EQ(ov::screen::twipsToPixelsY(1440), std::lround(1440 / ty));
     EXPECT_EQ(ov::screen::twipsToPixelsX(ov::screen::pixelsToTwipsX(123)), 123);
 }
@@ -51,8 +53,8 @@ TEST(SystemMetrics, ClassicSizesScaleWithDpiAndCanBeReplaced)
 
     ov::setSystemMetric(SystemMetric::CaptionHeight, 23);
     EXPECT_EQ(ov::systemMetric(SystemMetric::CaptionHeight), 23);
-    EXPECT_EQ(ov::systemMetric(SystemMetric::MenuBarHeight), std::lround(19 * scale));  // others untouched
-    ov::setSystemMetric(SystemMetric::CaptionHeight, -1);  // back to the default
+    EXPECT_EQ(ov::systemMetric(SystemMetric::MenuBarHeight), std::lround(19 * scale)); // others untouched
+    ov::setSystemMetric(SystemMetric::CaptionHeight, -1); // back to the default
     EXPECT_EQ(ov::systemMetric(SystemMetric::CaptionHeight), std::lround(18 * scale));
 
     ov::setSystemMetric(SystemMetric::MenuBarHeight, 30);
@@ -67,7 +69,10 @@ TEST(SystemMetrics, SlowMachineIndicator)
         qunsetenv("OV_SLOW_MACHINE");
         EXPECT_EQ(ov::slowMachineIndicator(), 0);
     }
-    struct Case { const char* value; int expected; };
+    struct Case {
+        const char* value;
+        int expected;
+    };
     const Case cases[] = {{"1", 1}, {"2", 2}, {"4", 4}, {"0", 0}, {"fast", 0}, {"", 0}};
     for (const Case& c : cases) {
         ScopedEnv env("OV_SLOW_MACHINE", c.value);

@@ -14,11 +14,9 @@
 
 namespace ov::test {
 
-class ScopedEnv
-{
+class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : m_name(name)
+    ScopedEnv(const char* name, const QByteArray& value) : m_name(name)
     {
         if (qEnvironmentVariableIsSet(name))
             m_old = qgetenv(name);
@@ -40,14 +38,13 @@ private:
 };
 
 // HOME and the XDG folders pointed into a temporary folder of the test.
-class ScratchHome
-{
+class ScratchHome {
 public:
     ScratchHome()
-        : m_home("HOME", path("home").toUtf8())
-        , m_config("XDG_CONFIG_HOME", path("config").toUtf8())
-        , m_data("XDG_DATA_HOME", path("data").toUtf8())
-        , m_runtime("XDG_RUNTIME_DIR", path("runtime").toUtf8())
+        : m_home("HOME", path("home").toUtf8()),
+          m_config("XDG_CONFIG_HOME", path("config").toUtf8()),
+          m_data("XDG_DATA_HOME", path("data").toUtf8()),
+          m_runtime("XDG_RUNTIME_DIR", path("runtime").toUtf8())
     {
         QDir().mkpath(path("home"));
         QDir().mkpath(path("runtime"));

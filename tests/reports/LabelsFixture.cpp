@@ -16,8 +16,8 @@ QList<QList<PdfWord>> PdfWords(const QString& pdf)
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression page(QStringLiteral("<page [^>]*>(.*?)</page>"),
                                          QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     QList<QList<PdfWord>> pages;
     for (auto pi = page.globalMatch(html); pi.hasNext();) {
         const QString body = pi.next().captured(1);
@@ -39,7 +39,7 @@ QList<QList<PdfWord>> PdfWords(const QString& pdf)
 
 QStringList LabelTest::labelTemplateNames()
 {
-    return {QStringLiteral("a5267.rpt"),  QStringLiteral("a5066.rpt"),  QStringLiteral("a11136.rpt"),
+    return {QStringLiteral("a5267.rpt"),    QStringLiteral("a5066.rpt"),  QStringLiteral("a11136.rpt"),
             QStringLiteral("a11136-1.rpt"), QStringLiteral("a11137.rpt"), QStringLiteral("a11137-1.rpt")};
 }
 

@@ -133,7 +133,8 @@ TEST_F(PrintReportsTest, EachReportOpensItsPreview)
         EXPECT_EQ(p->parentWidget(), c.owned ? mainWindow.get() : nullptr);
         EXPECT_TRUE(p->isWindow());
         EXPECT_EQ(p->geometry(), QRect(inchX, inchY, screen.width() - 2 * inchX, screen.height() - 2 * inchY));
-        EXPECT_TRUE(pageTexts(p, 0).contains(QLatin1String(c.firstRow))) << qPrintable(pageTexts(p, 0).join(QLatin1Char('|')));
+        EXPECT_TRUE(pageTexts(p, 0).contains(QLatin1String(c.firstRow)))
+            << qPrintable(pageTexts(p, 0).join(QLatin1Char('|')));
         EXPECT_TRUE(pageTexts(p, 0).contains(QStringLiteral("Database: filing.ovd")));
         // Afterwards: the main window usable, the hourglass gone, the formulas cleared.
         EXPECT_TRUE(mainWindow->isEnabled());
@@ -141,7 +142,7 @@ TEST_F(PrintReportsTest, EachReportOpensItsPreview)
         for (const QString& f : reportControl().Formulas)
             EXPECT_TRUE(f.isEmpty());
     }
-    EXPECT_EQ(previewCount(), 7);   // they all stay open
+    EXPECT_EQ(previewCount(), 7); // they all stay open
     EXPECT_EQ(prompts->count(), 0) << qPrintable(prompts->texts().join(QLatin1Char('\n')));
 }
 
@@ -181,16 +182,19 @@ TEST_F(PrintReportsTest, PrintAReportChecksAndErrors)
     QFile::remove(reportDb());
     prompts->expectMessage();
     ov::PrintAReport(c, false);
-    EXPECT_EQ(prompts->last().text, QStringLiteral("Could not find the temporary report database '%1'").arg(reportDb()));
+    EXPECT_EQ(prompts->last().text,
+              QStringLiteral("Could not find the temporary report database '%1'").arg(reportDb()));
 
     // A malformed template: the report error names the file and the line.
-    ASSERT_TRUE(dir.write(QStringLiteral("Reports/catlist.rpt"), "<report title=\"x\">\n<columns>\n<column width=\"1\"/>\n"));
+    ASSERT_TRUE(
+        dir.write(QStringLiteral("Reports/catlist.rpt"), "<report title=\"x\">\n<columns>\n<column width=\"1\"/>\n"));
     prompts->expectMessage();
     ov::PrintCategoryReport();
-    EXPECT_EQ(prompts->last().text,
-              QStringLiteral("The Orvane Report Error 507: The report file '%1' cannot be used: line 3: <column> needs the "
-                             "attribute 'field'")
-                  .arg(catlist));
+    EXPECT_EQ(
+        prompts->last().text,
+        QStringLiteral("The Orvane Report Error 507: The report file '%1' cannot be used: line 3: <column> needs the "
+                       "attribute 'field'")
+            .arg(catlist));
     EXPECT_EQ(previewCount(), 0);
     EXPECT_TRUE(mainWindow->isEnabled());
 
@@ -228,8 +232,9 @@ TEST_F(PrintReportsTest, PreviewCommands)
     // No printer on this desktop: Print tells so; the preview stays.
     prompts->expectMessage();
     p->action(QStringLiteral("actPrint"))->trigger();
-    EXPECT_EQ(prompts->last().text, QStringLiteral("There is no default printer defined.  You cannot create reports unless "
-                                                   "you have specified a default printer."));
+    EXPECT_EQ(prompts->last().text,
+              QStringLiteral("There is no default printer defined.  You cannot create reports unless "
+                             "you have specified a default printer."));
 
     // Save as PDF through the file prompt.
     const QString pdf = dir.filePath(QStringLiteral("index ü.pdf"));
@@ -245,7 +250,7 @@ TEST_F(PrintReportsTest, PreviewCommands)
     prompts->expectMessage();
     p->action(QStringLiteral("actSavePdf"))->trigger();
     EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("The report could not be saved in the file")));
-    prompts->expectFile(QString());   // cancelled
+    prompts->expectFile(QString()); // cancelled
     p->action(QStringLiteral("actSavePdf"))->trigger();
 
     p->action(QStringLiteral("actClose"))->trigger();
@@ -303,7 +308,8 @@ TEST_F(PrintReportsTest, PrinterGetsThePagesOfThePreview)
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
         ASSERT_TRUE(text.waitForFinished(30000));
         const QString out = QString::fromUtf8(text.readAllStandardOutput());
-        for (const char* s : {"Location List", "Database: filing.ovd", "Cabinet", "Drawer", "Printed 12/21/26", "Page 1 of 1"})
+        for (const char* s :
+             {"Location List", "Database: filing.ovd", "Cabinet", "Drawer", "Printed 12/21/26", "Page 1 of 1"})
             EXPECT_TRUE(out.contains(QLatin1String(s))) << s << "\n" << qPrintable(out);
     }
 }

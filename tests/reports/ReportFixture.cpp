@@ -10,8 +10,8 @@ namespace ovtest {
 
 QStringList ReportTest::templateNames()
 {
-    return {QStringLiteral("browser.rpt"), QStringLiteral("catlist.rpt"), QStringLiteral("loclist.rpt"),
-            QStringLiteral("transfer.rpt"), QStringLiteral("index.rpt"),  QStringLiteral("bigindex.rpt"),
+    return {QStringLiteral("browser.rpt"),  QStringLiteral("catlist.rpt"), QStringLiteral("loclist.rpt"),
+            QStringLiteral("transfer.rpt"), QStringLiteral("index.rpt"),   QStringLiteral("bigindex.rpt"),
             QStringLiteral("itemlist.rpt"), QStringLiteral("retent.rpt")};
 }
 
@@ -36,7 +36,8 @@ void ReportTest::SetUp()
     drawer = makeLocation(QStringLiteral("Drawer"), 5, QStringLiteral("Monthly"));
     cabinet = makeLocation(QStringLiteral("Cabinet"), 3);
     box = makeLocation(QStringLiteral("Box"), 2);
-    fileItem(drawer, 1, QStringLiteral("Tax 2024"), QStringLiteral("income"), taxes, QDateTime(QDate(1998, 3, 1), QTime()));
+    fileItem(drawer, 1, QStringLiteral("Tax 2024"), QStringLiteral("income"), taxes,
+             QDateTime(QDate(1998, 3, 1), QTime()));
     fileItem(drawer, 2, QStringLiteral("Electricity"), QString(), bills, QDateTime(QDate(1997, 6, 1), QTime()));
     fileItem(drawer, 4, QStringLiteral("Apartment lease"), QString(), 0, QDateTime(QDate(1999, 1, 15), QTime()));
     fileItem(cabinet, 1, QStringLiteral("Water"), QString(), bills, QDateTime(QDate(1998, 7, 1), QTime()));

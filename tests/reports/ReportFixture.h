@@ -27,10 +27,10 @@ protected:
     static QString templateSource(const QString& name);
     static QStringList templateNames();
 
-    int drawer = 0;     // "Drawer": 5 containers, 3 filed
-    int cabinet = 0;    // "Cabinet": 3 containers, 2 filed
-    int box = 0;        // "Box": 2 containers, empty
-    int taxes = 0;      // categories
+    int drawer = 0; // "Drawer": 5 containers, 3 filed
+    int cabinet = 0; // "Cabinet": 3 containers, 2 filed
+    int box = 0; // "Box": 2 containers, empty
+    int taxes = 0; // categories
     int bills = 0;
 
 private:

@@ -55,8 +55,9 @@ TEST_F(ReportShots, EveryReport)
                         "monthly', CatID=%1, ActionDate=#1/31/99# WHERE LocID=%2")
              .arg(bills)
              .arg(archive));
-    fileItem(box, 1, QStringLiteral("A rather long item name that goes on and on, as people sometimes write them "
-                                    "when they want to remember every detail"),
+    fileItem(box, 1,
+             QStringLiteral("A rather long item name that goes on and on, as people sometimes write them "
+                            "when they want to remember every detail"),
              QStringLiteral("lease, apartment, contract, deposit, landlord, keys"), taxes,
              QDateTime(QDate(2001, 5, 1), QTime()));
     const int water = scalar(QStringLiteral("SELECT ID FROM Items WHERE ItemName = 'Water'"));
@@ -66,7 +67,8 @@ TEST_F(ReportShots, EveryReport)
              .arg(cabinet)
              .arg(water)
              .arg(box));
-    exec(QStringLiteral("UPDATE Categories SET CatNote='Everything the tax office may ask for' WHERE CatID=%1").arg(taxes));
+    exec(QStringLiteral("UPDATE Categories SET CatNote='Everything the tax office may ask for' WHERE CatID=%1")
+             .arg(taxes));
 
     ov::clsQuery browser;
     browser.SelectClause = QStringLiteral(

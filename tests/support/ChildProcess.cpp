@@ -11,7 +11,10 @@ ChildProcess::ChildProcess(const QString& program, const QStringList& args)
     m_process.waitForStarted(10000);
 }
 
-ChildProcess::~ChildProcess() { kill(); }
+ChildProcess::~ChildProcess()
+{
+    kill();
+}
 
 bool ChildProcess::waitFor(const QByteArray& line, int ms)
 {

@@ -171,7 +171,6 @@ QStringList FilingTest::logLines() const
     return lines;
 }
 
-
 void FilingDbTest::SetUp()
 {
     FilingTest::SetUp();

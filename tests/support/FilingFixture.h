@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace dao { class Database; }
+namespace dao {
+class Database;
+}
 
 namespace ovtest {
 
@@ -51,13 +53,11 @@ void closeProgramDatabase();
 // fixtures that need a few rows to work on.
 struct FilingRows {
     // A location with its containers, made through the rules.
-    static int makeLocation(const QString& name, int capacity, const QString& freq = QString(),
-                            bool viewable = true);
+    static int makeLocation(const QString& name, int capacity, const QString& freq = QString(), bool viewable = true);
     // Files an item into container number of the location, directly; its
     // Items.ID. Empty keywords and note are stored as Null.
-    static int fileItem(int locID, int number, const QString& name, const QString& keywords = QString(),
-                        int catID = 0, const QVariant& actionDate = QVariant(), int status = 1,
-                        const QString& note = QString());
+    static int fileItem(int locID, int number, const QString& name, const QString& keywords = QString(), int catID = 0,
+                        const QVariant& actionDate = QVariant(), int status = 1, const QString& note = QString());
     // Every row of the tables that making a location or changing its
     // capacity writes (Locations, Items, IDTable), in order, each row's
     // values joined by '|': equal before and after means nothing changed.
@@ -101,7 +101,7 @@ protected:
     ov::MemorySecretStore& secrets = state.secrets;
     QList<int>& exitCodes = state.exitCodes;
     int& shutDowns = state.shutDowns;
-    QStringList& sounds = state.sounds;   // event names played, in order
+    QStringList& sounds = state.sounds; // event names played, in order
 };
 
 class FilingDbTest : public FilingTest, protected FilingRows {

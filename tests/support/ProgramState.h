@@ -40,7 +40,7 @@ public:
 private:
     static void disconnectNotifiers();
 
-    QList<std::pair<QByteArray, QByteArray>> m_env;   // name, old value
+    QList<std::pair<QByteArray, QByteArray>> m_env; // name, old value
     QList<QByteArray> m_unsetEnv;
 };
 

@@ -105,7 +105,7 @@ std::optional<ScriptedPrompter::Answer> ScriptedPrompter::take(PromptKind kind, 
     if (m_answers.empty()) {
         if (kind == PromptKind::Message && m_answerAll) {
             Answer a;
-    a.kind = PromptKind::Message;
+            a.kind = PromptKind::Message;
             a.message = *m_answerAll;
             return a;
         }
@@ -114,8 +114,8 @@ std::optional<ScriptedPrompter::Answer> ScriptedPrompter::take(PromptKind kind, 
         return std::nullopt;
     }
     if (m_answers.front().kind != kind) {
-        ADD_FAILURE() << "expected a " << kindName(m_answers.front().kind) << " but got a " << kindName(kind)
-                      << ": [" << record.title.toStdString() << "] " << record.text.toStdString();
+        ADD_FAILURE() << "expected a " << kindName(m_answers.front().kind) << " but got a " << kindName(kind) << ": ["
+                      << record.title.toStdString() << "] " << record.text.toStdString();
         return std::nullopt;
     }
     Answer a = m_answers.front();
@@ -135,9 +135,9 @@ ov::PromptAnswer ScriptedPrompter::message(const ov::MessagePrompt& prompt)
     r.bringToForeground = prompt.bringToForeground;
     const auto a = take(PromptKind::Message, r);
     if (!a)
-        return prompt.buttons == ov::PromptButtons::Ok ? ov::PromptAnswer::Ok
-             : prompt.buttons == ov::PromptButtons::YesNo ? ov::PromptAnswer::No
-                                                          : ov::PromptAnswer::Cancel;
+        return prompt.buttons == ov::PromptButtons::Ok      ? ov::PromptAnswer::Ok
+               : prompt.buttons == ov::PromptButtons::YesNo ? ov::PromptAnswer::No
+                                                            : ov::PromptAnswer::Cancel;
     return a->message;
 }
 
@@ -181,8 +181,7 @@ QVariant ScriptedPrompter::date(const QVariant& initialDate)
     return a ? a->date : QVariant();
 }
 
-ScopedPrompter::ScopedPrompter()
-    : m_previous(ov::hasPrompter() ? &ov::prompter() : nullptr)
+ScopedPrompter::ScopedPrompter() : m_previous(ov::hasPrompter() ? &ov::prompter() : nullptr)
 {
     ov::installPrompter(&m_prompter);
 }

@@ -26,14 +26,14 @@ const char* kindName(PromptKind kind);
 struct PromptRecord {
     PromptKind kind = PromptKind::Message;
     QString title;
-    QString text;                      // message or warn-once text
+    QString text; // message or warn-once text
     ov::PromptIcon icon = ov::PromptIcon::None;
     ov::PromptButtons buttons = ov::PromptButtons::Ok;
     int helpContext = -1;
     bool bringToForeground = false;
-    ov::FilePrompt file;               // kind File
-    QString startDirectory;            // kinds File and Directory
-    QVariant initialDate;              // kind Date
+    ov::FilePrompt file; // kind File
+    QString startDirectory; // kinds File and Directory
+    QVariant initialDate; // kind Date
 };
 
 class ScriptedPrompter : public ov::Prompter {
@@ -44,10 +44,10 @@ public:
 
     // Queue the answers, in the order the prompts will come.
     void expectMessage(ov::PromptAnswer answer = ov::PromptAnswer::Ok);
-    void expectFile(const QString& chosenPath);          // empty: cancelled
-    void expectDirectory(const QString& chosenFolder);   // empty: cancelled
+    void expectFile(const QString& chosenPath); // empty: cancelled
+    void expectDirectory(const QString& chosenFolder); // empty: cancelled
     void expectWarnOnce(bool tickDontShowAgain);
-    void expectDate(const QVariant& picked);             // null: cancelled
+    void expectDate(const QVariant& picked); // null: cancelled
 
     // Message boxes that come without a queued answer get this answer
     // instead of failing the test (for code that shows many boxes).
@@ -60,7 +60,7 @@ public:
     PromptRecord last() const;
     QStringList texts() const;
     int pendingAnswers() const { return int(m_answers.size()); }
-    void clear();   // forgets prompts and queued answers
+    void clear(); // forgets prompts and queued answers
 
     ov::PromptAnswer message(const ov::MessagePrompt& prompt) override;
     QString fileName(const ov::FilePrompt& prompt) override;

@@ -56,8 +56,8 @@ bool makeCabinetDatabase(const QString& folder, CabinetFile& out, const QString&
     [&] {
         ASSERT_EQ(ov::MakeEmptyDatabase(folder), 0);
         out.path = QDir(folder).filePath(QStringLiteral("empty.ovd"));
-        auto db = dao::Workspaces(0)->OpenDatabase(out.path, false, false,
-                                                   QStringLiteral(";pwd=") + ov::DatabasePassword());
+        auto db =
+            dao::Workspaces(0)->OpenDatabase(out.path, false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
         ASSERT_TRUE(db) << qPrintable(dao::Err().Description);
         ov::currentDatabase() = db;
         ov::CreateStoredQueries(*db);
@@ -91,7 +91,7 @@ bool makeCabinetDatabase(const QString& folder, CabinetFile& out, const QString&
     return made;
 }
 
-WholeProgramTest::WholeProgramTest(const QByteArray& iniContents) : dir(iniContents) {}
+WholeProgramTest::WholeProgramTest(const QByteArray& iniContents) : dir(iniContents) { }
 
 void WholeProgramTest::SetUp()
 {

@@ -34,8 +34,8 @@ void choose(const QString& objectName, const QString& caption);
 struct CabinetFile {
     QString path;
     int locID = 0;
-    QList<int> filedIDs;   // containers 1 and 2
-    int openID = 0;        // container 3, empty
+    QList<int> filedIDs; // containers 1 and 2
+    int openID = 0; // container 3, empty
 };
 // False (with a test failure) when the file could not be made.
 bool makeCabinetDatabase(const QString& folder, CabinetFile& out, const QString& category = QString());

@@ -60,8 +60,7 @@ protected:
         f.write("[Files]\nLastDB=" + lastDb.toUtf8() + "\nReportDir=" + QByteArray(OV_TEST_REPORT_DIR) + "/\n");
     }
 
-    Outcome ovtool(const QStringList& args, const QByteArray& input = QByteArray(),
-                   const QStringList& wrapper = {})
+    Outcome ovtool(const QStringList& args, const QByteArray& input = QByteArray(), const QStringList& wrapper = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -124,21 +123,21 @@ protected:
     // The rows Python's csv module reads, as JSON lists (one a line).
     static QList<QStringList> pythonCsv(const QByteArray& csv)
     {
-        const Outcome r = external(QStringLiteral("python3"),
-                               {QStringLiteral("-c"),
-                                QStringLiteral("import csv,sys,json\n"
-                                               "for row in csv.reader(sys.stdin.buffer.read().decode('utf-8')"
-                                               ".splitlines(True)):\n    print(json.dumps(row))")},
-                               csv);
+        const Outcome r = external(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"), QStringLiteral("import csv,sys,json\n"
+                                                  "for row in csv.reader(sys.stdin.buffer.read().decode('utf-8')"
+                                                  ".splitlines(True)):\n    print(json.dumps(row))")},
+            csv);
         QList<QStringList> rows;
         for (const QByteArray& line : r.out.split('\n')) {
             if (line.isEmpty())
                 continue;
-            const Outcome j = external(QStringLiteral("python3"),
-                                   {QStringLiteral("-c"),
-                                    QStringLiteral("import json,sys\nfor v in json.loads(sys.stdin.read()):"
-                                                   " print(v)")},
-                                   line);
+            const Outcome j =
+                external(QStringLiteral("python3"),
+                         {QStringLiteral("-c"), QStringLiteral("import json,sys\nfor v in json.loads(sys.stdin.read()):"
+                                                               " print(v)")},
+                         line);
             QStringList row = QString::fromUtf8(j.out).split(QLatin1Char('\n'));
             row.removeLast();
             rows << row;
@@ -148,8 +147,7 @@ protected:
 
     static bool jsonToolAccepts(const QByteArray& json)
     {
-        return external(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("json.tool")}, json).code
-               == 0;
+        return external(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("json.tool")}, json).code == 0;
     }
 
     int cabinet = 0;
@@ -210,7 +208,7 @@ TEST_F(ToolProgramTest, FrameHelpVersionAndUsageErrors)
     EXPECT_FALSE(ovtool({QStringLiteral("--password=secret"), QStringLiteral("locations")}).err.contains("secret"));
 
     r = ovtool({QStringLiteral("labels"), QStringLiteral("--location"), QStringLiteral("Cabinet")});
-    EXPECT_EQ(r.code, 2) << r;   // no stock, no PDF
+    EXPECT_EQ(r.code, 2) << r; // no stock, no PDF
 }
 
 TEST_F(ToolProgramTest, LocationsAsTextAndJson)
@@ -237,12 +235,12 @@ TEST_F(ToolProgramTest, FindRowsReadBackByPythonCsv)
     ASSERT_EQ(r.code, 0) << r;
     const QList<QStringList> rows = pythonCsv(r.out);
     ASSERT_EQ(rows.size(), 3) << r;
-    EXPECT_EQ(rows[0], (QStringList{"id", "location", "number", "item", "category", "keywords", "action_date",
-                                    "status"}));
+    EXPECT_EQ(rows[0],
+              (QStringList{"id", "location", "number", "item", "category", "keywords", "action_date", "status"}));
     // By location name, then container number.
     EXPECT_EQ(rows[1].mid(1, 4), (QStringList{"Bob's \"Box\", red", "2", "Bob's lease", ""}));
-    EXPECT_EQ(rows[2].mid(1, 7), (QStringList{"Cabinet", "1", "Lease, flat 2", "", "rent \"deposit\"",
-                                              "2026-01-10", "1"}));
+    EXPECT_EQ(rows[2].mid(1, 7),
+              (QStringList{"Cabinet", "1", "Lease, flat 2", "", "rent \"deposit\"", "2026-01-10", "1"}));
 
     // One location, its name holding quotes and a comma.
     r = ovtool({QStringLiteral("find"), QStringLiteral("lease"), QStringLiteral("--location"),
@@ -262,8 +260,8 @@ TEST_F(ToolProgramTest, FindRowsReadBackByPythonCsv)
     ASSERT_EQ(r.code, 0) << r;
     EXPECT_TRUE(jsonToolAccepts(r.out)) << r;
 
-    r = ovtool({QStringLiteral("find"), QStringLiteral("lease"), QStringLiteral("--location"),
-                QStringLiteral("Nowhere")});
+    r = ovtool(
+        {QStringLiteral("find"), QStringLiteral("lease"), QStringLiteral("--location"), QStringLiteral("Nowhere")});
     EXPECT_EQ(r.code, 1) << r;
     EXPECT_TRUE(r.err.contains("There is no location named 'Nowhere'.")) << r;
     EXPECT_TRUE(r.out.isEmpty()) << r;
@@ -299,9 +297,10 @@ TEST_F(ToolProgramTest, ExportReadByPythonCsvAndImportedBack)
     if (hasTool("sqlcipher")) {
         const Outcome s = external(
             QStringLiteral("sqlcipher"), {dbPath()},
-            QStringLiteral("PRAGMA key = 'vomqa51k';\n.load " OV_SQLITE_EXTENSION "\n.mode csv\n"
-                           "SELECT CAST(NumItemID AS INTEGER), ItemName, coalesce(Keywords, '') FROM Items WHERE LocID = %1 "
-                           "ORDER BY NumItemID;\n")
+            QStringLiteral(
+                "PRAGMA key = 'vomqa51k';\n.load " OV_SQLITE_EXTENSION "\n.mode csv\n"
+                "SELECT CAST(NumItemID AS INTEGER), ItemName, coalesce(Keywords, '') FROM Items WHERE LocID = %1 "
+                "ORDER BY NumItemID;\n")
                 .arg(cabinet)
                 .toUtf8(),
             true);
@@ -344,9 +343,9 @@ TEST_F(ToolProgramTest, BackupAndCheck)
     EXPECT_TRUE(r.out.contains("Cabinet\t4\t2\t2")) << r;
     if (hasTool("sqlcipher")) {
         // The program's collations come with its engine extension.
-        const Outcome s = external(QStringLiteral("sqlcipher"), {backup},
-                                   "PRAGMA key = 'vomqa51k';\n.load " OV_SQLITE_EXTENSION "\nPRAGMA integrity_check;\n",
-                                   true);
+        const Outcome s =
+            external(QStringLiteral("sqlcipher"), {backup},
+                     "PRAGMA key = 'vomqa51k';\n.load " OV_SQLITE_EXTENSION "\nPRAGMA integrity_check;\n", true);
         EXPECT_EQ(s.out.trimmed(), QByteArray("ok")) << s;
     }
 
@@ -369,9 +368,9 @@ TEST_F(ToolProgramTest, BackupOnAFullDiskFailsCleanly)
     const QString script = QStringLiteral("mount -t tmpfs -o size=16k tmpfs '%1' || exit 77; \"$0\" \"$@\"; "
                                           "rc=$?; echo left: $(ls -A '%1'); exit $rc")
                                .arg(disk);
-    Outcome r = ovtool({QStringLiteral("backup"), disk + QStringLiteral("/full.ovd")}, {},
-                       {QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("bash"), QStringLiteral("-c"),
-                        script});
+    Outcome r = ovtool(
+        {QStringLiteral("backup"), disk + QStringLiteral("/full.ovd")}, {},
+        {QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("bash"), QStringLiteral("-c"), script});
     ASSERT_NE(r.code, 77) << r;
     EXPECT_EQ(r.code, 1) << r;
     EXPECT_TRUE(r.err.contains("ovtool: ")) << r;
@@ -454,7 +453,8 @@ TEST_F(ToolProgramTest, DamagedFile)
         {QStringLiteral("locations")},
         {QStringLiteral("find"), QStringLiteral("a"), QStringLiteral("--csv")},
         {QStringLiteral("reminders"), QStringLiteral("--until"), QStringLiteral("2030-01-01")},
-        {QStringLiteral("report"), QStringLiteral("items"), QStringLiteral("--pdf"), work.filePath(QStringLiteral("d.pdf"))},
+        {QStringLiteral("report"), QStringLiteral("items"), QStringLiteral("--pdf"),
+         work.filePath(QStringLiteral("d.pdf"))},
     };
     for (const QStringList& c : commands) {
         const Outcome r = ovtool(QStringList{QStringLiteral("--db"), damaged} + c);
@@ -511,7 +511,7 @@ TEST_F(ToolProgramTest, ReportsAsPdf)
 {
     const QString pdf = work.filePath(QStringLiteral("items.pdf"));
     Outcome r = ovtool({QStringLiteral("report"), QStringLiteral("items"), QStringLiteral("--pdf"), pdf,
-                    QStringLiteral("--location"), QStringLiteral("Cabinet")});
+                        QStringLiteral("--location"), QStringLiteral("Cabinet")});
     ASSERT_EQ(r.code, 0) << r;
     ASSERT_TRUE(QFileInfo::exists(pdf));
     EXPECT_EQ(QFileInfo(pdf).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
@@ -559,10 +559,10 @@ TEST_F(ToolProgramTest, LabelsOnASheet)
         EXPECT_GT(car, lease) << t.out.constData();
     }
     const QString range = work.filePath(QStringLiteral("range.pdf"));
-    r = ovtool({QStringLiteral("labels"), QStringLiteral("--location"), QStringLiteral("Cabinet"), QStringLiteral("--stock"),
-                QStringLiteral("5267"), QStringLiteral("--pdf"), range, QStringLiteral("--from"), QStringLiteral("3"),
-                QStringLiteral("--to"), QStringLiteral("3"), QStringLiteral("--start"), QStringLiteral("2,3"),
-                QStringLiteral("--fields"), QStringLiteral("name")});
+    r = ovtool({QStringLiteral("labels"), QStringLiteral("--location"), QStringLiteral("Cabinet"),
+                QStringLiteral("--stock"), QStringLiteral("5267"), QStringLiteral("--pdf"), range,
+                QStringLiteral("--from"), QStringLiteral("3"), QStringLiteral("--to"), QStringLiteral("3"),
+                QStringLiteral("--start"), QStringLiteral("2,3"), QStringLiteral("--fields"), QStringLiteral("name")});
     ASSERT_EQ(r.code, 0) << r;
     if (hasTool("pdftotext")) {
         const Outcome t = external(QStringLiteral("pdftotext"), {range, QStringLiteral("-")});
@@ -588,8 +588,8 @@ TEST_F(ToolProgramTest, LabelsOnASheet)
         EXPECT_EQ(r.code, c.code) << c.extra.join(QLatin1Char(' ')).toStdString() << r;
     }
     EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("bad.pdf"))));
-    r = ovtool({QStringLiteral("labels"), QStringLiteral("--location"), QStringLiteral("Nowhere"), QStringLiteral("--stock"),
-                QStringLiteral("5066"), QStringLiteral("--pdf"), pdf});
+    r = ovtool({QStringLiteral("labels"), QStringLiteral("--location"), QStringLiteral("Nowhere"),
+                QStringLiteral("--stock"), QStringLiteral("5066"), QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(r.code, 1) << r;
 }
 
@@ -632,8 +632,7 @@ TEST(ToolCells, CsvAndDates)
     EXPECT_EQ(ov::tool::CsvField(QStringLiteral("a \"b\", c")), QStringLiteral("\"a \"\"b\"\", c\""));
     EXPECT_EQ(ov::tool::CsvField(QStringLiteral("two\nlines")), QStringLiteral("\"two\nlines\""));
     EXPECT_EQ(ov::tool::CellText(QDateTime(QDate(2026, 3, 4), QTime(0, 0))), QStringLiteral("2026-03-04"));
-    EXPECT_EQ(ov::tool::CellText(QDateTime(QDate(2026, 3, 4), QTime(9, 5, 1))),
-              QStringLiteral("2026-03-04T09:05:01"));
+    EXPECT_EQ(ov::tool::CellText(QDateTime(QDate(2026, 3, 4), QTime(9, 5, 1))), QStringLiteral("2026-03-04T09:05:01"));
     EXPECT_EQ(ov::tool::CellText(QVariant()), QString());
 }
 

@@ -47,7 +47,7 @@ TEST_F(GridMemoryTest, ColumnNarrowedToZeroIsHiddenNextTimeAndLastColumnNeverSto
     {
         auto view = grid();
         view->setColumnWidth(1, 180);
-        view->setColumnWidth(2, 0);   // the user drags Keywords shut
+        view->setColumnWidth(2, 0); // the user drags Keywords shut
         view->setColumnWidth(3, 250);
         for (int c = 0; c < model.columnCount(); ++c)
             SaveGridColumn(view.get(), c, "BrowserColumns");
@@ -77,19 +77,25 @@ TEST_F(GridMemoryTest, OnlyNumericWidthsAreApplied)
                         "Visible_Category=0\n");
     RestoreGridColumns(view.get(), "LocListColumns");
     EXPECT_EQ(view->columnWidth(0), 100);
-    EXPECT_FALSE(view->isColumnHidden(1));   // a width shows a hidden column
+    EXPECT_FALSE(view->isColumnHidden(1)); // a width shows a hidden column
     EXPECT_EQ(view->columnWidth(1), twipsToPixelsX(3000));
     EXPECT_EQ(view->columnWidth(2), 100);
-    EXPECT_FALSE(view->isColumnHidden(3));   // Visible_ keys are not read
+    EXPECT_FALSE(view->isColumnHidden(3)); // Visible_ keys are not read
 }
 
 TEST_F(GridMemoryTest, BrowserAndTransfersLayoutsTakeTheirRowHeights)
 {
-    writeBytes(d.ini(), "[Rows]\nBrowserHeight=" + formatSingle(pixelsToTwipsY(33)).toLatin1() + "\n"
-                        "[Browser]\nRowHeight=" + formatSingle(pixelsToTwipsY(50)).toLatin1() + "\n"
-                        "[BrowserColumns]\nWidth_Keywords=0\n"
-                        "[Transfers]\nRowHeight=" + formatSingle(pixelsToTwipsY(27)).toLatin1() + "\n"
-                        "[TransfersColumns]\nWidth_Status=" + formatSingle(pixelsToTwipsX(60)).toLatin1() + "\n");
+    writeBytes(d.ini(), "[Rows]\nBrowserHeight=" + formatSingle(pixelsToTwipsY(33)).toLatin1()
+                            + "\n"
+                              "[Browser]\nRowHeight="
+                            + formatSingle(pixelsToTwipsY(50)).toLatin1()
+                            + "\n"
+                              "[BrowserColumns]\nWidth_Keywords=0\n"
+                              "[Transfers]\nRowHeight="
+                            + formatSingle(pixelsToTwipsY(27)).toLatin1()
+                            + "\n"
+                              "[TransfersColumns]\nWidth_Status="
+                            + formatSingle(pixelsToTwipsX(60)).toLatin1() + "\n");
     auto browser = grid();
     RestoreBrowserGridLayout(browser.get());
     EXPECT_EQ(browser->verticalHeader()->defaultSectionSize(), 33);

@@ -18,7 +18,10 @@
 
 namespace {
 
-QString pageOf(const QUrl& url) { return url.fileName(); }
+QString pageOf(const QUrl& url)
+{
+    return url.fileName();
+}
 
 TEST(HelpTopics, RequestsFindTheirPages)
 {
@@ -27,24 +30,24 @@ TEST(HelpTopics, RequestsFindTheirPages)
         const char* page;
     };
     const Case cases[] = {
-        {1, 55, "about.html"},         // splash and About box
-        {1, 47, "settings.html"},      // User Preferences
+        {1, 55, "about.html"}, // splash and About box
+        {1, 47, "settings.html"}, // User Preferences
         {1, ov::kHelpMainWindow, "mainwindow.html"},
         {1, ov::kHelpDatabases, "databases.html"},
-        {1, 10049, "databases.html"},  // the last database has gone
+        {1, 10049, "databases.html"}, // the last database has gone
         {1, 10009, "settings.html"},
         {1, 10001, "messages.html"},
         {1, 10065, "messages.html"},
-        {1, 11003, "messages.html"},   // an internal error
-        {1, 1, "messages.html"},       // a box with a plain text
-        {1, 13501, "messages.html"},   // the warn-once box
-        {3, 55, "contents.html"},      // the contents, whatever the context
+        {1, 11003, "messages.html"}, // an internal error
+        {1, 1, "messages.html"}, // a box with a plain text
+        {1, 13501, "messages.html"}, // the warn-once box
+        {3, 55, "contents.html"}, // the contents, whatever the context
         {3, 0, "contents.html"},
-        {1, 0, "contents.html"},       // a missing or non-numeric context
-        {1, 10066, "contents.html"},   // numbers without a page
+        {1, 0, "contents.html"}, // a missing or non-numeric context
+        {1, 10066, "contents.html"}, // numbers without a page
         {1, 424242, "contents.html"},
         {1, -5, "contents.html"},
-        {2, 55, "contents.html"},      // commands other than a topic
+        {2, 55, "contents.html"}, // commands other than a topic
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.command << ", " << c.context);
@@ -55,8 +58,8 @@ TEST(HelpTopics, RequestsFindTheirPages)
 TEST(HelpTopics, EveryPageHasATitleAndItsLinksLeadToPages)
 {
     const QStringList pages = ov::helpPageFiles();
-    EXPECT_EQ(pages, (QStringList{"about.html", "contents.html", "databases.html", "mainwindow.html",
-                                  "messages.html", "settings.html"}));
+    EXPECT_EQ(pages, (QStringList{"about.html", "contents.html", "databases.html", "mainwindow.html", "messages.html",
+                                  "settings.html"}));
     const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
     for (const QString& page : pages) {
         SCOPED_TRACE(page.toStdString());
@@ -82,7 +85,7 @@ protected:
         ov::CloseHelp();
         ov::setHelpHandlers({}, {});
     }
-    ovtest::TestProgramDir m_dir;   // the window remembers its place here
+    ovtest::TestProgramDir m_dir; // the window remembers its place here
 };
 
 TEST_F(HelpViewerTest, ShowHelpOpensTheTopicOfAKnownNumber)
@@ -116,15 +119,13 @@ TEST_F(HelpViewerTest, ContentsForCommandThreeAndUnknownNumbers)
         QVariant context;
     };
     const Case cases[] = {
-        {ov::kHelpCommandContents, QVariant()},
-        {ov::kHelpCommandContents, 55},
-        {ov::kHelpCommandContext, 98765},
-        {ov::kHelpCommandContext, QVariant("not a number")},
+        {ov::kHelpCommandContents, QVariant()}, {ov::kHelpCommandContents, 55},
+        {ov::kHelpCommandContext, 98765},       {ov::kHelpCommandContext, QVariant("not a number")},
         {ov::kHelpCommandContext, QVariant()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.command << ", " << c.context.toString().toStdString());
-        ov::ShowHelp(ov::kHelpCommandContext, 55);   // start somewhere else
+        ov::ShowHelp(ov::kHelpCommandContext, 55); // start somewhere else
         ov::ShowHelp(c.command, c.context);
         ASSERT_NE(ov::helpViewerWindow(), nullptr);
         EXPECT_EQ(pageOf(ov::helpViewerWindow()->currentTopic()), "contents.html");
@@ -134,7 +135,7 @@ TEST_F(HelpViewerTest, ContentsForCommandThreeAndUnknownNumbers)
 
 TEST_F(HelpViewerTest, CloseHelpClosesTheWindow)
 {
-    ov::CloseHelp();   // nothing open: nothing happens
+    ov::CloseHelp(); // nothing open: nothing happens
     ov::ShowHelp(ov::kHelpCommandContents);
     ASSERT_NE(ov::helpViewerWindow(), nullptr);
     ov::CloseHelp();

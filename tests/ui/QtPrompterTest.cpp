@@ -92,7 +92,7 @@ TEST(QtPrompter, MessageBoxButtonsShowTheProgramsPictures)
         ASSERT_FALSE(programPicture(row.picture).isNull()) << row.picture;
         EXPECT_EQ(pictureOf(b->icon()), programPicture(row.picture)) << row.picture;
     }
-    box.show();   // and they stay when it is shown
+    box.show(); // and they stay when it is shown
     EXPECT_EQ(pictureOf(box.button(QMessageBox::Help)->icon()), programPicture("help.bmp"));
     box.hide();
 }
@@ -134,7 +134,7 @@ TEST(QtPrompter, AnswersComeFromTheButtonPressed)
     });
     EXPECT_EQ(prompter.message(p), PromptAnswer::No);
 
-    p.buttons = PromptButtons::YesNo;   // Escape on Yes/No means No
+    p.buttons = PromptButtons::YesNo; // Escape on Yes/No means No
     ModalDriver<> modal3([](QWidget& window) {
         QWidget* w = &window;
         qobject_cast<QDialog*>(w)->reject();

@@ -22,9 +22,9 @@ TEST(Utilities, KeyFiltersLetThroughTheirCharactersOnly)
         bool digit;
     };
     const Case cases[] = {
-        {8, true, true},  {9, true, true},   {13, true, true},  {'0', true, true}, {'9', true, true},
-        {'/', true, false}, {'-', true, false}, {'.', false, false}, {':', false, false}, {'a', false, false},
-        {' ', false, false}, {27, false, false},
+        {8, true, true},     {9, true, true},     {13, true, true},    {'0', true, true},
+        {'9', true, true},   {'/', true, false},  {'-', true, false},  {'.', false, false},
+        {':', false, false}, {'a', false, false}, {' ', false, false}, {27, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DateKeyFilter(c.key), c.date ? c.key : 0) << c.key;
@@ -70,11 +70,8 @@ TEST(Utilities, CheckDateFieldRewritesGoodDatesAndRefusesOthers)
         const char* after;
     };
     const Case cases[] = {
-        {"3/5/2026", true, "3/5/26"},
-        {"2026-12-01", true, "12/1/26"},
-        {"  ", true, ""},
-        {"2/30/26", false, "2/30/26"},
-        {"soon", false, "soon"},
+        {"3/5/2026", true, "3/5/26"},  {"2026-12-01", true, "12/1/26"}, {"  ", true, ""},
+        {"2/30/26", false, "2/30/26"}, {"soon", false, "soon"},
     };
     for (const Case& c : cases) {
         box.setText(QString::fromLatin1(c.typed));

@@ -59,7 +59,7 @@ TEST(WarnOnce, TickingTheBoxTurnsTheWarningOffUntilTheKeyIsRemoved)
     WarnOnce(10023);
     EXPECT_EQ(ReadIni(QStringLiteral("Warnings"), key), QStringLiteral("Off"));
 
-    WarnOnce(10023);   // off now: no prompt (an unexpected one would fail)
+    WarnOnce(10023); // off now: no prompt (an unexpected one would fail)
     EXPECT_EQ(p->count(), 2);
 
     WriteIni(QStringLiteral("Warnings"), key, QString());

@@ -24,7 +24,7 @@ TEST(WidgetServices, TheQtPlayerTakesABrokenFileSilently)
     WriteIni(QStringLiteral("AppOptions"), QStringLiteral("PlaySounds"), QStringLiteral("-1"));
     WriteIni(QStringLiteral("Sounds"), QStringLiteral("UpdateField"), dir.filePath(QStringLiteral("bad.wav")));
     PlayEventSound(QStringLiteral("UpdateField"));
-    PlayEventSound(QStringLiteral("UpdateField"));   // cuts off the first
+    PlayEventSound(QStringLiteral("UpdateField")); // cuts off the first
     EXPECT_EQ(p->count(), 0);
     setDefaultEventSoundPlayer({});
 }

@@ -61,8 +61,8 @@ QPoint centredOn(const QRect& area, const QSize& size)
     return {area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2};
 }
 
-const char* const kClearedSections[] = {"MainWindow", "Location List", "Browser", "Find", "Orvane Options",
-                                        "Category List", "Location Wizard", "Edit Category"};
+const char* const kClearedSections[] = {"MainWindow",     "Location List", "Browser",         "Find",
+                                        "Orvane Options", "Category List", "Location Wizard", "Edit Category"};
 
 } // namespace
 
@@ -71,7 +71,8 @@ TEST_F(WindowMemoryTest, ScreenSizeChangeClearsTheEightSections)
     const QSize screen = QGuiApplication::primaryScreen()->size();
     QByteArray file = "[StartUP]\nResX=640\nResY=480\n";
     for (const char* s : kClearedSections)
-        file += QByteArray("[") + s + "]\nCaption=" + s + "\nTop=100\nLeft=200\nHeight=3000\nWidth=4000\nWindowState=0\n";
+        file +=
+            QByteArray("[") + s + "]\nCaption=" + s + "\nTop=100\nLeft=200\nHeight=3000\nWidth=4000\nWindowState=0\n";
     file += "[Transfers]\nCaption=Transfers\nTop=100\nLeft=200\nHeight=3000\nWidth=4000\nWindowState=0\n";
     writeBytes(d.ini(), file);
 
@@ -84,8 +85,8 @@ TEST_F(WindowMemoryTest, ScreenSizeChangeClearsTheEightSections)
             EXPECT_EQ(ini(s, key), "") << s << " / " << key;
         EXPECT_EQ(ini(s, "Caption"), s);
     }
-    EXPECT_EQ(ini("Transfers", "Top"), "100");   // not one of the eight
-    EXPECT_TRUE(prompts.texts.isEmpty());         // the debug message needs DebugFlag
+    EXPECT_EQ(ini("Transfers", "Top"), "100"); // not one of the eight
+    EXPECT_TRUE(prompts.texts.isEmpty()); // the debug message needs DebugFlag
 
     // The next run finds the same screen: nothing changes.
     WriteIni("MainWindow", "Top", "555");
@@ -149,9 +150,9 @@ TEST_F(WindowMemoryTest, ARestoredWindowNeverComesBackLargerThanItsArea)
 {
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
     const QByteArray tooBig = "Caption=Preferences\nWindowState=0\nTop=" + twipsY(work.bottom() - 10).toLatin1()
-                              + "\nLeft=" + twipsX(work.right() - 40).toLatin1() + "\nWidth="
-                              + twipsX(work.width() + 300).toLatin1() + "\nHeight=" + twipsY(work.height() + 200).toLatin1()
-                              + "\n";
+                              + "\nLeft=" + twipsX(work.right() - 40).toLatin1()
+                              + "\nWidth=" + twipsX(work.width() + 300).toLatin1()
+                              + "\nHeight=" + twipsY(work.height() + 200).toLatin1() + "\n";
     writeBytes(d.ini(), "[Preferences]\n" + tooBig + "[Browser]\n" + tooBig);
     QWidget w;
     w.setWindowTitle("Preferences");
@@ -162,7 +163,7 @@ TEST_F(WindowMemoryTest, ARestoredWindowNeverComesBackLargerThanItsArea)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_TRUE(work.contains(w.frameGeometry())) << w.frameGeometry().x() << "," << w.frameGeometry().y() << " "
                                                   << w.frameGeometry().width() << "x" << w.frameGeometry().height();
-    EXPECT_GT(w.width(), 300);   // as large as it can be
+    EXPECT_GT(w.width(), 300); // as large as it can be
 
     QMainWindow main;
     auto* area = new QMdiArea;
@@ -177,8 +178,8 @@ TEST_F(WindowMemoryTest, ARestoredWindowNeverComesBackLargerThanItsArea)
     RestoreWindowPosition(browser);
     RestoreWindowSize(browser);
     const QRect inside(QPoint(0, 0), area->viewport()->size());
-    EXPECT_TRUE(inside.contains(sub->geometry())) << sub->x() << "," << sub->y() << " " << sub->width() << "x"
-                                                  << sub->height();
+    EXPECT_TRUE(inside.contains(sub->geometry()))
+        << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height();
 }
 
 TEST_F(WindowMemoryTest, FractionalAndBadValues)
@@ -192,7 +193,7 @@ TEST_F(WindowMemoryTest, FractionalAndBadValues)
     RestoreWindowSize(&w);
     const int left = int(std::lround(1507.0 / twipsPerPixelX()));
     const int height = int(std::lround(4501.0 / twipsPerPixelY()));
-    EXPECT_EQ(w.pos(), QPoint(left, 20));   // Top not numeric: kept
+    EXPECT_EQ(w.pos(), QPoint(left, 20)); // Top not numeric: kept
     EXPECT_EQ(w.size(), QSize(200, height)); // Width empty: kept
     EXPECT_EQ(w.windowState(), Qt::WindowNoState);
 }
@@ -206,7 +207,7 @@ TEST_F(WindowMemoryTest, NeverSavedOrScreenChangedCentresTopLevelWindows)
     QWidget w;
     w.setWindowTitle("Edit Category");
     w.setGeometry(0, 0, 300, 200);
-    RestoreWindowPosition(&w);   // no Caption: never saved
+    RestoreWindowPosition(&w); // no Caption: never saved
     EXPECT_EQ(w.frameGeometry().topLeft(), centredOn(screen, framed(w)));
 
     writeBytes(d.ini(), "[Edit Category]\nCaption=Edit Category\nTop=0\nLeft=0\n");
@@ -243,7 +244,7 @@ TEST_F(WindowMemoryTest, MdiChildStaysPutAfterScreenChange)
     sub->setGeometry(30, 40, 300, 200);
     sub->show();
 
-    SaveWindowPosition(browser);   // the sub-window carries the place
+    SaveWindowPosition(browser); // the sub-window carries the place
     EXPECT_EQ(ini("Browser", "Left"), twipsX(30));
     EXPECT_EQ(ini("Browser", "Top"), twipsY(40));
 
@@ -265,8 +266,9 @@ TEST_F(WindowMemoryTest, AMaximizedMdiChildComesBackOverItsRememberedNormalPlace
     main.setCentralWidget(area);
     main.resize(800, 600);
     main.show();
-    const QString section = QStringLiteral("[Browser]\nCaption=Browser\nWindowState=2\nTop=%1\nLeft=%2\nWidth=%3\nHeight=%4\n")
-                                .arg(twipsY(40), twipsX(30), twipsX(360), twipsY(220));
+    const QString section =
+        QStringLiteral("[Browser]\nCaption=Browser\nWindowState=2\nTop=%1\nLeft=%2\nWidth=%3\nHeight=%4\n")
+            .arg(twipsY(40), twipsX(30), twipsX(360), twipsY(220));
     writeBytes(d.ini(), section.toLatin1());
     auto* browser = new QWidget;
     browser->setWindowTitle("Browser");
@@ -388,8 +390,13 @@ struct Desk {
         RestorableWindows list;
         for (const QString& c : {QStringLiteral("Location List"), QStringLiteral("Category List"),
                                  QStringLiteral("Transfers"), QStringLiteral("Browser")})
-            list.push_back({c, [this, c] { calls << "show " + c; open(c); }, [this, c] { calls << "load " + c; }});
-        list.push_back({"Find", [this] { calls << "show Find"; }});   // nothing to load first
+            list.push_back({c,
+                            [this, c] {
+                                calls << "show " + c;
+                                open(c);
+                            },
+                            [this, c] { calls << "load " + c; }});
+        list.push_back({"Find", [this] { calls << "show Find"; }}); // nothing to load first
         return list;
     }
     ~Desk() { setSplashHooks({}, {}); }
@@ -404,7 +411,7 @@ TEST_F(WindowMemoryTest, OpenWindowsComeBackInTheirStackingOrder)
         Desk desk;
         desk.open("Location List");
         desk.open("Transfers");
-        desk.open("Browser");   // active, so on top
+        desk.open("Browser"); // active, so on top
         SaveWindowZOrder(&desk.main);
     }
     EXPECT_EQ(ini("Zorder", "F1"), "Browser");
@@ -438,5 +445,5 @@ TEST_F(WindowMemoryTest, ZOrderWithoutChildrenOnlyEmptiesTheKeys)
     SaveWindowZOrder(&desk.main);
     EXPECT_EQ(ini("Zorder", "F1"), "");
     EXPECT_EQ(ini("Zorder", "F2"), "");
-    SaveWindowZOrder(nullptr);   // no main window: no harm
+    SaveWindowZOrder(nullptr); // no main window: no harm
 }

@@ -52,7 +52,7 @@ TEST(WindowRoutines, TheFindDialogStepsBackForABoxAndAMissingWindowIsReported)
     EXPECT_TRUE(find.isVisible());
 
     EXPECT_TRUE(BringWindowToForeground(QStringLiteral("Find")));
-    ovtest::ScopedPrompter p;   // the debug flag is off: no box
+    ovtest::ScopedPrompter p; // the debug flag is off: no box
     EXPECT_FALSE(BringWindowToForeground(QStringLiteral("Report Preview")));
     WriteIni(QStringLiteral("AppOptions"), QStringLiteral("DebugFlag"), QStringLiteral("-1"));
     p->expectMessage();

@@ -13,7 +13,10 @@ namespace {
 
 TEST(FileStamp, VersionFromLibraryName)
 {
-    const struct { const char* name; const char* version; } cases[] = {
+    const struct {
+        const char* name;
+        const char* version;
+    } cases[] = {
         {"libz.so.1.2.13", "1.2.13"},
         {"libQt6Core.so.6", "6"},
         {"ld-linux-x86-64.so.2", "2"},
@@ -29,15 +32,19 @@ TEST(FileStamp, VersionFromLibraryName)
 
 TEST(FileStamp, VersionsCompareNumberByNumber)
 {
-    const struct { const char* a; const char* b; int result; } cases[] = {
-        {"1.0.1", "1.0.1", 0}, {"1.0", "1.0.0", 0},  {"0.9.0", "1.0.1", -1},
+    const struct {
+        const char* a;
+        const char* b;
+        int result;
+    } cases[] = {
+        {"1.0.1", "1.0.1", 0}, {"1.0", "1.0.0", 0},    {"0.9.0", "1.0.1", -1},
         {"1.10", "1.9", 1},    {"6.4.1", "6.4.2", -1}, {"99.0.0", "1.0.1", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(compareVersions(QLatin1String(c.a), QLatin1String(c.b)), c.result) << c.a << " " << c.b;
 }
 
-class FileStampTest : public VerifyFixture {};
+class FileStampTest : public VerifyFixture { };
 
 TEST_F(FileStampTest, StampFollowsLinksAndPrefersTheNote)
 {

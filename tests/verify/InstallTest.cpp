@@ -122,7 +122,7 @@ TEST_F(InstallTest, FreshInstallHasNoConflictsAndAnOlderLibraryIsListed)
     const quint32 flags = quint32(conflicts[0].second);
     EXPECT_TRUE(flags & OlderVersion);
     EXPECT_TRUE(flags & OlderDate);
-    EXPECT_TRUE(flags & FoundInMemory);   // the running ovverify maps the shipped one
+    EXPECT_TRUE(flags & FoundInMemory); // the running ovverify maps the shipped one
 }
 
 } // namespace

@@ -31,8 +31,7 @@ QString fixture(const char* name)
 class LibraryPathScope {
 public:
     explicit LibraryPathScope(const QString& value)
-        : m_had(qEnvironmentVariableIsSet("LD_LIBRARY_PATH"))
-        , m_old(qgetenv("LD_LIBRARY_PATH"))
+        : m_had(qEnvironmentVariableIsSet("LD_LIBRARY_PATH")), m_old(qgetenv("LD_LIBRARY_PATH"))
     {
         if (value.isEmpty())
             qunsetenv("LD_LIBRARY_PATH");
@@ -52,25 +51,28 @@ private:
     QByteArray m_old;
 };
 
-class LoaderSearchTest : public VerifyFixture {};
+class LoaderSearchTest : public VerifyFixture { };
 
 TEST(LoaderSearch, TokensExpandAsTheLoaderExpandsThem)
 {
     // Each row as the system's loader reads the same folder in a RUNPATH.
     const LoaderTokens tokens{QStringLiteral("lib/x86_64-linux-gnu"), QStringLiteral("x86_64")};
-    const struct { const char* folder; const char* expanded; } cases[] = {
+    const struct {
+        const char* folder;
+        const char* expanded;
+    } cases[] = {
         {"$ORIGIN/private", "/o/p/private"},
         {"${ORIGIN}x", "/o/px"},
         {"$ORIGIN.d", "/o/p.d"},
         {"/a/$LIB/${PLATFORM}", "/a/lib/x86_64-linux-gnu/x86_64"},
-        {"/a/$ORIGINX", "/a/$ORIGINX"},          // a longer name is no token
+        {"/a/$ORIGINX", "/a/$ORIGINX"}, // a longer name is no token
         {"/a/$PLATFORM_x", "/a/$PLATFORM_x"},
-        {"/a/${ORIGIN", "/a/${ORIGIN"},          // nor is an open brace
+        {"/a/${ORIGIN", "/a/${ORIGIN"}, // nor is an open brace
         {"/a/$FOO/x", "/a/$FOO/x"},
         {"/g$", "/g$"},
         {"/h//", "/h"},
         {"/", "/"},
-        {"relative/$ORIGIN", ""},                // depends on where the program started
+        {"relative/$ORIGIN", ""}, // depends on where the program started
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -119,29 +121,53 @@ TEST_F(LoaderSearchTest, LibraryIsFoundWhereTheLoaderFindsIt)
     const LoaderTokens tokens = systemLoaderTokens();
     const QString byLib = QStringLiteral("lib/") + tokens.lib;
     const QString byPlatform = QStringLiteral("lib/") + tokens.platform;
-    const QString foreign = QStringLiteral("foreign");   // a copy built for another machine
+    const QString foreign = QStringLiteral("foreign"); // a copy built for another machine
     const struct {
         const char* what;
         const char* program;
         const char* mid;
-        QStringList depIn;       // folders of the tree holding a copy, "foreign:" marks a foreign one
-        QString libraryPath;     // a folder of the tree, or none
-        QString loaderUses;      // folder of the copy the loader loads; empty: none
+        QStringList depIn; // folders of the tree holding a copy, "foreign:" marks a foreign one
+        QString libraryPath; // a folder of the tree, or none
+        QString loaderUses; // folder of the copy the loader loads; empty: none
     } cases[] = {
-        {"the needing library's RUNPATH", "ovfix_prog_runpath", "libovfix_mid_runpath.so",
-         {"lib/private"}, {}, "lib/private"},
-        {"LD_LIBRARY_PATH ahead of RUNPATH", "ovfix_prog_runpath", "libovfix_mid_runpath.so",
-         {"lib/private", "llp"}, "llp", "llp"},
-        {"RPATH ahead of LD_LIBRARY_PATH", "ovfix_prog_runpath", "libovfix_mid_rpath.so",
-         {"lib/private", "llp"}, "llp", "lib/private"},
-        {"the program's RPATH serves its libraries", "ovfix_prog_rpath2", "libovfix_mid_plain.so",
-         {"lib/private"}, {}, "lib/private"},
-        {"the program's RUNPATH serves only the program", "ovfix_prog_runpath2", "libovfix_mid_plain.so",
-         {"lib/private"}, {}, {}},
+        {"the needing library's RUNPATH",
+         "ovfix_prog_runpath",
+         "libovfix_mid_runpath.so",
+         {"lib/private"},
+         {},
+         "lib/private"},
+        {"LD_LIBRARY_PATH ahead of RUNPATH",
+         "ovfix_prog_runpath",
+         "libovfix_mid_runpath.so",
+         {"lib/private", "llp"},
+         "llp",
+         "llp"},
+        {"RPATH ahead of LD_LIBRARY_PATH",
+         "ovfix_prog_runpath",
+         "libovfix_mid_rpath.so",
+         {"lib/private", "llp"},
+         "llp",
+         "lib/private"},
+        {"the program's RPATH serves its libraries",
+         "ovfix_prog_rpath2",
+         "libovfix_mid_plain.so",
+         {"lib/private"},
+         {},
+         "lib/private"},
+        {"the program's RUNPATH serves only the program",
+         "ovfix_prog_runpath2",
+         "libovfix_mid_plain.so",
+         {"lib/private"},
+         {},
+         {}},
         {"$LIB", "ovfix_prog_runpath", "libovfix_mid_tokens.so", {byLib}, {}, byLib},
         {"$PLATFORM", "ovfix_prog_runpath", "libovfix_mid_tokens.so", {byPlatform}, {}, byPlatform},
-        {"a copy for another machine is passed over", "ovfix_prog_runpath", "libovfix_mid_runpath.so",
-         {"lib/private", foreign + QStringLiteral(":llp")}, "llp", "lib/private"},
+        {"a copy for another machine is passed over",
+         "ovfix_prog_runpath",
+         "libovfix_mid_runpath.so",
+         {"lib/private", foreign + QStringLiteral(":llp")},
+         "llp",
+         "lib/private"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -163,7 +189,7 @@ TEST_F(LoaderSearchTest, LibraryIsFoundWhereTheLoaderFindsIt)
                 QFile f(copy);
                 ASSERT_TRUE(f.open(QIODevice::ReadWrite));
                 f.seek(18);
-                f.write("\x34\x12", 2);   // e_machine
+                f.write("\x34\x12", 2); // e_machine
             }
         }
         const LibraryPathScope scope(c.libraryPath.isEmpty() ? QString() : tree + QLatin1Char('/') + c.libraryPath);
@@ -178,9 +204,11 @@ TEST_F(LoaderSearchTest, LibraryIsFoundWhereTheLoaderFindsIt)
             }
         }
         ASSERT_TRUE(listed);
-        const QString expected = c.loaderUses.isEmpty()
-            ? QString()
-            : QFileInfo(tree + QLatin1Char('/') + c.loaderUses + QStringLiteral("/libovdep.so.1")).canonicalFilePath();
+        const QString expected =
+            c.loaderUses.isEmpty()
+                ? QString()
+                : QFileInfo(tree + QLatin1Char('/') + c.loaderUses + QStringLiteral("/libovdep.so.1"))
+                      .canonicalFilePath();
         ASSERT_EQ(loaded, expected) << "the fixture does not show what the case means";
 
         // The verifier's search hands out the same copy first.
@@ -237,8 +265,8 @@ TEST_F(LoaderSearchTest, DamagedFilesReadAsNothing)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(b);
     };
-    for (qsizetype cut : {qsizetype(0), qsizetype(4), qsizetype(52), qsizetype(64), qsizetype(200),
-                          bytes.size() / 2, bytes.size() - 1}) {
+    for (qsizetype cut : {qsizetype(0), qsizetype(4), qsizetype(52), qsizetype(64), qsizetype(200), bytes.size() / 2,
+                          bytes.size() - 1}) {
         SCOPED_TRACE(cut);
         write(bytes.left(cut));
         const auto elf = readElfDynamic(path);

@@ -30,8 +30,7 @@ TEST(MappedFiles, MapsLinesWithFilesOnly)
               "garbage /not/five/fields\n",
               &m);
     EXPECT_EQ(m.byName.value(QStringLiteral("libz.so.1.2.13")), (QStringList{"/usr/lib/libz.so.1.2.13"}));
-    EXPECT_EQ(m.byName.value(QStringLiteral("libz.so.1.2.11")),
-              (QStringList{"/opt/old/libz.so.1.2.11 (deleted)"}));
+    EXPECT_EQ(m.byName.value(QStringLiteral("libz.so.1.2.11")), (QStringList{"/opt/old/libz.so.1.2.11 (deleted)"}));
     EXPECT_EQ(m.byName.value(QStringLiteral("libq.so.1")), (QStringList{"/tmp/with space/libq.so.1"}));
     EXPECT_FALSE(m.byName.contains(QStringLiteral("five")));
     EXPECT_EQ(m.byName.size(), 4);
@@ -42,7 +41,7 @@ TEST(MappedFiles, MapsLinesWithFilesOnly)
 class FakeProcTest : public VerifyFixture {
 protected:
     struct Process {
-        const char* exe;    // nullptr: the link cannot be read
+        const char* exe; // nullptr: the link cannot be read
         const char* comm;
         QStringList mapped;
     };

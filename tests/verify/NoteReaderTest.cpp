@@ -15,7 +15,7 @@ using ovtest::VerifyFixture;
 
 namespace {
 
-class NoteReaderTest : public VerifyFixture {};
+class NoteReaderTest : public VerifyFixture { };
 
 TEST_F(NoteReaderTest, ProgramsCarryTheirNote)
 {
@@ -31,7 +31,11 @@ TEST_F(NoteReaderTest, ProgramsCarryTheirNote)
     EXPECT_TRUE(own->buildFlags & ov::NoteDebug);
 #endif
 
-    const struct { QString path; const char* version; quint32 extraFlags; } cases[] = {
+    const struct {
+        QString path;
+        const char* version;
+        quint32 extraFlags;
+    } cases[] = {
         {ovtest::oldNoteProgram(), "0.9.0", 0},
         {ovtest::newNoteProgram(), "99.0.0", 0},
         {ovtest::specialNoteProgram(), OV_VERSION_TEXT, ov::NotePrerelease | ov::NoteSpecialBuild},
@@ -81,8 +85,8 @@ TEST_F(NoteReaderTest, DamagedElfIsRejectedWithoutOverrun)
     ASSERT_TRUE(parseVersionNote(reinterpret_cast<const uchar*>(good.constData()), good.size()));
 
     // Cut short at many places: ASan watches every read of the exact-size copy.
-    for (qsizetype len : {qsizetype(4), qsizetype(20), qsizetype(52), qsizetype(64), qsizetype(500),
-                          good.size() / 2, good.size() - 64, good.size() - 1}) {
+    for (qsizetype len : {qsizetype(4), qsizetype(20), qsizetype(52), qsizetype(64), qsizetype(500), good.size() / 2,
+                          good.size() - 64, good.size() - 1}) {
         std::vector<uchar> cut(good.begin(), good.begin() + len);
         const auto n = parseVersionNote(cut.data(), qint64(cut.size()));
         if (n) {
@@ -90,11 +94,15 @@ TEST_F(NoteReaderTest, DamagedElfIsRejectedWithoutOverrun)
         }
     }
     // Section table pointing outside the file, and absurd entry counts.
-    const struct { int offset; int len; quint64 value; } patches[] = {
-        {0x28, 8, 0xffffffffffff0000ull},   // e_shoff
-        {0x3c, 2, 0xffff},                  // e_shnum
-        {0x3a, 2, 1},                       // e_shentsize
-        {0x3e, 2, 0xfff0},                  // e_shstrndx
+    const struct {
+        int offset;
+        int len;
+        quint64 value;
+    } patches[] = {
+        {0x28, 8, 0xffffffffffff0000ull}, // e_shoff
+        {0x3c, 2, 0xffff}, // e_shnum
+        {0x3a, 2, 1}, // e_shentsize
+        {0x3e, 2, 0xfff0}, // e_shstrndx
     };
     for (const auto& p : patches) {
         std::vector<uchar> bad(good.begin(), good.end());

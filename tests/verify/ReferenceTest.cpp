@@ -15,13 +15,14 @@ using ovtest::VerifyFixture;
 
 namespace {
 
-class ReferenceTest : public VerifyFixture {};
+class ReferenceTest : public VerifyFixture { };
 
 TEST_F(ReferenceTest, FileRoundTripsAndRejectsDamage)
 {
     const ReferenceList list{
         {QStringLiteral("ovverify"), QStringLiteral("1.0.1"), QStringLiteral("2026-03-14 09:26:53"), 8780112, 0x01, 0},
-        {QStringLiteral("libQt6Core.so.6"), QStringLiteral("6.4.2"), QStringLiteral("2023-05-28 08:41:24"), 5168944, 0, RefRegistered | RefAlwaysWarn},
+        {QStringLiteral("libQt6Core.so.6"), QStringLiteral("6.4.2"), QStringLiteral("2023-05-28 08:41:24"), 5168944, 0,
+         RefRegistered | RefAlwaysWarn},
         {QStringLiteral("bare"), QString(), QStringLiteral("2020-01-01 00:00:00"), 0, 0, 0},
     };
     const QString path = root() + QStringLiteral("/ovverify.ref");
@@ -51,12 +52,12 @@ TEST_F(ReferenceTest, FileRoundTripsAndRejectsDamage)
 
 TEST(ReferenceMaker, LddListing)
 {
-    const QList<LddLibrary> libs = parseLddOutput(QStringLiteral(
-        "\tlinux-vdso.so.1 (0x00007ffd8a5f2000)\n"
-        "\tlibQt6Widgets.so.6 => /lib/x86_64-linux-gnu/libQt6Widgets.so.6 (0x00007f4f0c600000)\n"
-        "\tlibmissing.so.3 => not found\n"
-        "\t/lib64/ld-linux-x86-64.so.2 (0x00007f4f0d9a1000)\n"
-        "\tstatically linked\n"));
+    const QList<LddLibrary> libs = parseLddOutput(
+        QStringLiteral("\tlinux-vdso.so.1 (0x00007ffd8a5f2000)\n"
+                       "\tlibQt6Widgets.so.6 => /lib/x86_64-linux-gnu/libQt6Widgets.so.6 (0x00007f4f0c600000)\n"
+                       "\tlibmissing.so.3 => not found\n"
+                       "\t/lib64/ld-linux-x86-64.so.2 (0x00007f4f0d9a1000)\n"
+                       "\tstatically linked\n"));
     ASSERT_EQ(libs.size(), 3);
     EXPECT_EQ(libs[0].name, QStringLiteral("libQt6Widgets.so.6"));
     EXPECT_EQ(libs[0].path, QStringLiteral("/lib/x86_64-linux-gnu/libQt6Widgets.so.6"));
@@ -82,10 +83,12 @@ TEST_F(ReferenceTest, MakerListsWhatIsShippedThenWhatItLoads)
         if (file.endsWith(QLatin1String("/orvdesk")))
             return QStringLiteral("\tlibone.so.1 => %1/libone.so.1 (0x1)\n"
                                   "\tlibovres.so => %2/libovres.so (0x2)\n"
-                                  "\tlibgone.so.9 => not found\n").arg(lib, programDir());
+                                  "\tlibgone.so.9 => not found\n")
+                .arg(lib, programDir());
         if (file.endsWith(QLatin1String("/ovverify")))
             return QStringLiteral("\tlibtwo.so.2 => %1/libtwo.so.2 (0x1)\n"
-                                  "\tlibone.so.1 => %1/libone.so.1 (0x2)\n").arg(lib);
+                                  "\tlibone.so.1 => %1/libone.so.1 (0x2)\n")
+                .arg(lib);
         return {};
     };
     LinkerCache cache;

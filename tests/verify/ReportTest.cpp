@@ -162,7 +162,8 @@ TEST(ConflictTexts, FlagAndBuildFlagLists)
 {
     EXPECT_EQ(conflictFlagTexts(0x0C, 0), QStringLiteral("Older Version was found.\r\nNewer Version was found.\r\n"));
     EXPECT_EQ(buildFlagList(0x03), QStringLiteral("Debug, Prerelease"));
-    EXPECT_EQ(buildFlagList(0x3f), QStringLiteral("Debug, Infoinferred, Patched, Prerelease, PrivateBuild, SpecialBuild"));
+    EXPECT_EQ(buildFlagList(0x3f),
+              QStringLiteral("Debug, Infoinferred, Patched, Prerelease, PrivateBuild, SpecialBuild"));
     EXPECT_EQ(buildFlagList(0), QString());
     EXPECT_EQ(conflictFlagTexts(0x10, 0), QStringLiteral("Special Version was found: \r\n"));
     // Every bit in order; bit 12 and above are ignored.
@@ -181,7 +182,10 @@ TEST(ConflictTexts, ReportHeadingHasNoTimeZone)
 
     // The zone field goes with its brackets and the blank beside it;
     // quoted text stays.
-    const struct { const char* format; const char* expected; } cases[] = {
+    const struct {
+        const char* format;
+        const char* expected;
+    } cases[] = {
         {"h:mm:ss AP t", "h:mm:ss AP"},
         {"t HH:mm:ss", "HH:mm:ss"},
         {"H:mm:ss (t)", "H:mm:ss"},
@@ -195,7 +199,8 @@ TEST(ConflictTexts, ReportHeadingHasNoTimeZone)
         EXPECT_EQ(withoutTimeZone(QString::fromUtf8(c.format)), QString::fromUtf8(c.expected)) << c.format;
 
     // No locale writes a zone.
-    const QList<QLocale> all = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    const QList<QLocale> all =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
     for (const QLocale& locale : all) {
         const QString heading = ConflictLog::reportHeading(now, locale);
         const QString time = heading.mid(heading.indexOf(QLatin1String("   ")) + 3);

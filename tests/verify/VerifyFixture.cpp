@@ -18,10 +18,22 @@
 
 namespace ovtest {
 
-QString currentNoteProgram() { return QStringLiteral(OV_FIXTURE_CURRENT); }
-QString oldNoteProgram() { return QStringLiteral(OV_FIXTURE_OLD); }
-QString newNoteProgram() { return QStringLiteral(OV_FIXTURE_NEW); }
-QString specialNoteProgram() { return QStringLiteral(OV_FIXTURE_SPECIAL); }
+QString currentNoteProgram()
+{
+    return QStringLiteral(OV_FIXTURE_CURRENT);
+}
+QString oldNoteProgram()
+{
+    return QStringLiteral(OV_FIXTURE_OLD);
+}
+QString newNoteProgram()
+{
+    return QStringLiteral(OV_FIXTURE_NEW);
+}
+QString specialNoteProgram()
+{
+    return QStringLiteral(OV_FIXTURE_SPECIAL);
+}
 
 QDateTime shippedDate()
 {
@@ -130,7 +142,7 @@ void VerifyFixture::writeNoteFile(const QString& path, quint32 major, quint32 mi
     const QByteArray text = QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(revision).toLatin1();
     std::memcpy(r.desc.versionText, text.constData(), size_t(text.size()));
 
-    QByteArray bytes(64, 'x');   // something ahead of the note, as in a real file
+    QByteArray bytes(64, 'x'); // something ahead of the note, as in a real file
     bytes.append(reinterpret_cast<const char*>(&r), sizeof(r));
     ASSERT_LE(bytes.size(), size);
     bytes.append(QByteArray(size - bytes.size(), 'y'));

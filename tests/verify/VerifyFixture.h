@@ -16,10 +16,10 @@
 namespace ovtest {
 
 // Stand-in programs built beside the tests (see CMakeLists.txt).
-QString currentNoteProgram();   // carries this build's version note
-QString oldNoteProgram();       // version 0.9.0
-QString newNoteProgram();       // version 99.0.0
-QString specialNoteProgram();   // this version, prerelease and special build
+QString currentNoteProgram(); // carries this build's version note
+QString oldNoteProgram(); // version 0.9.0
+QString newNoteProgram(); // version 99.0.0
+QString specialNoteProgram(); // this version, prerelease and special build
 
 // A fixed, whole-second file date.
 QDateTime shippedDate();
@@ -61,8 +61,8 @@ public:
     static void appendBytes(const QString& path, qint64 count);
     // A data file carrying a version note and nothing else of use, `size`
     // bytes long.
-    static void writeNoteFile(const QString& path, quint32 major, quint32 minor, quint32 revision,
-                              quint32 buildFlags, qint64 size, const QDateTime& date = shippedDate());
+    static void writeNoteFile(const QString& path, quint32 major, quint32 minor, quint32 revision, quint32 buildFlags,
+                              qint64 size, const QDateTime& date = shippedDate());
     static void writePlainFile(const QString& path, qint64 size, const QDateTime& date = shippedDate());
 
     // The reference entry of a file as it stands now, under `name`.

@@ -24,8 +24,8 @@ public:
         VerifyFixture::SetUp();
         // Every stand-in is padded to one size, so swapping one in changes
         // only what the case means to change.
-        for (const QString& p : {ovtest::currentNoteProgram(), ovtest::oldNoteProgram(),
-                                 ovtest::newNoteProgram(), ovtest::specialNoteProgram()})
+        for (const QString& p : {ovtest::currentNoteProgram(), ovtest::oldNoteProgram(), ovtest::newNoteProgram(),
+                                 ovtest::specialNoteProgram()})
             m_size = qMax(m_size, QFileInfo(p).size() + 64);
         m_file = programDir() + QStringLiteral("/orvdesk");
         swapIn(ovtest::currentNoteProgram());
@@ -49,7 +49,11 @@ public:
 TEST_F(VersionStampTest, EachConflictBitOnPurpose)
 {
     using Setup = std::function<void(VersionStampTest&)>;
-    const struct { const char* what; Setup setup; quint32 flags; } cases[] = {
+    const struct {
+        const char* what;
+        Setup setup;
+        quint32 flags;
+    } cases[] = {
         {"shipped copy", [](VersionStampTest&) {}, 0},
         {"older date", [](VersionStampTest& t) { setDate(t.m_file, ovtest::shippedDate().addDays(-3)); }, OlderDate},
         {"newer date", [](VersionStampTest& t) { setDate(t.m_file, ovtest::shippedDate().addSecs(1)); }, NewerDate},
@@ -61,12 +65,15 @@ TEST_F(VersionStampTest, EachConflictBitOnPurpose)
          [](VersionStampTest& t) { t.m_env.mapped.add(t.root() + QStringLiteral("/elsewhere/orvdesk")); },
          FoundInMemory},
         {"replaced while mapped",
-         [](VersionStampTest& t) { t.m_env.mapped.add(t.m_file + QStringLiteral(" (deleted)")); },
-         FoundInMemory},
+         [](VersionStampTest& t) { t.m_env.mapped.add(t.m_file + QStringLiteral(" (deleted)")); }, FoundInMemory},
         {"the copy in use is mapped", [](VersionStampTest& t) { t.m_env.mapped.add(t.m_file); }, 0},
         {"missing", [](VersionStampTest& t) { QFile::remove(t.m_file); }, NotFound},
         {"no version information",
-         [](VersionStampTest& t) { QFile::remove(t.m_file); writePlainFile(t.m_file, t.m_size); }, NoVersionInfo},
+         [](VersionStampTest& t) {
+             QFile::remove(t.m_file);
+             writePlainFile(t.m_file, t.m_size);
+         },
+         NoVersionInfo},
         {"shipped without version information",
          [](VersionStampTest& t) {
              QFile::remove(t.m_file);
@@ -78,7 +85,7 @@ TEST_F(VersionStampTest, EachConflictBitOnPurpose)
         {"smaller",
          [](VersionStampTest& t) {
              QFile f(t.m_file);
-             ASSERT_TRUE(f.resize(t.m_size - 8));   // only padding goes
+             ASSERT_TRUE(f.resize(t.m_size - 8)); // only padding goes
              setDate(t.m_file, ovtest::shippedDate());
          },
          SmallerSize},
@@ -121,11 +128,12 @@ TEST_F(VersionStampTest, EveryCopyCountsInSearchOrder)
         QFile f(foreign);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         f.seek(18);
-        f.write("\x34\x12", 2);   // e_machine
+        f.write("\x34\x12", 2); // e_machine
     }
     setDate(foreign, ovtest::shippedDate());
 
-    m_env = isolatedEnvironment({lib1, root() + QStringLiteral("/foreign"), lib2, root() + QStringLiteral("/lib2-again")});
+    m_env =
+        isolatedEnvironment({lib1, root() + QStringLiteral("/foreign"), lib2, root() + QStringLiteral("/lib2-again")});
     m_env.confDirs = {conf};
     m_env.hostArch = elfArch(ovtest::currentNoteProgram());
     ASSERT_NE(m_env.hostArch, 0u);
@@ -176,27 +184,32 @@ TEST_F(VersionStampTest, RunRaisesOneEventPerConflictThenCompletes)
     swapIn(ovtest::currentNoteProgram(), programDir() + QStringLiteral("/ovfind"));
     ReferenceEntry ovfind = referenceOf(programDir() + QStringLiteral("/ovfind"), QStringLiteral("ovfind"));
     ReferenceEntry outside = m_ref;
-    outside.name = QStringLiteral("../Program/orvdesk");   // names never leave the folders searched
+    outside.name = QStringLiteral("../Program/orvdesk"); // names never leave the folders searched
 
     VersionStamp stamp;
     stamp.setReferenceList({m_ref, ovfind, outside});
     const SearchEnvironment env = isolatedEnvironment({lib1});
     stamp.setEnvironmentProvider([env] { return env; });
 
-    struct Event { QString ref, found; qint32 flags; int copies; QStringList paths; QString refVersion, foundVersion; };
+    struct Event {
+        QString ref, found;
+        qint32 flags;
+        int copies;
+        QStringList paths;
+        QString refVersion, foundVersion;
+    };
     QList<Event> events;
     int completes = 0;
     bool stopAfterFirst = false;
-    QObject::connect(&stamp, &VersionStamp::FileConflict,
-                     [&](const QString& ref, const QString& found, qint32 flags, bool* stop) {
-                         Event e{ref, found, flags, stamp.additionalCopies(), {}, stamp.referenceVersion(),
-                                 stamp.foundVersion()};
-                         for (int k = 0; k < e.copies; ++k)
-                             e.paths.append(stamp.copyPath(k));
-                         events.append(e);
-                         if (stopAfterFirst)
-                             *stop = true;
-                     });
+    QObject::connect(
+        &stamp, &VersionStamp::FileConflict, [&](const QString& ref, const QString& found, qint32 flags, bool* stop) {
+            Event e{ref, found, flags, stamp.additionalCopies(), {}, stamp.referenceVersion(), stamp.foundVersion()};
+            for (int k = 0; k < e.copies; ++k)
+                e.paths.append(stamp.copyPath(k));
+            events.append(e);
+            if (stopAfterFirst)
+                *stop = true;
+        });
     QObject::connect(&stamp, &VersionStamp::EnumComplete, [&] {
         EXPECT_EQ(events.size(), stopAfterFirst ? 1 : 2);
         ++completes;

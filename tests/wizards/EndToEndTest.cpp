@@ -14,7 +14,6 @@
 #include "wizards/dlgLocationWiz.h"
 #include "wizards/dlgXferWiz.h"
 
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -46,9 +45,8 @@ protected:
     }
     static void makeLocationInWizard(const QString& name, const QString& capacity)
     {
-        whenModal<ov::dlgLocationWiz>([name, capacity](ov::dlgLocationWiz& w) {
-            wiztest::makeLocationStepByStep(w, name, capacity);
-        });
+        whenModal<ov::dlgLocationWiz>(
+            [name, capacity](ov::dlgLocationWiz& w) { wiztest::makeLocationStepByStep(w, name, capacity); });
         ov::ShowLocationWizard();
     }
     void fileFromBrowser(ov::frmBrowser* b, const QString& name)
@@ -80,7 +78,7 @@ protected:
                 wiztest::toggle(w.chkReqConfirmation[0]);
             wiztest::click(w.btnForward);
         });
-        prompts->expectMessage();   // the success message
+        prompts->expectMessage(); // the success message
         wiztest::click(b->btnTransfer);
     }
     int statusOf(const QString& loc, int number)
@@ -115,7 +113,8 @@ TEST_F(EndToEndTest, FileMoveDuplicateAndFindThroughTheWindows)
 
     selectRowOf(b, QStringLiteral("Warranty"));
     transfer(b, true, false);
-    EXPECT_TRUE(prompts->last().text.contains(QStringLiteral("'Cabinet  2 to 'Box 1'"))) << qPrintable(prompts->last().text);
+    EXPECT_TRUE(prompts->last().text.contains(QStringLiteral("'Cabinet  2 to 'Box 1'")))
+        << qPrintable(prompts->last().text);
     EXPECT_EQ(statusOf(QStringLiteral("Cabinet"), 2), ov::kStatusOpen);
     EXPECT_EQ(statusOf(QStringLiteral("Box"), 1), ov::kStatusInUse);
 
@@ -145,7 +144,7 @@ TEST_F(EndToEndTest, APendingContainerOpensNoWizardFromEditOrADoubleClick)
     QApplication::processEvents();
     fileFromBrowser(b, QStringLiteral("Lease"));
     selectRowOf(b, QStringLiteral("Lease"));
-    transfer(b, true, true);   // a move that waits for confirmation
+    transfer(b, true, true); // a move that waits for confirmation
     ASSERT_EQ(statusOf(QStringLiteral("Cabinet"), 1), ov::kStatusTransferOut);
     ASSERT_EQ(statusOf(QStringLiteral("Box"), 1), ov::kStatusTransferIn);
 
@@ -195,9 +194,9 @@ TEST_F(EndToEndTest, APendingContainerOpensNoWizardFromEditOrADoubleClick)
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(statusOf(QStringLiteral("Cabinet"), 1), ov::kStatusTransferOut);
     EXPECT_EQ(statusOf(QStringLiteral("Box"), 1), ov::kStatusTransferIn);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Transfers WHERE IsConfirmed=False AND IsCancelled=False"))
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT Count(*) FROM Transfers WHERE IsConfirmed=False AND IsCancelled=False")).toInt(),
+        1);
 }
 
 } // namespace

@@ -121,13 +121,14 @@ protected:
 TEST_F(FrameworkTest, OpensOnTheViewTheSettingNames)
 {
     struct Case {
-        const char* setting;   // nullptr: absent
+        const char* setting; // nullptr: absent
         bool summary;
     } cases[] = {{nullptr, false}, {"0", false}, {"-1", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting ? c.setting : "absent");
         if (c.setting)
-            ov::WriteIni(QStringLiteral("Wizards"), QStringLiteral("TestWizardSummary"), QString::fromLatin1(c.setting));
+            ov::WriteIni(QStringLiteral("Wizards"), QStringLiteral("TestWizardSummary"),
+                         QString::fromLatin1(c.setting));
         ThreeStepWizard w;
         open(w);
         EXPECT_EQ(inSummary(w), c.summary);
@@ -178,7 +179,7 @@ TEST_F(FrameworkTest, TabSwitchesCopyTheFieldsBothWaysAndKeepTheStep)
 {
     ThreeStepWizard w;
     open(w);
-    wiztest::click(w.btnForward);   // step 2
+    wiztest::click(w.btnForward); // step 2
     wiztest::clickTab(w.SSTab1, 1);
     EXPECT_TRUE(inSummary(w));
     w.txtName[0]->clear();
@@ -197,7 +198,7 @@ TEST_F(FrameworkTest, CancelAsksOnlyAfterAChange)
     {
         ThreeStepWizard w;
         open(w);
-        wiztest::click(w.btnForward);   // moving about changes nothing
+        wiztest::click(w.btnForward); // moving about changes nothing
         wiztest::clickTab(w.SSTab1, 1);
         wiztest::click(w.btnCancel);
         EXPECT_FALSE(w.isVisible());
@@ -230,8 +231,11 @@ TEST_F(FrameworkTest, FinishRunsTheModesActionAndClosesOnlyOnSuccess)
         bool result;
         bool keepOpen;
         bool closes;
-    } cases[] = {{"NEW", true, false, true},   {"EDIT", true, false, true}, {"NEW", false, false, false},
-                 {"NEW", true, true, false},   {"OTHER", true, false, false}};
+    } cases[] = {{"NEW", true, false, true},
+                 {"EDIT", true, false, true},
+                 {"NEW", false, false, false},
+                 {"NEW", true, true, false},
+                 {"OTHER", true, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + (c.result ? " true" : " false") + (c.keepOpen ? " keep" : ""));
         ThreeStepWizard w;
@@ -241,7 +245,7 @@ TEST_F(FrameworkTest, FinishRunsTheModesActionAndClosesOnlyOnSuccess)
         wiztest::clickTab(w.SSTab1, 1);
         wiztest::click(w.btnForward);
         if (w.isVisible())
-            wiztest::click(w.btnForward);   // a second finish when still open
+            wiztest::click(w.btnForward); // a second finish when still open
         const int expectedRuns = c.closes ? 1 : 2;
         EXPECT_EQ(w.adds, QByteArray(c.mode) == "NEW" ? expectedRuns : 0);
         EXPECT_EQ(w.updates, QByteArray(c.mode) == "EDIT" ? expectedRuns : 0);
@@ -262,7 +266,8 @@ TEST_F(FrameworkTest, AnErrorWhileFinishingIsReportedAndTheWindowStays)
     prompts->expectMessage();
     wiztest::click(w.btnForward);
     ASSERT_EQ(prompts->count(), 1);
-    EXPECT_TRUE(prompts->last().text.contains(QStringLiteral("The wizard did not finish successfully:\n0\ndisk on fire.")))
+    EXPECT_TRUE(
+        prompts->last().text.contains(QStringLiteral("The wizard did not finish successfully:\n0\ndisk on fire.")))
         << qPrintable(prompts->last().text);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.outcome(), QString());
@@ -324,8 +329,7 @@ TEST_F(FrameworkTest, TheButtonsComeAfterTheFieldsInTheTabOrder)
     }
     const int cancel = int(order.indexOf(QStringLiteral("btnCancel")));
     ASSERT_GE(cancel, 0);
-    EXPECT_EQ(order.mid(cancel, 4),
-              (QStringList{"btnCancel", "btnHelp", "btnBack", "btnForward"}));
+    EXPECT_EQ(order.mid(cancel, 4), (QStringList{"btnCancel", "btnHelp", "btnBack", "btnForward"}));
 }
 
 } // namespace

@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-using ov::PromptAnswer;
 using ov::dlgItemWiz;
+using ov::PromptAnswer;
 
 namespace {
 
@@ -26,8 +26,9 @@ protected:
         WizardDbTest::SetUp();
         locID = makeLocation(QStringLiteral("Cabinet"), 5);
         containerID = scalar(QStringLiteral("SELECT ID FROM Items WHERE LocID=%1 AND NumItemID=2").arg(locID)).toInt();
-        QObject::connect(&ov::dataNotifier(), &ov::DataNotifier::categoryAdded, &listener,
-                         [this](int catID, const QString& name) { added << QStringLiteral("%1 %2").arg(catID).arg(name); });
+        QObject::connect(
+            &ov::dataNotifier(), &ov::DataNotifier::categoryAdded, &listener,
+            [this](int catID, const QString& name) { added << QStringLiteral("%1 %2").arg(catID).arg(name); });
     }
 
     bool run(const QString& mode, std::function<void(dlgItemWiz&)> action)
@@ -55,7 +56,7 @@ protected:
     int locID = 0;
     int containerID = 0;
     QObject listener;
-    QStringList added;   // the categories the data layer says were added
+    QStringList added; // the categories the data layer says were added
 };
 
 TEST_F(ItemWizardTest, FilesANewItemStepByStep)
@@ -106,7 +107,7 @@ TEST_F(ItemWizardTest, TheDateBoxTakesOnlyDatesAndKeepsTheFocusOnABadOne)
     run(QStringLiteral("NEW"), [](dlgItemWiz& w) {
         wiztest::clickTab(w.SSTab1, 1);
         wiztest::type(w.txtDate[0], QStringLiteral("1a/b2/2x6"));
-        EXPECT_EQ(w.txtDate[0]->text(), QStringLiteral("1/2/26"));   // the letters never arrive
+        EXPECT_EQ(w.txtDate[0]->text(), QStringLiteral("1/2/26")); // the letters never arrive
         w.txtDate[0]->clear();
         wiztest::type(w.txtDate[0], QStringLiteral("13/01/26"));
         wiztest::tabAway(w.txtDate[0]);
@@ -133,7 +134,7 @@ TEST_F(ItemWizardTest, ANewCategoryIsAskedForOnceAndAddedToBothLists)
             ASSERT_GE(at, 0);
             EXPECT_EQ(box->itemData(at).toInt(), catID(QStringLiteral("Taxes")));
         }
-        wiztest::tabAway(w.cboCategory[1]);   // a known name now: no question
+        wiztest::tabAway(w.cboCategory[1]); // a known name now: no question
         wiztest::clickTab(w.SSTab1, 1);
         EXPECT_EQ(w.cboCategory[0]->currentText(), QStringLiteral("Taxes"));
         wiztest::click(w.btnForward);
@@ -150,8 +151,8 @@ TEST_F(ItemWizardTest, ANewCategoryIsAskedForOnceAndAddedToBothLists)
 
 TEST_F(ItemWizardTest, AnsweringNoTwiceKeepsTheWizardOpenOnTheCategory)
 {
-    prompts->expectMessage(PromptAnswer::No);   // leaving the box
-    prompts->expectMessage(PromptAnswer::No);   // finishing
+    prompts->expectMessage(PromptAnswer::No); // leaving the box
+    prompts->expectMessage(PromptAnswer::No); // finishing
     const bool finished = run(QStringLiteral("NEW"), [](dlgItemWiz& w) {
         wiztest::clickTab(w.SSTab1, 1);
         wiztest::type(w.txtName[0], QStringLiteral("Receipts"));
@@ -227,9 +228,9 @@ TEST_F(ItemWizardTest, LeavingTheCategoryForNextOrBackAsksBeforeTheStepChanges)
 {
     struct Case {
         const char* category;
-        bool next;             // Next, else Back
+        bool next; // Next, else Back
         PromptAnswer answer;
-        int stepAfter;         // where the second click leads
+        int stepAfter; // where the second click leads
     } cases[] = {
         {"Taxes", true, PromptAnswer::Yes, 4},
         {"Garden", false, PromptAnswer::Yes, 2},

@@ -18,8 +18,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-using ov::PromptAnswer;
 using ov::dlgLocationWiz;
+using ov::PromptAnswer;
 
 namespace {
 
@@ -55,12 +55,12 @@ TEST_F(LocationWizardTest, StepByStepMakesALocationOfTwelveEmptyContainers)
     const bool finished = runNew([](dlgLocationWiz& w) {
         EXPECT_EQ(w.focusWidget(), w.txtName[1]);
         wiztest::type(w.txtName[1], QStringLiteral("Cabinet"));
-        QTest::keyClick(w.txtName[1], Qt::Key_Return);   // Enter goes forward
+        QTest::keyClick(w.txtName[1], Qt::Key_Return); // Enter goes forward
         EXPECT_EQ(w.WizData.miCurrentStep, 2);
         wiztest::click(w.btnForward);
         wiztest::type(w.txtCapacity[1], QStringLiteral("1x2!"));
         EXPECT_EQ(w.txtCapacity[1]->text(), QStringLiteral("12"));
-        QTest::keyClick(w.txtCapacity[1], Qt::Key_Return);   // swallowed, focus moves on
+        QTest::keyClick(w.txtCapacity[1], Qt::Key_Return); // swallowed, focus moves on
         EXPECT_EQ(w.WizData.miCurrentStep, 3);
         EXPECT_NE(QApplication::focusWidget(), w.txtCapacity[1]);
         wiztest::click(w.btnForward);
@@ -74,10 +74,11 @@ TEST_F(LocationWizardTest, StepByStepMakesALocationOfTwelveEmptyContainers)
     const int locID = scalar(QStringLiteral("SELECT LocID FROM Locations WHERE LocName='Cabinet'")).toInt();
     ASSERT_GT(locID, 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT MaxCapacity FROM Locations WHERE LocID=%1").arg(locID)).toInt(), 12);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=%1 AND Status=0 AND ItemName='(open)'")
-                         .arg(locID))
-                  .toInt(),
-              12);
+    EXPECT_EQ(
+        scalar(
+            QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=%1 AND Status=0 AND ItemName='(open)'").arg(locID))
+            .toInt(),
+        12);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Max(NumItemID) FROM Items WHERE LocID=%1").arg(locID)).toInt(), 12);
     EXPECT_EQ(prompts->count(), 0);
 }
@@ -108,7 +109,7 @@ TEST_F(LocationWizardTest, BadNamesAreRefusedAndTheWizardStaysOnTheName)
         EXPECT_FALSE(finished);
         EXPECT_EQ(prompts->last().text, QString::fromUtf8(c.message));
     }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Locations")).toInt(), 1);   // the Trash
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Locations")).toInt(), 1); // the Trash
 }
 
 TEST_F(LocationWizardTest, ANameStopsAtFiftyCharacters)
@@ -127,10 +128,10 @@ TEST_F(LocationWizardTest, AnEmptyCapacityAsksAndYesMakesALocationWithoutContain
     const bool finished = runNew([](dlgLocationWiz& w) {
         wiztest::clickTab(w.SSTab1, 1);
         wiztest::type(w.txtName[0], QStringLiteral("Import box"));
-        wiztest::click(w.btnForward);   // No: stays
+        wiztest::click(w.btnForward); // No: stays
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(QApplication::focusWidget(), w.txtCapacity[0]);
-        wiztest::click(w.btnForward);   // Yes
+        wiztest::click(w.btnForward); // Yes
     });
     EXPECT_TRUE(finished);
     EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("Are you sure you don't want to specify a capacity")));
@@ -142,8 +143,8 @@ TEST_F(LocationWizardTest, AnEmptyCapacityAsksAndYesMakesALocationWithoutContain
 TEST_F(LocationWizardTest, TheTrashOffersOnlyItsTabSettingAndKeepsItsTossedItems)
 {
     const int desk = makeLocation(QStringLiteral("Desk"), 3);
-    ASSERT_EQ(ov::TossSelectedRecords({fileItem(desk, 1, QStringLiteral("Old bill")),
-                                       fileItem(desk, 3, QStringLiteral("Flyer"))}),
+    ASSERT_EQ(ov::TossSelectedRecords(
+                  {fileItem(desk, 1, QStringLiteral("Old bill")), fileItem(desk, 3, QStringLiteral("Flyer"))}),
               2);
     const bool finished = runEdit(ov::kTrashLocID, [](dlgLocationWiz& w) {
         for (int e = 0; e < 2; ++e) {
@@ -161,7 +162,8 @@ TEST_F(LocationWizardTest, TheTrashOffersOnlyItsTabSettingAndKeepsItsTossedItems
         wiztest::click(w.btnForward);
     });
     EXPECT_TRUE(finished);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT LocName FROM Locations WHERE LocID=-50")).toString(), QStringLiteral("Trash"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LocName FROM Locations WHERE LocID=-50")).toString(),
+              QStringLiteral("Trash"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM Items WHERE LocID=-50 AND Status=1")).toInt(), 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM EmptiedTrash")).toInt(), 0);
 }
@@ -229,7 +231,8 @@ TEST_F(LocationWizardTest, ALongCreationShowsProgressAndCancelUndoesIt)
         EXPECT_EQ(w.txtCapacity[0]->text(), QStringLiteral("300000"));
         cancelForGood(w);
     }));
-    EXPECT_TRUE(shownText.startsWith(QStringLiteral("Adding empty containers for location: "))) << qPrintable(shownText);
+    EXPECT_TRUE(shownText.startsWith(QStringLiteral("Adding empty containers for location: ")))
+        << qPrintable(shownText);
     EXPECT_EQ(shownMaximum, 300000);
     EXPECT_EQ(locationTables(), before);
     EXPECT_EQ(prompts->count(), 0);
@@ -273,8 +276,8 @@ TEST_F(LocationWizardTest, SpecificDateOpensThePickerAndLettersDoNotReachTheFreq
         wiztest::type(box, QStringLiteral("ab"));
         EXPECT_EQ(box->currentText(), QString());
         box->setFocus();
-        QTest::keyClick(box, Qt::Key_Down);   // "None"
-        QTest::keyClick(box, Qt::Key_Down);   // "Specific date": the picker
+        QTest::keyClick(box, Qt::Key_Down); // "None"
+        QTest::keyClick(box, Qt::Key_Down); // "Specific date": the picker
         EXPECT_EQ(box->currentText(), QStringLiteral("3/1/27"));
         EXPECT_TRUE(box->hasFocus());
         wiztest::clickTab(w.SSTab1, 1);
@@ -282,7 +285,7 @@ TEST_F(LocationWizardTest, SpecificDateOpensThePickerAndLettersDoNotReachTheFreq
         QComboBox* summary = w.cboReviewFreq[0];
         summary->setCurrentIndex(0);
         summary->setFocus();
-        QTest::keyClick(summary, Qt::Key_Down);   // "Specific date", cancelled
+        QTest::keyClick(summary, Qt::Key_Down); // "Specific date", cancelled
         EXPECT_EQ(summary->currentText(), QString());
         cancelForGood(w);
     });

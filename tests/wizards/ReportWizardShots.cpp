@@ -98,7 +98,8 @@ TEST_F(ReportWizardShots, EveryWizardAndALabelSheet)
         ovtest::ModalDriver<ov::dlgLabelWiz> d([](ov::dlgLabelWiz& w) {
             w.cboLocation[1]->setCurrentIndex(w.cboLocation[1]->findText(QStringLiteral("Archive")));
             w.FillContainerRange(w.cboLocation[1]->currentData().toInt());
-            w.cboLabelSize[1]->setCurrentIndex(w.cboLabelSize[1]->findText(QStringLiteral("Avery  5267  (1/2 x 1  3/4)")));
+            w.cboLabelSize[1]->setCurrentIndex(
+                w.cboLabelSize[1]->findText(QStringLiteral("Avery  5267  (1/2 x 1  3/4)")));
             w.chkItemName[1]->setChecked(true);
             everyPage(w, QStringLiteral("label"));
             wiztest::click(w.btnForward);

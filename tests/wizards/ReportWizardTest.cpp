@@ -36,8 +36,8 @@
 
 #include <functional>
 
-using ov::PromptAnswer;
 using ov::frmReportPreview;
+using ov::PromptAnswer;
 
 namespace {
 
@@ -147,7 +147,7 @@ protected:
         QStringList steps;
         for (int s = 1; s <= w.WizData.WIZ_NUMSTEPS; ++s)
             steps << w.WizData.BigMsg(s) + QStringLiteral(" | ") + w.WizData.LittleMsg(s) + QStringLiteral(" | ")
-                    + w.WizData.BITMAP(s);
+                         + w.WizData.BITMAP(s);
         return steps;
     }
     // Next on every step to the summary.
@@ -180,8 +180,9 @@ protected:
             }
             const QMap<QChar, QStringList> letters = altLetters(&w);
             for (auto it = letters.cbegin(); it != letters.cend(); ++it)
-                EXPECT_EQ(it.value().size(), 1) << name << " page " << step << ": Alt+" << QString(it.key()).toStdString()
-                                                << " on " << qPrintable(it.value().join(QStringLiteral(", ")));
+                EXPECT_EQ(it.value().size(), 1)
+                    << name << " page " << step << ": Alt+" << QString(it.key()).toStdString() << " on "
+                    << qPrintable(it.value().join(QStringLiteral(", ")));
         }
     }
 
@@ -196,16 +197,18 @@ TEST_F(ReportWizardTest, FileIndexStepsListsAndAllLocationsPreview)
         EXPECT_EQ(w.WizData.mszWizardName, QStringLiteral("FileIndexWizard"));
         EXPECT_TRUE(w.WizData.mbKeepOpen);
         EXPECT_EQ(w.btnForward->text(), QStringLiteral("&Next"));
-        EXPECT_EQ(stepTexts(w),
-                  (QStringList{
-                      "Location | Choose the location for which you want a report. | FI_location.bmp",
-                      "Category | Choose the category for which you want a report. | FI_category.bmp",
-                      "Action Date | Optionally specify a range of Action Dates to include in the report. | IL_actiondate.bmp",
-                      "Item Range | Optionally select a range of item numbers to include in the report. | FI_irange.bmp",
-                      "Sort Order | Choose whether you want the report sorted by Item Name or Item ID number. | FI_sort.bmp",
-                      "Show Empty Containers | Check the box if you want empty containers to be included in the report. | FI_empty.bmp"}));
+        EXPECT_EQ(
+            stepTexts(w),
+            (QStringList{
+                "Location | Choose the location for which you want a report. | FI_location.bmp",
+                "Category | Choose the category for which you want a report. | FI_category.bmp",
+                "Action Date | Optionally specify a range of Action Dates to include in the report. | IL_actiondate.bmp",
+                "Item Range | Optionally select a range of item numbers to include in the report. | FI_irange.bmp",
+                "Sort Order | Choose whether you want the report sorted by Item Name or Item ID number. | FI_sort.bmp",
+                "Show Empty Containers | Check the box if you want empty containers to be included in the report. | FI_empty.bmp"}));
         for (int e = 0; e < 2; ++e) {
-            EXPECT_EQ(itemTexts(w.cboLocation[e]), (QStringList{"All Locations", "Box", "Cabinet", "Drawer", "Shelf", "Trash"}));
+            EXPECT_EQ(itemTexts(w.cboLocation[e]),
+                      (QStringList{"All Locations", "Box", "Cabinet", "Drawer", "Shelf", "Trash"}));
             EXPECT_EQ(w.cboLocation[e]->itemData(0).toInt(), -1);
             EXPECT_EQ(itemTexts(w.cboCategory[e]), (QStringList{"Bills", "Taxes"}));
             EXPECT_EQ(w.cboLocation[e]->currentIndex(), -1);
@@ -243,7 +246,7 @@ TEST_F(ReportWizardTest, FileIndexStepsListsAndAllLocationsPreview)
         frmReportPreview* p = ov::reportControl().LastPreview;
         ASSERT_TRUE(p) << qPrintable(prompts->texts().join('\n'));
         EXPECT_EQ(p->windowTitle(), QStringLiteral("Orvane Report - File Index"));
-        EXPECT_EQ(distinct(reportColumn(QStringLiteral("LocName"))).size(), 3);   // the filed containers' locations
+        EXPECT_EQ(distinct(reportColumn(QStringLiteral("LocName"))).size(), 3); // the filed containers' locations
 
         // Cancel after a change asks first.
         prompts->expectMessage(PromptAnswer::Yes);
@@ -319,7 +322,7 @@ TEST_F(ReportWizardTest, FileIndexRangeDatesAndASecondPreviewInANewOrder)
         EXPECT_EQ(order(), (QStringList{"5", "6", "7", "8", "9", "10", "11", "12"}));
         wiztest::toggle(w.optSortByItemName[0]);
         wiztest::click(w.btnForward);
-        EXPECT_EQ(order().mid(5), (QStringList{"9", "12", "6"}));   // (open) ... Folder 09, Folder 12, Zebra
+        EXPECT_EQ(order().mid(5), (QStringList{"9", "12", "6"})); // (open) ... Folder 09, Folder 12, Zebra
         EXPECT_TRUE(w.isVisible());
         close(w);
     });
@@ -370,13 +373,14 @@ TEST_F(ReportWizardTest, ItemListAndRetentionWizardsDifferWhereTheyShould)
     ovtest::ModalDriver<ov::dlgRetentionWiz> retention([&](ov::dlgRetentionWiz& w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Retention Worksheet Wizard"));
         EXPECT_EQ(w.WizData.mszWizardName, QStringLiteral("RetentionWorksheetWizard"));
-        EXPECT_EQ(stepTexts(w),
-                  (QStringList{
-                      "Location | Choose the location for which you want a report. | RW_location.bmp",
-                      "Action Date | Optionally specify a range of Action Dates to include in the report. | RW_actiondate.bmp",
-                      "Item Range | Optionally select a range of item numbers to include in the report. | RW_irange.bmp",
-                      "Sort Order | Choose whether you want the report sorted by Item Name or Item ID number. | RW_sort.bmp",
-                      "Show Empty Containers | Check the box if you want empty containers to be included in the report. | RW_empty.bmp"}));
+        EXPECT_EQ(
+            stepTexts(w),
+            (QStringList{
+                "Location | Choose the location for which you want a report. | RW_location.bmp",
+                "Action Date | Optionally specify a range of Action Dates to include in the report. | RW_actiondate.bmp",
+                "Item Range | Optionally select a range of item numbers to include in the report. | RW_irange.bmp",
+                "Sort Order | Choose whether you want the report sorted by Item Name or Item ID number. | RW_sort.bmp",
+                "Show Empty Containers | Check the box if you want empty containers to be included in the report. | RW_empty.bmp"}));
         EXPECT_EQ(w.cboCategory[0], nullptr);
         EXPECT_EQ(itemTexts(w.cboLocation[1]), (QStringList{"Box", "Cabinet", "Drawer", "Shelf", "Trash"}));
         expectUniqueLetters(w, "retention");
@@ -548,7 +552,7 @@ TEST_F(ReportWizardTest, APreviewOpenedFromAWizardTakesInputWhileTheWizardRuns)
 
 TEST_F(ReportWizardTest, ALabelSheetByTheKeyboardAlone)
 {
-    prompts->expectMessage(PromptAnswer::Yes);   // Cancel after the changes
+    prompts->expectMessage(PromptAnswer::Yes); // Cancel after the changes
     int labels = 0;
     ovtest::ModalDriver<ov::dlgLabelWiz> driver([&](ov::dlgLabelWiz& w) {
         QWindow* window = w.windowHandle();
@@ -561,7 +565,7 @@ TEST_F(ReportWizardTest, ALabelSheetByTheKeyboardAlone)
         };
         ASSERT_EQ(QApplication::focusWidget(), w.cboLocation[1]);
         for (int i = 0; i < 4; ++i)
-            key(Qt::Key_Down);   // Box, Cabinet, Drawer, Shelf
+            key(Qt::Key_Down); // Box, Cabinet, Drawer, Shelf
         EXPECT_EQ(w.cboLocation[1]->currentText(), QStringLiteral("Shelf"));
         EXPECT_EQ(w.cboEnd[1]->currentText(), QStringLiteral("40"));
         key(Qt::Key_N, Qt::AltModifier);

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-using ov::PromptAnswer;
 using ov::dlgLocationWiz;
+using ov::PromptAnswer;
 
 namespace {
 

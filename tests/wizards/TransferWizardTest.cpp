@@ -11,8 +11,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-using ov::PromptAnswer;
 using ov::dlgXferWiz;
+using ov::PromptAnswer;
 
 namespace {
 
@@ -40,7 +40,7 @@ protected:
     {
         if (w.isVisible()) {
             w.WizData.bIsDirty = false;
-            QTest::keyClick(&w, Qt::Key_Escape);   // leaves the focus where it is
+            QTest::keyClick(&w, Qt::Key_Escape); // leaves the focus where it is
         }
     }
     int status(int locID, int number)
@@ -132,8 +132,8 @@ TEST_F(TransferWizardTest, OneItemMovedWithoutConfirmationNamesBothPlaces)
         wiztest::click(w.btnForward);
     });
     EXPECT_TRUE(finished);
-    EXPECT_TRUE(prompts->last().text.startsWith(
-        QStringLiteral("Transferred 1 Item successfully from 'Cabinet  7 to 'Box 3'.")))
+    EXPECT_TRUE(
+        prompts->last().text.startsWith(QStringLiteral("Transferred 1 Item successfully from 'Cabinet  7 to 'Box 3'.")))
         << qPrintable(prompts->last().text);
     EXPECT_EQ(status(box, 3), ov::kStatusInUse);
     EXPECT_EQ(status(cabinet, 7), ov::kStatusOpen);
@@ -150,9 +150,9 @@ TEST_F(TransferWizardTest, ASpecificDateTravelsBetweenTheViews)
         wiztest::click(w.btnForward);
         wiztest::click(w.btnForward);
         QComboBox* dates = w.cboActionDate[1];
-        dates->setCurrentIndex(1);   // "None"
+        dates->setCurrentIndex(1); // "None"
         dates->setFocus();
-        QTest::keyClick(dates, Qt::Key_Down);   // "Specific date"
+        QTest::keyClick(dates, Qt::Key_Down); // "Specific date"
         EXPECT_EQ(dates->currentText(), QStringLiteral("5/5/27"));
         wiztest::clickTab(w.SSTab1, 1);
         EXPECT_EQ(w.cboActionDate[0]->currentText(), QStringLiteral("5/5/27"));

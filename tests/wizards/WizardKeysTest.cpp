@@ -48,8 +48,8 @@ const QSet<QString> kFrameworkControls{QStringLiteral("chkShowSummary"), QString
 
 struct PageCase {
     Wizard wizard;
-    int page;              // a step, or 0 for the summary
-    QStringList fields;    // the wizard's own focusable controls on that page
+    int page; // a step, or 0 for the summary
+    QStringList fields; // the wizard's own focusable controls on that page
 };
 
 // The page's name in the test output.
@@ -83,7 +83,7 @@ protected:
         WizardDbTest::SetUp();
         locID = makeLocation(QStringLiteral("Cabinet"), 3);
         containerID = scalar(QStringLiteral("SELECT ID FROM Items WHERE LocID=%1 AND NumItemID=1").arg(locID)).toInt();
-        ASSERT_GT(ov::AddCategory(QStringLiteral("Home"), QString(), true), 0);   // a list to open
+        ASSERT_GT(ov::AddCategory(QStringLiteral("Home"), QString(), true), 0); // a list to open
     }
 
     // The wizard as its opener sets it up, shown and active.
@@ -164,7 +164,7 @@ protected:
     int containerID = 0;
 };
 
-class EscapeOnPage : public WizardKeysTest, public ::testing::WithParamInterface<PageCase> {};
+class EscapeOnPage : public WizardKeysTest, public ::testing::WithParamInterface<PageCase> { };
 
 TEST_P(EscapeOnPage, EscInEveryControlCancelsAtOnce)
 {
@@ -187,7 +187,7 @@ TEST_P(EscapeOnPage, EscInEveryControlCancelsAtOnce)
         SCOPED_TRACE(name.toStdString());
         auto w = open(c.wizard);
         goTo(*w, c.page);
-        w->WizData.bIsDirty = false;   // the clicks that led here
+        w->WizData.bIsDirty = false; // the clicks that led here
         QWidget* target = control(*w, name);
         ASSERT_NE(target, nullptr);
         pressEscapeIn(*w, target);
@@ -215,10 +215,10 @@ TEST_F(WizardKeysTest, EscAfterAChangeAsksAndNoKeepsTheEntries)
         int page;
         const char* field;
         const char* typed;
-        const char* kept;   // the text the box holds after No
+        const char* kept; // the text the box holds after No
     } cases[] = {
         {Wizard::Item, 4, "txtDate1", "3/15/27", "3/15/27"},
-        {Wizard::Item, 0, "txtDate0", "13/45", "13/45"},   // a bad date is not checked on the way out
+        {Wizard::Item, 0, "txtDate0", "13/45", "13/45"}, // a bad date is not checked on the way out
         {Wizard::Location, 2, "cboReviewFreq1", "6/1/27", "6/1/27"},
         {Wizard::Location, 0, "cboReviewFreq0", "6/1/27", "6/1/27"},
         {Wizard::Location, 3, "txtCapacity1", "12", "12"},
@@ -238,9 +238,10 @@ TEST_F(WizardKeysTest, EscAfterAChangeAsksAndNoKeepsTheEntries)
 
         pressEscapeIn(*w, box);
         ASSERT_EQ(prompts->count(), before + 1);
-        EXPECT_EQ(prompts->last().text, QStringLiteral("Are you sure you want to close the %1?  If you choose YES, your changes will not "
-                                                         "be saved.")
-                                              .arg(QString::fromLatin1(wizardName(c.wizard))));
+        EXPECT_EQ(prompts->last().text,
+                  QStringLiteral("Are you sure you want to close the %1?  If you choose YES, your changes will not "
+                                 "be saved.")
+                      .arg(QString::fromLatin1(wizardName(c.wizard))));
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->outcome().toStdString(), "");
         const QString text = qobject_cast<QComboBox*>(box) ? qobject_cast<QComboBox*>(box)->currentText()
@@ -264,18 +265,12 @@ TEST_F(WizardKeysTest, ALabelsLetterGoesToItsField)
         Qt::Key letter;
         const char* field;
     } cases[] = {
-        {Wizard::Item, 1, Qt::Key_M, "txtName1"},
-        {Wizard::Item, 2, Qt::Key_K, "txtKeywords1"},
-        {Wizard::Item, 3, Qt::Key_T, "cboCategory1"},
-        {Wizard::Item, 4, Qt::Key_A, "txtDate1"},
-        {Wizard::Item, 0, Qt::Key_A, "txtDate0"},
-        {Wizard::Item, 0, Qt::Key_T, "cboCategory0"},
-        {Wizard::Location, 1, Qt::Key_O, "txtNotes1"},
-        {Wizard::Location, 2, Qt::Key_R, "cboReviewFreq1"},
-        {Wizard::Location, 3, Qt::Key_A, "txtCapacity1"},
-        {Wizard::Location, 0, Qt::Key_R, "cboReviewFreq0"},
-        {Wizard::Transfer, 2, Qt::Key_L, "cboLocations1"},
-        {Wizard::Transfer, 3, Qt::Key_A, "cboActionDate1"},
+        {Wizard::Item, 1, Qt::Key_M, "txtName1"},           {Wizard::Item, 2, Qt::Key_K, "txtKeywords1"},
+        {Wizard::Item, 3, Qt::Key_T, "cboCategory1"},       {Wizard::Item, 4, Qt::Key_A, "txtDate1"},
+        {Wizard::Item, 0, Qt::Key_A, "txtDate0"},           {Wizard::Item, 0, Qt::Key_T, "cboCategory0"},
+        {Wizard::Location, 1, Qt::Key_O, "txtNotes1"},      {Wizard::Location, 2, Qt::Key_R, "cboReviewFreq1"},
+        {Wizard::Location, 3, Qt::Key_A, "txtCapacity1"},   {Wizard::Location, 0, Qt::Key_R, "cboReviewFreq0"},
+        {Wizard::Transfer, 2, Qt::Key_L, "cboLocations1"},  {Wizard::Transfer, 3, Qt::Key_A, "cboActionDate1"},
         {Wizard::Transfer, 0, Qt::Key_A, "cboActionDate0"},
     };
     for (const Case& c : cases) {
@@ -302,10 +297,8 @@ TEST_F(WizardKeysTest, EscInAnOpenListClosesTheListFirst)
         int page;
         const char* list;
     } cases[] = {
-        {Wizard::Item, 3, "cboCategory1"},
-        {Wizard::Location, 2, "cboReviewFreq1"},
-        {Wizard::Location, 0, "cboReviewFreq0"},
-        {Wizard::Transfer, 2, "cboLocations1"},
+        {Wizard::Item, 3, "cboCategory1"},       {Wizard::Location, 2, "cboReviewFreq1"},
+        {Wizard::Location, 0, "cboReviewFreq0"}, {Wizard::Transfer, 2, "cboLocations1"},
         {Wizard::Transfer, 3, "cboActionDate1"},
     };
     for (const Case& c : cases) {

@@ -58,14 +58,14 @@ void makeLocationStepByStep(ov::dlgLocationWiz& w, const QString& name, const QS
     type(w.txtCapacity[1], capacity);
     click(w.btnForward);
     click(w.btnForward);
-    click(w.btnForward);   // Finish
+    click(w.btnForward); // Finish
 }
 
 void fileNamed(ov::dlgItemWiz& w, const QString& name)
 {
     type(w.txtName[1], name);
-    clickTab(w.SSTab1, 1);   // the summary
-    click(w.btnForward);     // Finish
+    clickTab(w.SSTab1, 1); // the summary
+    click(w.btnForward); // Finish
 }
 
 } // namespace wiztest

@@ -15,7 +15,7 @@ class QWidget;
 namespace ov {
 class dlgItemWiz;
 class dlgLocationWiz;
-}
+} // namespace ov
 
 namespace wiztest {
 

@@ -14,10 +14,16 @@ namespace {
 
 // One "unit" is a sixteenth of the smaller side: strokes stay in proportion
 // whatever the size of the picture.
-qreal unit(const QRectF& r) { return std::min(r.width(), r.height()) / 16.0; }
+qreal unit(const QRectF& r)
+{
+    return std::min(r.width(), r.height()) / 16.0;
+}
 
 // Strokes grow more slowly than the picture, so large drawings stay light.
-qreal sw(qreal u) { return u <= 2.5 ? u : 2.5 + (u - 2.5) * 0.35; }
+qreal sw(qreal u)
+{
+    return u <= 2.5 ? u : 2.5 + (u - 2.5) * 0.35;
+}
 
 QPointF at(const QRectF& r, qreal fx, qreal fy)
 {
@@ -80,8 +86,8 @@ void cabinet(QPainter& p, const QRectF& area, int drawers, bool openTop)
                           u * 0.4, u * 0.4);
         p.setBrush(colors::paper);
         p.setPen(inkPen(sw(u) * 0.6));
-        p.drawRect(QRectF(d.center().x() - d.width() * 0.12, d.top() + d.height() * 0.18,
-                          d.width() * 0.24, d.height() * 0.22));
+        p.drawRect(QRectF(d.center().x() - d.width() * 0.12, d.top() + d.height() * 0.18, d.width() * 0.24,
+                          d.height() * 0.22));
         p.setPen(inkPen(sw(u)));
     }
 }
@@ -125,8 +131,8 @@ void page(QPainter& p, const QRectF& area, bool lines)
     const QRectF r = sub(area, 0.18, 0.06, 0.64, 0.88);
     const qreal fold = r.width() * 0.3;
     QPolygonF poly;
-    poly << r.topLeft() << QPointF(r.right() - fold, r.top()) << QPointF(r.right(), r.top() + fold)
-         << r.bottomRight() << r.bottomLeft();
+    poly << r.topLeft() << QPointF(r.right() - fold, r.top()) << QPointF(r.right(), r.top() + fold) << r.bottomRight()
+         << r.bottomLeft();
     p.setPen(inkPen(sw(u)));
     p.setBrush(colors::paper);
     p.drawPolygon(poly);
@@ -337,8 +343,8 @@ void flag(QPainter& p, const QRectF& area)
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < cols; ++x) {
             p.setBrush(((x + y) % 2) ? colors::paper : colors::ink);
-            p.drawRect(QRectF(f.left() + x * f.width() / cols, f.top() + y * f.height() / rows,
-                              f.width() / cols + 0.01, f.height() / rows + 0.01));
+            p.drawRect(QRectF(f.left() + x * f.width() / cols, f.top() + y * f.height() / rows, f.width() / cols + 0.01,
+                              f.height() / rows + 0.01));
         }
     p.setPen(inkPen(sw(u) * 0.7));
     p.setBrush(Qt::NoBrush);
@@ -370,8 +376,7 @@ void tag(QPainter& p, const QRectF& area, const QColor& color)
     const QRectF r = square(area);
     const qreal u = unit(r);
     QPolygonF poly;
-    poly << at(r, 0.08, 0.5) << at(r, 0.32, 0.22) << at(r, 0.92, 0.22) << at(r, 0.92, 0.78)
-         << at(r, 0.32, 0.78);
+    poly << at(r, 0.08, 0.5) << at(r, 0.32, 0.22) << at(r, 0.92, 0.22) << at(r, 0.92, 0.78) << at(r, 0.32, 0.78);
     p.setPen(inkPen(sw(u)));
     p.setBrush(color);
     p.drawPolygon(poly);
@@ -495,8 +500,7 @@ void labelSheet(QPainter& p, const QRectF& area)
             label(p, sub(sheet, 0.08 + 0.46 * col, 0.05 + 0.19 * row, 0.38, 0.15), 2);
 }
 
-void text(QPainter& p, const QRectF& r, const QString& s, qreal pixelSize, const QColor& color, bool bold,
-          int flags)
+void text(QPainter& p, const QRectF& r, const QString& s, qreal pixelSize, const QColor& color, bool bold, int flags)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(std::max(1, int(std::lround(pixelSize))));

@@ -53,7 +53,7 @@ void checkBox(QPainter& p, const QRectF& r, bool ticked);
 void tabStrip(QPainter& p, const QRectF& r);
 void labelSheet(QPainter& p, const QRectF& r);
 void label(QPainter& p, const QRectF& r, int lines);
-void text(QPainter& p, const QRectF& r, const QString& s, qreal pixelSize,
-          const QColor& color = colors::ink, bool bold = true, int flags = Qt::AlignCenter);
+void text(QPainter& p, const QRectF& r, const QString& s, qreal pixelSize, const QColor& color = colors::ink,
+          bool bold = true, int flags = Qt::AlignCenter);
 
 } // namespace art

@@ -12,21 +12,21 @@
 namespace art {
 
 struct Bitmap {
-    QString name;        // as the windows ask for it, e.g. "next.bmp"
+    QString name; // as the windows ask for it, e.g. "next.bmp"
     QImage image;
-    bool transparent;    // glyphs keep their alpha; pictures are opaque
+    bool transparent; // glyphs keep their alpha; pictures are opaque
 };
 
 struct Icon {
-    QString name;        // e.g. "ovicon.ico"
+    QString name; // e.g. "ovicon.ico"
     QList<QImage> sizes; // one image per size, smallest first
 };
 
 // An icon of the desktop's hicolor theme: one PNG per size, under
 // hicolor/<size>x<size>/<context>/<name>.png.
 struct ThemeIcon {
-    QString name;        // e.g. "orvane"
-    QString context;     // "apps" or "mimetypes"
+    QString name; // e.g. "orvane"
+    QString context; // "apps" or "mimetypes"
     QList<std::pair<int, QImage>> sizes;
 };
 
@@ -37,7 +37,7 @@ struct Cursor {
 };
 
 struct WizardBitmap {
-    int id;              // fixed number for lookups by number; never reused
+    int id; // fixed number for lookups by number; never reused
     QString name;
     QImage image;
 };

@@ -83,10 +83,16 @@ const QList<std::pair<QString, std::pair<int, Draw>>>& glyphTable()
 {
     static const QList<std::pair<QString, std::pair<int, Draw>>> table = {
         {"add.bmp", {16, [](QPainter& p, const QRectF& r) { plus(p, r); }}},
-        {"back.bmp", {16, [](QPainter& p, const QRectF& r) {
-             arrow(p, {r.right() - 3, 16}, {r.left() + 2, 16}, colors::blue, 10); }}},
-        {"next.bmp", {16, [](QPainter& p, const QRectF& r) {
-             arrow(p, {r.left() + 3, 16}, {r.right() - 2, 16}, colors::blue, 10); }}},
+        {"back.bmp",
+         {16,
+          [](QPainter& p, const QRectF& r) {
+              arrow(p, {r.right() - 3, 16}, {r.left() + 2, 16}, colors::blue, 10);
+          }}},
+        {"next.bmp",
+         {16,
+          [](QPainter& p, const QRectF& r) {
+              arrow(p, {r.left() + 3, 16}, {r.right() - 2, 16}, colors::blue, 10);
+          }}},
         {"blankchk.bmp", {16, [](QPainter& p, const QRectF& r) { checkBox(p, r, false); }}},
         {"redchk.bmp", {16, [](QPainter& p, const QRectF& r) { checkBox(p, r, true); }}},
         {"browse.bmp", {16, [](QPainter& p, const QRectF& r) { gridWindow(p, r); }}},
@@ -94,46 +100,70 @@ const QList<std::pair<QString, std::pair<int, Draw>>>& glyphTable()
         {"cancel.bmp", {16, [](QPainter& p, const QRectF& r) { cross(p, r); }}},
         {"catsm.bmp", {32, twoTags}},
         {"close.bmp", {16, closeWindow}},
-        {"confirm.bmp", {16, [](QPainter& p, const QRectF& r) {
-             folder(p, r);
-             check(p, part(r, 0.25, 0.2, 0.75, 0.75)); }}},
+        {"confirm.bmp",
+         {16,
+          [](QPainter& p, const QRectF& r) {
+              folder(p, r);
+              check(p, part(r, 0.25, 0.2, 0.75, 0.75));
+          }}},
         {"datelup.bmp", {16, [](QPainter& p, const QRectF& r) { calendar(p, r, true); }}},
-        {"delete.bmp", {16, [](QPainter& p, const QRectF& r) {
-             page(p, r, true);
-             cross(p, part(r, 0.3, 0.3, 0.7, 0.7)); }}},
-        {"edit.bmp", {16, [](QPainter& p, const QRectF& r) {
-             page(p, part(r, -0.1, 0.0, 1.0, 1.0));
-             pencil(p, part(r, 0.3, 0.3, 0.7, 0.7)); }}},
+        {"delete.bmp",
+         {16,
+          [](QPainter& p, const QRectF& r) {
+              page(p, r, true);
+              cross(p, part(r, 0.3, 0.3, 0.7, 0.7));
+          }}},
+        {"edit.bmp",
+         {16,
+          [](QPainter& p, const QRectF& r) {
+              page(p, part(r, -0.1, 0.0, 1.0, 1.0));
+              pencil(p, part(r, 0.3, 0.3, 0.7, 0.7));
+          }}},
         {"exit.bmp", {16, [](QPainter& p, const QRectF& r) { door(p, r); }}},
         {"export.bmp", {16, [](QPainter& p, const QRectF& r) { pageWithArrow(p, part(r, -0.2, 0, 1, 1), true); }}},
         {"import.bmp", {16, [](QPainter& p, const QRectF& r) { pageWithArrow(p, r, false); }}},
-        {"fastfind.bmp", {32, [](QPainter& p, const QRectF& r) {
-             p.setPen(inkPen(2.2, colors::orange));
-             p.drawLine(QPointF(1, 9), QPointF(8, 9));
-             p.drawLine(QPointF(0, 14), QPointF(7, 14));
-             p.drawLine(QPointF(2, 19), QPointF(8, 19));
-             magnifier(p, part(r, 0.2, 0.0, 0.82, 0.82)); }}},
+        {"fastfind.bmp",
+         {32,
+          [](QPainter& p, const QRectF& r) {
+              p.setPen(inkPen(2.2, colors::orange));
+              p.drawLine(QPointF(1, 9), QPointF(8, 9));
+              p.drawLine(QPointF(0, 14), QPointF(7, 14));
+              p.drawLine(QPointF(2, 19), QPointF(8, 19));
+              magnifier(p, part(r, 0.2, 0.0, 0.82, 0.82));
+          }}},
         {"find.bmp", {16, [](QPainter& p, const QRectF& r) { magnifier(p, r); }}},
         {"findsm.bmp", {32, [](QPainter& p, const QRectF& r) { magnifier(p, r); }}},
-        {"findall.bmp", {16, [](QPainter& p, const QRectF& r) {
-             page(p, part(r, -0.12, 0, 1, 1));
-             magnifier(p, part(r, 0.3, 0.3, 0.7, 0.7)); }}},
+        {"findall.bmp",
+         {16,
+          [](QPainter& p, const QRectF& r) {
+              page(p, part(r, -0.12, 0, 1, 1));
+              magnifier(p, part(r, 0.3, 0.3, 0.7, 0.7));
+          }}},
         {"finish.bmp", {16, [](QPainter& p, const QRectF& r) { flag(p, r); }}},
         {"help.bmp", {16, [](QPainter& p, const QRectF& r) { question(p, r); }}},
         {"helpsm.bmp", {32, [](QPainter& p, const QRectF& r) { question(p, r); }}},
         {"locatn.bmp", {32, [](QPainter& p, const QRectF& r) { cabinet(p, r, 3, false); }}},
         {"locsm.bmp", {32, [](QPainter& p, const QRectF& r) { cabinet(p, r, 3, true); }}},
-        {"new.bmp", {16, [](QPainter& p, const QRectF& r) {
-             page(p, r);
-             star(p, {r.left() + 9, r.top() + 9}, 8.5); }}},
+        {"new.bmp",
+         {16,
+          [](QPainter& p, const QRectF& r) {
+              page(p, r);
+              star(p, {r.left() + 9, r.top() + 9}, 8.5);
+          }}},
         {"ok.bmp", {16, [](QPainter& p, const QRectF& r) { check(p, r); }}},
-        {"preview.bmp", {16, [](QPainter& p, const QRectF& r) {
-             page(p, part(r, -0.12, 0, 1, 1));
-             magnifier(p, part(r, 0.3, 0.3, 0.7, 0.7)); }}},
+        {"preview.bmp",
+         {16,
+          [](QPainter& p, const QRectF& r) {
+              page(p, part(r, -0.12, 0, 1, 1));
+              magnifier(p, part(r, 0.3, 0.3, 0.7, 0.7));
+          }}},
         {"print.bmp", {16, [](QPainter& p, const QRectF& r) { printer(p, r); }}},
-        {"toss.bmp", {16, [](QPainter& p, const QRectF& r) {
-             trash(p, part(r, 0.1, 0.1, 0.9, 0.9));
-             arrow(p, {r.left() + 3, r.top() + 1}, {r.left() + 11, r.top() + 11}, colors::red, 5); }}},
+        {"toss.bmp",
+         {16,
+          [](QPainter& p, const QRectF& r) {
+              trash(p, part(r, 0.1, 0.1, 0.9, 0.9));
+              arrow(p, {r.left() + 3, r.top() + 1}, {r.left() + 11, r.top() + 11}, colors::red, 5);
+          }}},
         {"transfer.bmp", {16, folderToFolder}},
         {"transsm.bmp", {32, folderToFolder}},
         {"tutorial.bmp", {32, [](QPainter& p, const QRectF& r) { playScreen(p, r); }}},
@@ -168,15 +198,19 @@ QList<Icon> programIcons()
         {"lighton.ico", [](QPainter& p, const QRectF& r) { bulb(p, r, true); }},
         {"locatn.ico", [](QPainter& p, const QRectF& r) { cabinet(p, r, 3, false); }},
         {"locatn16.ico", [](QPainter& p, const QRectF& r) { cabinet(p, r, 2, false); }},
-        {"ovicon.ico", [](QPainter& p, const QRectF& r) {
+        {"ovicon.ico",
+         [](QPainter& p, const QRectF& r) {
              p.setPen(Qt::NoPen);
              p.setBrush(colors::teal);
              p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 6, 6);
-             cabinet(p, part(r, 0.1, 0.1, 0.8, 0.84), 3, true); }},
+             cabinet(p, part(r, 0.1, 0.1, 0.8, 0.84), 3, true);
+         }},
         {"remind16.ico", [](QPainter& p, const QRectF& r) { bell(p, r); }},
-        {"srchre16.ico", [](QPainter& p, const QRectF& r) {
+        {"srchre16.ico",
+         [](QPainter& p, const QRectF& r) {
              page(p, part(r, -0.12, 0, 1, 1));
-             magnifier(p, part(r, 0.3, 0.3, 0.7, 0.7)); }},
+             magnifier(p, part(r, 0.3, 0.3, 0.7, 0.7));
+         }},
         {"transfer.ico", folderToFolder},
     };
     QList<Icon> list;
@@ -197,16 +231,22 @@ QList<ThemeIcon> themeIcons()
         p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 6, 6);
     };
     const QList<std::tuple<QString, QString, Draw>> table = {
-        {"orvane", "apps", [badge](QPainter& p, const QRectF& r) {
+        {"orvane", "apps",
+         [badge](QPainter& p, const QRectF& r) {
              badge(p, r);
-             cabinet(p, part(r, 0.1, 0.1, 0.8, 0.84), 3, true); }},
-        {"orvane-find", "apps", [badge](QPainter& p, const QRectF& r) {
+             cabinet(p, part(r, 0.1, 0.1, 0.8, 0.84), 3, true);
+         }},
+        {"orvane-find", "apps",
+         [badge](QPainter& p, const QRectF& r) {
              badge(p, r);
              cabinet(p, part(r, 0.08, 0.1, 0.62, 0.8), 3, false);
-             magnifier(p, part(r, 0.38, 0.36, 0.58, 0.58)); }},
-        {"application-x-orvane-database", "mimetypes", [](QPainter& p, const QRectF& r) {
+             magnifier(p, part(r, 0.38, 0.36, 0.58, 0.58));
+         }},
+        {"application-x-orvane-database", "mimetypes",
+         [](QPainter& p, const QRectF& r) {
              page(p, part(r, 0.08, 0, 0.84, 1));
-             cabinet(p, part(r, 0.3, 0.38, 0.44, 0.5), 2, false); }},
+             cabinet(p, part(r, 0.3, 0.38, 0.44, 0.5), 2, false);
+         }},
     };
     QList<ThemeIcon> list;
     for (const auto& [name, context, draw] : table) {

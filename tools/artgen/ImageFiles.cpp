@@ -20,8 +20,7 @@ void writePixels(QDataStream& s, const QImage& image)
     for (int y = img.height() - 1; y >= 0; --y) {
         const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         for (int x = 0; x < img.width(); ++x)
-            s << quint8(qBlue(line[x])) << quint8(qGreen(line[x])) << quint8(qRed(line[x]))
-              << quint8(qAlpha(line[x]));
+            s << quint8(qBlue(line[x])) << quint8(qGreen(line[x])) << quint8(qRed(line[x])) << quint8(qAlpha(line[x]));
     }
 }
 
@@ -45,8 +44,8 @@ QByteArray dibForIcon(const QImage& img)
     QByteArray out;
     QDataStream s(&out, QIODevice::WriteOnly);
     le(s);
-    s << quint32(40) << qint32(img.width()) << qint32(img.height() * 2) << quint16(1) << quint16(32)
-      << quint32(0) << quint32(0) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
+    s << quint32(40) << qint32(img.width()) << qint32(img.height() * 2) << quint16(1) << quint16(32) << quint32(0)
+      << quint32(0) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
     writePixels(s, img);
     writeAndMask(s, img);
     return out;
@@ -64,8 +63,8 @@ QByteArray iconFile(quint16 type, const QList<QImage>& images, QPoint hotSpot)
     quint32 offset = 6 + 16 * quint32(images.size());
     for (int i = 0; i < images.size(); ++i) {
         const QImage& img = images[i];
-        s << quint8(img.width() >= 256 ? 0 : img.width()) << quint8(img.height() >= 256 ? 0 : img.height())
-          << quint8(0) << quint8(0);
+        s << quint8(img.width() >= 256 ? 0 : img.width()) << quint8(img.height() >= 256 ? 0 : img.height()) << quint8(0)
+          << quint8(0);
         if (type == 2)
             s << quint16(hotSpot.x()) << quint16(hotSpot.y());
         else
@@ -90,8 +89,7 @@ QByteArray bmp32(const QImage& image)
     s.writeRawData("BM", 2);
     s << quint32(14 + headerSize + pixelBytes) << quint16(0) << quint16(0) << quint32(14 + headerSize);
     s << headerSize << qint32(image.width()) << qint32(image.height()) << quint16(1) << quint16(32)
-      << quint32(3 /* BI_BITFIELDS */) << pixelBytes << qint32(2835) << qint32(2835) << quint32(0)
-      << quint32(0);
+      << quint32(3 /* BI_BITFIELDS */) << pixelBytes << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
     s << quint32(0x00ff0000) << quint32(0x0000ff00) << quint32(0x000000ff) << quint32(0xff000000);
     s << quint32(0x73524742); // 'sRGB'
     for (int i = 0; i < 9; ++i)
@@ -111,9 +109,15 @@ QByteArray bmp24(const QImage& image)
     return out;
 }
 
-QByteArray ico(const QList<QImage>& images) { return iconFile(1, images, {}); }
+QByteArray ico(const QList<QImage>& images)
+{
+    return iconFile(1, images, {});
+}
 
-QByteArray cur(const QImage& image, QPoint hotSpot) { return iconFile(2, {image}, hotSpot); }
+QByteArray cur(const QImage& image, QPoint hotSpot)
+{
+    return iconFile(2, {image}, hotSpot);
+}
 
 QByteArray png(const QImage& image)
 {

@@ -16,9 +16,15 @@ namespace {
 using Samples = std::vector<double>;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-Samples silence(double seconds) { return Samples(std::size_t(seconds * kSampleRate), 0.0); }
+Samples silence(double seconds)
+{
+    return Samples(std::size_t(seconds * kSampleRate), 0.0);
+}
 
-double t(std::size_t i) { return double(i) / kSampleRate; }
+double t(std::size_t i)
+{
+    return double(i) / kSampleRate;
+}
 
 // A spring: a low tone whose pitch wobbles and settles as it dies away.
 Samples boing()
@@ -27,7 +33,8 @@ Samples boing()
     double phase = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double x = t(i);
-        const double f = 140.0 * (1.0 + 0.6 * std::exp(-5.0 * x)) + 45.0 * std::sin(kTwoPi * 11.0 * x) * std::exp(-2.5 * x);
+        const double f =
+            140.0 * (1.0 + 0.6 * std::exp(-5.0 * x)) + 45.0 * std::sin(kTwoPi * 11.0 * x) * std::exp(-2.5 * x);
         phase += kTwoPi * f / kSampleRate;
         s[i] = (std::sin(phase) + 0.25 * std::sin(2 * phase)) * std::exp(-3.2 * x);
     }
@@ -106,8 +113,8 @@ QByteArray toWav(Samples s)
     d.writeRawData("RIFF", 4);
     d << quint32(36 + dataBytes);
     d.writeRawData("WAVEfmt ", 8);
-    d << quint32(16) << quint16(1) << quint16(1) << quint32(kSampleRate) << quint32(kSampleRate * 2)
-      << quint16(2) << quint16(16);
+    d << quint32(16) << quint16(1) << quint16(1) << quint32(kSampleRate) << quint32(kSampleRate * 2) << quint16(2)
+      << quint16(16);
     d.writeRawData("data", 4);
     d << dataBytes;
     for (double v : s)

@@ -9,7 +9,7 @@ namespace art {
 
 constexpr int kSampleRate = 22050;
 
-QStringList soundNames();                    // "boing", "click", "ding", "roar"
-QByteArray soundWav(const QString& name);    // a complete WAV file, empty for an unknown name
+QStringList soundNames(); // "boing", "click", "ding", "roar"
+QByteArray soundWav(const QString& name); // a complete WAV file, empty for an unknown name
 
 } // namespace art

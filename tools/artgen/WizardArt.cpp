@@ -39,12 +39,14 @@ QString stepTitle(const QString& prefix, const QString& step)
     if (step == "type")
         return prefix == "tr" ? QStringLiteral("Move or Copy") : QStringLiteral("Kind");
     static const QMap<QString, QString> titles = {
-        {"name", "Name"}, {"keyword", "Keywords"}, {"category", "Category"},
-        {"actiondate", "Action Date"}, {"capacity", "Capacity"}, {"tabs", "Browser Tab"},
-        {"summary", "Summary"}, {"view", "View"}, {"location", "Location"},
-        {"confirm", "Confirmation"}, {"irange", "Item Range"}, {"sort", "Sort Order"},
-        {"empty", "Empty Folders"}, {"size", "Label Size"}, {"field", "Fields"},
-        {"hmany", "How Many?"},
+        {"name", "Name"},           {"keyword", "Keywords"},
+        {"category", "Category"},   {"actiondate", "Action Date"},
+        {"capacity", "Capacity"},   {"tabs", "Browser Tab"},
+        {"summary", "Summary"},     {"view", "View"},
+        {"location", "Location"},   {"confirm", "Confirmation"},
+        {"irange", "Item Range"},   {"sort", "Sort Order"},
+        {"empty", "Empty Folders"}, {"size", "Label Size"},
+        {"field", "Fields"},        {"hmany", "How Many?"},
     };
     return titles.value(step, step);
 }
@@ -53,8 +55,8 @@ void numberedFolders(QPainter& p, const QRectF& r, int highlightFrom, int highli
 {
     // A drawer seen from above: folder tabs numbered 1 to 6.
     for (int i = 0; i < 6; ++i) {
-        const QRectF f(r.left() + i * r.width() / 6.4, r.top() + r.height() * 0.2 + i * 4,
-                       r.width() / 4, r.height() * 0.55);
+        const QRectF f(r.left() + i * r.width() / 6.4, r.top() + r.height() * 0.2 + i * 4, r.width() / 4,
+                       r.height() * 0.55);
         const bool lit = i + 1 >= highlightFrom && i + 1 <= highlightTo;
         p.setPen(inkPen(2));
         p.setBrush(lit ? colors::manila : colors::steelLight);
@@ -132,8 +134,8 @@ void motif(QPainter& p, const QString& prefix, const QString& step, const QRectF
         numberedFolders(p, r, 2, 5);
     } else if (step == "sort") {
         text(p, QRectF(r.left(), r.top(), r.width() * 0.5, r.height() * 0.4), QStringLiteral("A"), 44);
-        text(p, QRectF(r.left(), r.bottom() - r.height() * 0.4, r.width() * 0.5, r.height() * 0.4),
-             QStringLiteral("Z"), 44);
+        text(p, QRectF(r.left(), r.bottom() - r.height() * 0.4, r.width() * 0.5, r.height() * 0.4), QStringLiteral("Z"),
+             44);
         arrow(p, QPointF(r.right() - r.width() * 0.25, r.top() + 8),
               QPointF(r.right() - r.width() * 0.25, r.bottom() - 8), colors::blue, 16);
     } else if (step == "empty") {
@@ -144,8 +146,8 @@ void motif(QPainter& p, const QString& prefix, const QString& step, const QRectF
         label(p, QRectF(r.left(), r.top() + r.height() * 0.2, r.width(), r.height() * 0.6), 3);
     } else if (step == "hmany") {
         for (int i = 2; i >= 0; --i)
-            label(p, QRectF(r.left() + i * 10, r.top() + r.height() * 0.2 + i * 14, r.width() * 0.8,
-                            r.height() * 0.45), 2);
+            label(p, QRectF(r.left() + i * 10, r.top() + r.height() * 0.2 + i * 14, r.width() * 0.8, r.height() * 0.45),
+                  2);
     }
 }
 
@@ -180,15 +182,13 @@ QList<WizardBitmap> wizardBitmaps()
 {
     // The numbers are part of the library's interface: append, never renumber.
     static const char* const names[] = {
-        "ni_name.bmp", "ni_keyword.bmp", "ni_category.bmp", "ni_actiondate.bmp",
-        "loc_name.bmp", "loc_actiondate.bmp", "loc_capacity.bmp", "loc_tabs.bmp",
-        "tr_type.bmp", "tr_location.bmp", "tr_confirm.bmp",
-        "FI_location.bmp", "FI_category.bmp", "FI_irange.bmp", "FI_sort.bmp", "FI_empty.bmp",
-        "IL_location.bmp", "IL_category.bmp", "IL_actiondate.bmp", "IL_irange.bmp", "IL_sort.bmp",
-        "IL_empty.bmp",
-        "RW_location.bmp", "RW_actiondate.bmp", "RW_irange.bmp", "RW_sort.bmp", "RW_empty.bmp",
-        "LA_location.bmp", "LA_size.bmp", "LA_field.bmp", "LA_hmany.bmp",
-        "loc_summary.bmp", "loc_type.bmp", "loc_view.bmp",
+        "ni_name.bmp",        "ni_keyword.bmp",   "ni_category.bmp", "ni_actiondate.bmp", "loc_name.bmp",
+        "loc_actiondate.bmp", "loc_capacity.bmp", "loc_tabs.bmp",    "tr_type.bmp",       "tr_location.bmp",
+        "tr_confirm.bmp",     "FI_location.bmp",  "FI_category.bmp", "FI_irange.bmp",     "FI_sort.bmp",
+        "FI_empty.bmp",       "IL_location.bmp",  "IL_category.bmp", "IL_actiondate.bmp", "IL_irange.bmp",
+        "IL_sort.bmp",        "IL_empty.bmp",     "RW_location.bmp", "RW_actiondate.bmp", "RW_irange.bmp",
+        "RW_sort.bmp",        "RW_empty.bmp",     "LA_location.bmp", "LA_size.bmp",       "LA_field.bmp",
+        "LA_hmany.bmp",       "loc_summary.bmp",  "loc_type.bmp",    "loc_view.bmp",
     };
     QList<WizardBitmap> list;
     int id = 101;
@@ -217,8 +217,8 @@ QImage aboutPicture()
     p.drawRoundedRect(QRectF(180, 132, 196, 7), 3, 3);
     text(p, QRectF(180, 146, 214, 24), QStringLiteral("Filing for paper documents"), 16, colors::ink, false,
          Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(180, 170, 214, 22), QStringLiteral("at home and in the small office"), 13,
-         colors::grey.darker(130), false, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(180, 170, 214, 22), QStringLiteral("at home and in the small office"), 13, colors::grey.darker(130),
+         false, Qt::AlignLeft | Qt::AlignVCenter);
     p.setPen(QPen(colors::steel, 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(1, 1, 398, 258));
@@ -239,8 +239,7 @@ QImage splashPicture()
     band.setColorAt(1, colors::blue);
     p.fillRect(QRect(0, 0, 400, 86), band);
     cabinet(p, QRectF(14, 8, 64, 72), 3, true);
-    text(p, QRectF(90, 8, 300, 70), QStringLiteral("Orvane"), 44, Qt::white, true,
-         Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(90, 8, 300, 70), QStringLiteral("Orvane"), 44, Qt::white, true, Qt::AlignLeft | Qt::AlignVCenter);
     for (int i = 0; i < 9; ++i) {
         p.setPen(inkPen(1.5, colors::manilaDark));
         p.setBrush(i % 3 == 1 ? colors::steelLight : colors::manila);

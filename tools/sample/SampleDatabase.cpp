@@ -40,43 +40,67 @@ constexpr Place kPlaces[] = {
 
 struct Kind {
     const char* category;
-    const char* place;          // where current papers of this kind go
+    const char* place; // where current papers of this kind go
     const char* keywords;
-    QStringList names;          // "%1" takes a year where it appears
+    QStringList names; // "%1" takes a year where it appears
 };
 
 const QList<Kind>& kinds()
 {
     static const QList<Kind> list = {
-        {"Taxes", "Cabinet drawer 1", "taxes, income tax",
+        {"Taxes",
+         "Cabinet drawer 1",
+         "taxes, income tax",
          {"Federal tax return %1", "State tax return %1", "W-2 forms %1", "1099 forms %1", "Property tax bill %1",
           "Charitable donation receipts %1", "Estimated tax payments %1"}},
-        {"Banking", "Cabinet drawer 1", "bank, statements",
+        {"Banking",
+         "Cabinet drawer 1",
+         "bank, statements",
          {"Checking account statements %1", "Savings account statements %1", "Credit card statements %1",
           "Mortgage statements %1"}},
-        {"Investments", "Cabinet drawer 1", "investments, retirement",
+        {"Investments",
+         "Cabinet drawer 1",
+         "investments, retirement",
          {"401(k) annual statement %1", "IRA contribution records %1", "Brokerage year-end summary %1"}},
-        {"Insurance", "Cabinet drawer 2", "insurance, policy",
+        {"Insurance",
+         "Cabinet drawer 2",
+         "insurance, policy",
          {"Home insurance policy %1", "Car insurance policy %1", "Life insurance statement %1",
           "Umbrella policy renewal %1"}},
-        {"Medical", "Cabinet drawer 2", "medical, health",
+        {"Medical",
+         "Cabinet drawer 2",
+         "medical, health",
          {"Doctor visit receipts %1", "Dental records %1", "Prescription receipts %1", "Health insurance EOBs %1",
           "Vaccination records %1"}},
-        {"Home", "Cabinet drawer 2", "house, home",
+        {"Home",
+         "Cabinet drawer 2",
+         "house, home",
          {"Home repair invoices %1", "Roof inspection report %1", "HOA statements %1", "Landscaping contract %1"}},
-        {"Utilities", "Desk box", "utilities, bills",
+        {"Utilities",
+         "Desk box",
+         "utilities, bills",
          {"Electric bills %1", "Water and sewer bills %1", "Internet bills %1", "Gas bills %1", "Phone bills %1"}},
-        {"Car", "Cabinet drawer 3", "car, vehicle",
+        {"Car",
+         "Cabinet drawer 3",
+         "car, vehicle",
          {"Car service records %1", "Vehicle registration %1", "Car loan statements %1"}},
-        {"Warranties", "Cabinet drawer 3", "warranty, manual",
+        {"Warranties",
+         "Cabinet drawer 3",
+         "warranty, manual",
          {"Refrigerator warranty and manual", "Washing machine warranty", "Laptop receipt and warranty",
           "Lawn mower manual", "Dishwasher warranty", "Television receipt", "Furnace service manual",
           "Water heater warranty", "Camera receipt and warranty"}},
-        {"Education", "Cabinet drawer 3", "school, education",
+        {"Education",
+         "Cabinet drawer 3",
+         "school, education",
          {"School report cards %1", "College savings plan statements %1", "Tuition receipts %1"}},
-        {"Employment", "Cabinet drawer 3", "work, employment",
+        {"Employment",
+         "Cabinet drawer 3",
+         "work, employment",
          {"Pay stubs %1", "Employee benefits enrollment %1", "Performance review %1"}},
-        {"Legal", "Safe deposit box", "legal, originals",
+        {"Legal",
+         "Safe deposit box",
+         "legal, originals",
          {"Birth certificates", "Marriage certificate", "House deed", "Wills and power of attorney",
           "Passports (expired)", "Social security cards", "Car titles", "Adoption papers", "Military discharge papers",
           "Divorce decree"}},
@@ -86,7 +110,7 @@ const QList<Kind>& kinds()
 
 class Builder {
 public:
-    explicit Builder(QString* error) : m_error(error) {}
+    explicit Builder(QString* error) : m_error(error) { }
 
     bool fail(const QString& why)
     {
@@ -168,17 +192,18 @@ public:
                     QString place = QString::fromUtf8(k.place);
                     if (yearly && year <= thisYear - 3)
                         place = QStringLiteral("Archive box");
-                    const QString keywords = QString::fromUtf8(k.keywords)
-                        + (yearly ? QStringLiteral(", %1").arg(year) : QString());
+                    const QString keywords =
+                        QString::fromUtf8(k.keywords) + (yearly ? QStringLiteral(", %1").arg(year) : QString());
                     const int id = file(place, name, keywords, QString::fromUtf8(k.category), actionDate(year));
                     if (id < 0)
-                        continue;   // that place is full: the paper stays out
+                        continue; // that place is full: the paper stays out
                     m_filed.append(id);
                 }
             }
             ++round;
         }
-        return m_filed.size() >= target ? true : fail(QStringLiteral("only %1 papers could be filed").arg(m_filed.size()));
+        return m_filed.size() >= target ? true
+                                        : fail(QStringLiteral("only %1 papers could be filed").arg(m_filed.size()));
     }
 
     // About one paper in five has a date; a third of those are due already.
@@ -191,7 +216,7 @@ public:
         if (roll < 20)
             return today.addDays(int(m_random.bounded(3, 300))).toString(QStringLiteral("M/d/yyyy"));
         if (roll < 24 && year < today.year())
-            return QDate(year + 7, 4, 15).toString(QStringLiteral("M/d/yyyy"));   // end of keeping
+            return QDate(year + 7, 4, 15).toString(QStringLiteral("M/d/yyyy")); // end of keeping
         return QString();
     }
 

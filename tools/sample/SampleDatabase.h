@@ -10,11 +10,11 @@
 namespace ovsample {
 
 struct SampleSummary {
-    int locations = 0;    // without the Trash
+    int locations = 0; // without the Trash
     int categories = 0;
-    int items = 0;        // filed, the pending one included
+    int items = 0; // filed, the pending one included
     int tossed = 0;
-    int due = 0;          // action date today or earlier
+    int due = 0; // action date today or earlier
 };
 
 // Makes the file at path (replacing it) and closes it again. False with the

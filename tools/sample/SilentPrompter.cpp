@@ -9,14 +9,10 @@ ov::PromptAnswer SilentPrompter::message(const ov::MessagePrompt& prompt)
     ++m_shown;
     std::fprintf(stderr, "mksample: %s\n", prompt.text.toLocal8Bit().constData());
     switch (prompt.buttons) {
-    case ov::PromptButtons::Ok:
-        return ov::PromptAnswer::Ok;
-    case ov::PromptButtons::OkCancel:
-        return ov::PromptAnswer::Cancel;
-    case ov::PromptButtons::YesNo:
-        return ov::PromptAnswer::No;
-    case ov::PromptButtons::YesNoCancel:
-        return ov::PromptAnswer::Cancel;
+    case ov::PromptButtons::Ok: return ov::PromptAnswer::Ok;
+    case ov::PromptButtons::OkCancel: return ov::PromptAnswer::Cancel;
+    case ov::PromptButtons::YesNo: return ov::PromptAnswer::No;
+    case ov::PromptButtons::YesNoCancel: return ov::PromptAnswer::Cancel;
     }
     return ov::PromptAnswer::Cancel;
 }

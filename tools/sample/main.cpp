@@ -33,7 +33,8 @@ int main(int argc, char** argv)
     ovsample::SampleSummary s;
     QString error;
     if (!ovsample::BuildSampleDatabase(path, &s, &error) || prompter.shown() > 0) {
-        std::fprintf(stderr, "mksample: %s\n", error.isEmpty() ? "a message was shown" : error.toLocal8Bit().constData());
+        std::fprintf(stderr, "mksample: %s\n",
+                     error.isEmpty() ? "a message was shown" : error.toLocal8Bit().constData());
         QFile::remove(path);
         return 1;
     }

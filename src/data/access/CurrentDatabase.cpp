@@ -24,9 +24,15 @@ bool& readOnlyFlag()
 }
 } // namespace
 
-bool CurrentDatabaseIsReadOnly() { return readOnlyFlag() && currentDatabase(); }
+bool CurrentDatabaseIsReadOnly()
+{
+    return readOnlyFlag() && currentDatabase();
+}
 
-void setCurrentDatabaseReadOnly(bool readOnly) { readOnlyFlag() = readOnly; }
+void setCurrentDatabaseReadOnly(bool readOnly)
+{
+    readOnlyFlag() = readOnly;
+}
 
 bool isDatabaseOpen()
 {

@@ -6,7 +6,9 @@
 #include <QString>
 #include <memory>
 
-namespace dao { class Database; }
+namespace dao {
+class Database;
+}
 
 namespace ov {
 

@@ -12,9 +12,9 @@ namespace ov {
 
 bool ValueExists(const QString& table, const QString& field, const QString& value)
 {
-    std::unique_ptr<dao::Recordset> rs = OpenSnapshot(QStringLiteral("SELECT Count(*) AS Count ")
-                                                      + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE [")
-                                                      + field + QStringLiteral("] = ") + SQLQuote(value));
+    std::unique_ptr<dao::Recordset> rs =
+        OpenSnapshot(QStringLiteral("SELECT Count(*) AS Count ") + QStringLiteral(" FROM ") + table
+                     + QStringLiteral(" WHERE [") + field + QStringLiteral("] = ") + SQLQuote(value));
     if (!rs || rs->EOF_())
         return false;
     return rs->Fields(0).Value().toInt() != 0;
@@ -57,7 +57,8 @@ int GetLocationID(const QString& name)
         return failed();
     if (rs->EOF_()) {
         rs->Close();
-        rs = OpenSnapshot(QStringLiteral("SELECT TOP 1 LocID FROM Locations WHERE Viewable = True ORDER BY LocName ASC"));
+        rs = OpenSnapshot(
+            QStringLiteral("SELECT TOP 1 LocID FROM Locations WHERE Viewable = True ORDER BY LocName ASC"));
         if (!rs)
             return failed();
         if (rs->EOF_())

@@ -27,7 +27,10 @@ void requestProgramExit(int code)
         std::exit(code);
 }
 
-void setProgramExitHandler(std::function<void(int)> handler) { exitHandler() = std::move(handler); }
+void setProgramExitHandler(std::function<void(int)> handler)
+{
+    exitHandler() = std::move(handler);
+}
 
 void requestShutDown()
 {
@@ -37,6 +40,9 @@ void requestShutDown()
         requestProgramExit(0);
 }
 
-void setShutDownHandler(std::function<void()> handler) { shutDownHandler() = std::move(handler); }
+void setShutDownHandler(std::function<void()> handler)
+{
+    shutDownHandler() = std::move(handler);
+}
 
 } // namespace ov

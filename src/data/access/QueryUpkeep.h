@@ -4,7 +4,9 @@
 
 #include <QString>
 
-namespace dao { class Database; }
+namespace dao {
+class Database;
+}
 
 namespace ov {
 

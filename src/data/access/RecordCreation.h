@@ -6,7 +6,9 @@
 #include <QString>
 #include <functional>
 
-namespace dao { class Recordset; }
+namespace dao {
+class Recordset;
+}
 
 namespace ov {
 

@@ -19,7 +19,7 @@ constexpr int kSilentLockRetries = 5;
 QString counterSql(const QString& table, const QString& field)
 {
     return QStringLiteral("SELECT * FROM IDTable WHERE TableName=") + SQLQuote(table)
-        + QStringLiteral(" AND FieldName=") + SQLQuote(field);
+           + QStringLiteral(" AND FieldName=") + SQLQuote(field);
 }
 
 // The conflict message with the engine's error, then the give-up choice.

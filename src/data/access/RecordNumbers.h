@@ -16,8 +16,7 @@ namespace ov {
 
 // Hands out count numbers; the first, or -1 (missing counter row, or the user
 // gave up). first and last, when given, receive the first and last number.
-int GetNextID(const QString& table, const QString& field, int count = 1, int* first = nullptr,
-              int* last = nullptr);
+int GetNextID(const QString& table, const QString& field, int count = 1, int* first = nullptr, int* last = nullptr);
 
 // Sets the counter's next number (database import).
 void SetNextID(const QString& table, const QString& field, int value);

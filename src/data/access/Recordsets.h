@@ -7,7 +7,9 @@
 #include <QVariantList>
 #include <memory>
 
-namespace dao { class Recordset; }
+namespace dao {
+class Recordset;
+}
 
 namespace ov {
 
@@ -19,7 +21,6 @@ std::unique_ptr<dao::Recordset> OpenDynaset(const QString& sql, int options = 0)
 // The stored query's set of the given kind; each parameter value, as trimmed
 // text, goes to the query's parameters in order. A failure is logged and
 // shown as an internal error, then ShutDown runs; the result is null.
-std::unique_ptr<dao::Recordset> OpenQueryDef(const QString& queryName, int type,
-                                             const QVariantList& parameters = {});
+std::unique_ptr<dao::Recordset> OpenQueryDef(const QString& queryName, int type, const QVariantList& parameters = {});
 
 } // namespace ov

@@ -85,7 +85,8 @@ void recordBackupTime()
 
 void BackupDatabase()
 {
-    const QString proposed = NextFreeFileName(directories().BackupDir, QStringLiteral("OV Backup "), QStringLiteral(".ovd"));
+    const QString proposed =
+        NextFreeFileName(directories().BackupDir, QStringLiteral("OV Backup "), QStringLiteral(".ovd"));
     const QString path = AskSaveFileName(kBackupDialogTitle, QStringLiteral("Database"), proposed);
     if (path.isEmpty())
         return;
@@ -146,7 +147,7 @@ bool BackupDatabaseTo(const QString& path)
         const QString copy = work.filePath(QStringLiteral("backup.ovd"));
         QStringList tables;
         made = makeSchemaFile(schema) && backedUpTables(*db, tables)
-            && db->WriteBackup(schema, copy, tables, CurrentDatabasePassword());
+               && db->WriteBackup(schema, copy, tables, CurrentDatabasePassword());
         if (made) {
             dao::Err().Clear();
             made = MakePrivate(copy) && SyncFile(copy) && PutFileInPlace(copy, target) == PlaceResult::Placed;

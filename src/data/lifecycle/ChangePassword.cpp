@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <memory>
 
-
 namespace ov {
 namespace {
 
@@ -162,16 +161,13 @@ ChangePasswordResult ChangeDatabasePassword(const QString& oldPassword, const QS
 QString ChangePasswordFailureText(ChangePasswordResult result, const QString& path)
 {
     switch (result) {
-    case ChangePasswordResult::Changed:
-        return QString();
-    case ChangePasswordResult::NoDatabase:
-        return QStringLiteral("No database is open.");
+    case ChangePasswordResult::Changed: return QString();
+    case ChangePasswordResult::NoDatabase: return QStringLiteral("No database is open.");
     case ChangePasswordResult::WrongPassword:
         return QStringLiteral("The current password is not the one that opens '%1'.").arg(path);
     case ChangePasswordResult::Unusable:
         return QStringLiteral("The new password must not be empty and must not hold ';' or control characters.");
-    case ChangePasswordResult::SameAsOld:
-        return QStringLiteral("The new password is the same as the current one.");
+    case ChangePasswordResult::SameAsOld: return QStringLiteral("The new password is the same as the current one.");
     case ChangePasswordResult::Busy:
         return QStringLiteral("The database is busy. Finish what is under way, then try again.");
     case ChangePasswordResult::InUse:
@@ -233,11 +229,12 @@ void OfferDatabaseRekey()
     const QString key = PasswordOfDatabaseFile(path);
     if (key.isEmpty() || key == DatabasePassword())
         return;
-    const QString question = key == DefaultDatabasePassword()
-        ? QStringLiteral("'<%>' is still protected by the shipped password, which anyone can look up.\n\n"
-                         "Protect it with your own password now?")
-        : QStringLiteral("'<%>' is still protected by one of your earlier passwords.\n\n"
-                         "Protect it with your current password now?");
+    const QString question =
+        key == DefaultDatabasePassword()
+            ? QStringLiteral("'<%>' is still protected by the shipped password, which anyone can look up.\n\n"
+                             "Protect it with your own password now?")
+            : QStringLiteral("'<%>' is still protected by one of your earlier passwords.\n\n"
+                             "Protect it with your current password now?");
     if (AskYesNo(question, {path}) != PromptAnswer::Yes)
         return;
     const ChangePasswordResult result = ChangeDatabasePassword(key, DatabasePassword());

@@ -9,18 +9,18 @@
 namespace ov {
 
 enum class ChangePasswordResult {
-    Changed,          // the file is keyed with the new password, the setting holds it
-    NoDatabase,       // no database open
-    WrongPassword,    // the old password does not open the file
-    Unusable,         // the new password is empty or holds ';' or a control character
-    SameAsOld,        // the new password is the old one
-    Busy,             // a transaction is pending
-    InUse,            // another program has the file open
-    NoSecretStore,    // no secret store to keep the new value in
-    StoreFailed,      // the secret store refused the new value
-    CopyFailed,       // the keyed copy could not be made
-    ReplaceFailed,    // the keyed copy could not take the file's place
-    ReopenFailed,     // re-keyed, but the file did not open again
+    Changed, // the file is keyed with the new password, the setting holds it
+    NoDatabase, // no database open
+    WrongPassword, // the old password does not open the file
+    Unusable, // the new password is empty or holds ';' or a control character
+    SameAsOld, // the new password is the old one
+    Busy, // a transaction is pending
+    InUse, // another program has the file open
+    NoSecretStore, // no secret store to keep the new value in
+    StoreFailed, // the secret store refused the new value
+    CopyFailed, // the keyed copy could not be made
+    ReplaceFailed, // the keyed copy could not take the file's place
+    ReopenFailed, // re-keyed, but the file did not open again
 };
 
 // Re-keys the open database from oldPassword to newPassword.

@@ -34,17 +34,17 @@ int DaysSinceBackup(const QDateTime& lastBackup, const QDateTime& now)
 QString BackupQuestionText(const QString& path, const QVariant& lastBackup, const QDateTime& now)
 {
     const QString lf = QStringLiteral("\n");
-    QString text = QStringLiteral("Do you want to backup your Orvane database ") + lf + lf + QStringLiteral("   ") + path
-        + QStringLiteral(" ?") + lf + lf + lf;
+    QString text = QStringLiteral("Do you want to backup your Orvane database ") + lf + lf + QStringLiteral("   ")
+                   + path + QStringLiteral(" ?") + lf + lf + lf;
     const QDateTime when = lastBackup.toDateTime();
     if (lastBackup.isNull() || !when.isValid() || lastBackup.toString().isEmpty()) {
         text += lf + QStringLiteral("This database has never been backed up before.");
     } else {
         const QLocale locale = QLocale::system();
         text += lf + QStringLiteral("The last backup of this database was made ")
-            + QString::number(DaysSinceBackup(when, now)) + QStringLiteral(" days ago on ") + lf + lf
-            + QStringLiteral("   ") + locale.toString(when.date(), QLocale::LongFormat) + QStringLiteral(" at ")
-            + locale.toString(when.time(), QLocale::LongFormat) + lf;
+                + QString::number(DaysSinceBackup(when, now)) + QStringLiteral(" days ago on ") + lf + lf
+                + QStringLiteral("   ") + locale.toString(when.date(), QLocale::LongFormat) + QStringLiteral(" at ")
+                + locale.toString(when.time(), QLocale::LongFormat) + lf;
     }
     return text;
 }

@@ -15,7 +15,6 @@
 
 #include <memory>
 
-
 namespace ov {
 namespace {
 
@@ -23,7 +22,10 @@ constexpr int kNotValidDatabaseText = 10016;
 constexpr int kSafetyCopyFailedText = 10035;
 constexpr int kCompactFailedText = 10036;
 
-bool exists(const QString& path) { return NameExists(path); }
+bool exists(const QString& path)
+{
+    return NameExists(path);
+}
 
 bool journalBeside(const QString& path)
 {
@@ -63,7 +65,7 @@ constexpr qint64 kCompactMinimumFreePages = 64;
 
 class FileRun {
 public:
-    explicit FileRun(const QString& path) : m_given(path), m_path(QFileInfo(path).canonicalFilePath()) {}
+    explicit FileRun(const QString& path) : m_given(path), m_path(QFileInfo(path).canonicalFilePath()) { }
 
     FileRunResult run(CheckDepth depth, Compaction compaction);
 
@@ -83,7 +85,7 @@ private:
     QString m_path;
     dao::FileHold m_hold;
     std::unique_ptr<WorkFolder> m_work;
-    int m_key = -1;   // which password candidate opened the file
+    int m_key = -1; // which password candidate opened the file
 };
 
 QList<int> FileRun::keyOrder() const
@@ -301,14 +303,10 @@ FileRunResult FileRun::run(CheckDepth depth, Compaction compaction)
     }
     result.uncleanEnd = endedUncleanly();
     switch (holdFile()) {
-    case Hold::Held:
-        break;
-    case Hold::InUse:
-        result.compaction = CompactOutcome::SkippedInUse;
-        return result;
+    case Hold::Held: break;
+    case Hold::InUse: result.compaction = CompactOutcome::SkippedInUse; return result;
     case Hold::NotPossible:
-    case Hold::Refused:
-        return result;
+    case Hold::Refused: return result;
     }
     removeLeftovers(m_path);
 
@@ -319,8 +317,8 @@ FileRunResult FileRun::run(CheckDepth depth, Compaction compaction)
         if (!checkFile(depth == CheckDepth::Full || result.uncleanEnd, result))
             return result;
         if (compaction == Compaction::WhenWorthIt)
-            compact = result.freePages >= kCompactMinimumFreePages
-                && result.freePages * kCompactFreeShare >= result.pages;
+            compact =
+                result.freePages >= kCompactMinimumFreePages && result.freePages * kCompactFreeShare >= result.pages;
     }
     if (!result.damaged && !compact)
         return result;
@@ -345,7 +343,9 @@ FileRunResult FileRun::run(CheckDepth depth, Compaction compaction)
     if (result.damaged && !repairCopy(result))
         return result;
     const bool compacted = compact && compactCopy(result);
-    const QString finished = compacted ? m_work->filePath(QStringLiteral("work.ovd")) : result.damaged ? safe : QString();
+    const QString finished = compacted        ? m_work->filePath(QStringLiteral("work.ovd"))
+                             : result.damaged ? safe
+                                              : QString();
     if (finished.isEmpty())
         return result;
     if (!putInPlace(finished, result)) {
@@ -363,7 +363,10 @@ FileRunResult FileRun::run(CheckDepth depth, Compaction compaction)
 
 } // namespace
 
-QString LockFileName(const QString& path) { return dao::LockFilePathFor(path); }
+QString LockFileName(const QString& path)
+{
+    return dao::LockFilePathFor(path);
+}
 
 QString NameInTheWayOfTheLog(const QString& path)
 {
@@ -389,7 +392,7 @@ QString DamagedOriginalName(const QString& path, const QDateTime& when, int n)
     const QFileInfo fi(path);
     const QString suffix = fi.suffix();
     QString name = (suffix.isEmpty() ? fi.fileName() : fi.completeBaseName()) + QStringLiteral(" damaged ")
-        + when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+                   + when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
     if (n > 1)
         name += QStringLiteral(" (%1)").arg(n);
     if (!suffix.isEmpty())

@@ -16,33 +16,33 @@
 namespace ov {
 
 enum class CompactOutcome {
-    Compacted,      // the file was replaced by its compacted copy
-    SkippedInUse,   // another user holds the file: nothing done, no message
-    NotCompacted,   // the password did not fit: the file stays as it was
-    Failed,         // a message was shown; the file stays as it was
+    Compacted, // the file was replaced by its compacted copy
+    SkippedInUse, // another user holds the file: nothing done, no message
+    NotCompacted, // the password did not fit: the file stays as it was
+    Failed, // a message was shown; the file stays as it was
 };
 
 struct FileRunResult {
-    bool uncleanEnd = false;    // a log or lock file showed that the file was not closed
-    bool checked = false;       // the check ran
-    bool fullCheck = false;     // ... as the full integrity check
-    bool damaged = false;       // it found damage, and the file now holds what could be saved
-    QString keptOriginal;       // where the damaged original is kept (mode 0600)
-    bool repairNotApplied = false;   // damage was found and rebuilt, but the file was left as it was
-    int checkError = 0;         // engine error of a check that could not run
-    qint64 pages = 0;           // the file's pages when it was checked
-    qint64 freePages = 0;       // ... and those of them that were free
+    bool uncleanEnd = false; // a log or lock file showed that the file was not closed
+    bool checked = false; // the check ran
+    bool fullCheck = false; // ... as the full integrity check
+    bool damaged = false; // it found damage, and the file now holds what could be saved
+    QString keptOriginal; // where the damaged original is kept (mode 0600)
+    bool repairNotApplied = false; // damage was found and rebuilt, but the file was left as it was
+    int checkError = 0; // engine error of a check that could not run
+    qint64 pages = 0; // the file's pages when it was checked
+    qint64 freePages = 0; // ... and those of them that were free
     CompactOutcome compaction = CompactOutcome::NotCompacted;
 };
 
 enum class CheckDepth {
     None,
-    ByLastClose,   // the quick check after a clean close, the full one after an unclean end
+    ByLastClose, // the quick check after a clean close, the full one after an unclean end
     Full,
 };
 enum class Compaction {
     Never,
-    WhenWorthIt,   // only when the free pages are a real share of the file
+    WhenWorthIt, // only when the free pages are a real share of the file
     Always,
 };
 

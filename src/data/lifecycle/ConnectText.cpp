@@ -5,7 +5,10 @@
 
 namespace ov {
 
-QString PasswordConnect(const QString& password) { return QStringLiteral(";pwd=") + password; }
+QString PasswordConnect(const QString& password)
+{
+    return QStringLiteral(";pwd=") + password;
+}
 
 QStringList DatabaseConnectCandidates()
 {

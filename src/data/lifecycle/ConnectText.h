@@ -9,7 +9,9 @@
 
 #include <memory>
 
-namespace dao { class Database; }
+namespace dao {
+class Database;
+}
 
 namespace ov {
 

@@ -59,7 +59,7 @@ bool CreateNewDatabaseAt(const QString& path)
     const QString target = QFileInfo(path).absoluteFilePath();
     HourglassStack().Push(kHourglassPointer, QStringLiteral("Creating new database"));
     bool made = !IsSymbolicLink(target)
-        && !(QFileInfo::exists(target) && (dao::DatabaseInUse(target) || FileOpenElsewhere(target)));
+                && !(QFileInfo::exists(target) && (dao::DatabaseInUse(target) || FileOpenElsewhere(target)));
     RemoveLeftoverWorkFolders(target);
     WorkFolder work(target);
     const QString fresh = work.filePath(QStringLiteral("new.ovd"));
@@ -94,8 +94,8 @@ bool OpenExistingDatabaseFile(const QString& path, bool administration)
         return false;
     }
     CloseDatabase();
-    for (const char* key : {"LastViewType", "LastViewLocations", "LastViewCategories", "LastViewReminders",
-                            "LastViewSearch Results"})
+    for (const char* key :
+         {"LastViewType", "LastViewLocations", "LastViewCategories", "LastViewReminders", "LastViewSearch Results"})
         WriteIni(QStringLiteral("Browser"), QString::fromLatin1(key), QString());
     CurrentDatabasePath() = path;
     if (!OpenDatabaseFile(path, administration)) {
@@ -112,7 +112,8 @@ void CheckAndRepairDatabase()
         return;
     // The open database is in use by this very instance, and the check
     // cannot have it: closed first when the user agrees.
-    if (currentDatabase() && QFileInfo(path).canonicalFilePath() == QFileInfo(CurrentDatabasePath()).canonicalFilePath()) {
+    if (currentDatabase()
+        && QFileInfo(path).canonicalFilePath() == QFileInfo(CurrentDatabasePath()).canonicalFilePath()) {
         if (AskYesNo(QStringLiteral("'<%>' is the database open now.  It must be closed before it can be checked and "
                                     "repaired.\n\nClose it and check it now?"),
                      {path})
@@ -136,7 +137,8 @@ bool RepairDatabaseFile(const QString& path)
     HourglassStack().Pop();
     if (!run.checked) {
         if (run.compaction == CompactOutcome::SkippedInUse)
-            dao::Errors().raise(dao::errFileInUse, QStringLiteral("Could not use '%1'; file already in use.").arg(path));
+            dao::Errors().raise(dao::errFileInUse,
+                                QStringLiteral("Could not use '%1'; file already in use.").arg(path));
         else if (run.checkError != 0 && !dao::Err().pending())
             dao::Errors().raise(run.checkError, QStringLiteral("The file could not be checked."));
         ErrorMessage(kRepairFailedText, {path});

@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 namespace ov {
 namespace {
 
@@ -62,13 +61,14 @@ QString readOnlyText(Access access, const QString& path, const dao::LockFileStat
     const QString tail = QStringLiteral("  Changes cannot be saved.");
     switch (access) {
     case Access::FileReadOnly:
-        return SubstituteArgs(QStringLiteral("The database '<%>' is a read-only file, so it is opened read-only."), {path})
-            + tail;
+        return SubstituteArgs(QStringLiteral("The database '<%>' is a read-only file, so it is opened read-only."),
+                              {path})
+               + tail;
     case Access::FolderReadOnly:
         return SubstituteArgs(QStringLiteral("The folder of the database '<%>' cannot be written to, so no lock file "
                                              "can be made there and the database is opened read-only."),
                               {path})
-            + tail;
+               + tail;
     case Access::NoLockFile:
         return SubstituteArgs(QStringLiteral("No lock file can be made for the database '<%>': '<%>', which belongs to "
                                              "user '<%>', is in the way and cannot be used.  The database is opened "
@@ -77,8 +77,7 @@ QString readOnlyText(Access access, const QString& path, const dao::LockFileStat
                                   + QStringLiteral("\n\nDelete '<%>' (ask its owner or an administrator when you "
                                                    "cannot) to work with the database again."),
                               {path, lock.path, lock.ownerName, lock.path});
-    case Access::Writable:
-        break;
+    case Access::Writable: break;
     }
     return QString();
 }
@@ -102,17 +101,16 @@ std::shared_ptr<dao::Database> openShared(const QString& path, bool readOnly)
 void reportOpenFailure(const QString& path, Access access)
 {
     switch (dao::Err().Number) {
-    case dao::errUnrecognizedFormat:
-        ShowMessage(kNotValidDatabaseText, {path});
-        break;
+    case dao::errUnrecognizedFormat: ShowMessage(kNotValidDatabaseText, {path}); break;
     case dao::errOpenedExclusively: {
         const dao::LockFileState lock = dao::InspectLockFile(path);
         if (lockHeldByAnotherUser(lock))
-            ShowMessage(QStringLiteral("The database '<%>' cannot be opened: its lock file '<%>' belongs to user '<%>', "
-                                       "whose program holds it exclusively.\n\nWhen '<%>' is not working with this "
-                                       "database, delete the lock file (ask that user or an administrator when you "
-                                       "cannot) and open the database again."),
-                        {path, lock.path, lock.ownerName, lock.ownerName});
+            ShowMessage(
+                QStringLiteral("The database '<%>' cannot be opened: its lock file '<%>' belongs to user '<%>', "
+                               "whose program holds it exclusively.\n\nWhen '<%>' is not working with this "
+                               "database, delete the lock file (ask that user or an administrator when you "
+                               "cannot) and open the database again."),
+                {path, lock.path, lock.ownerName, lock.ownerName});
         else
             ErrorMessage(QStringLiteral("Can't open database '<%>' with admin permission."), {path});
         break;
@@ -149,8 +147,7 @@ bool failOpen()
 // password; one it does not open is never written.)
 bool IsForeignDatabaseFile(const QString& file)
 {
-    return dao::ProbeFile(file) == dao::FileKind::Plain
-        && !dao::PlainFileHasTable(file, QStringLiteral("DBInfo"));
+    return dao::ProbeFile(file) == dao::FileKind::Plain && !dao::PlainFileHasTable(file, QStringLiteral("DBInfo"));
 }
 
 QString CurrentDatabasePassword()

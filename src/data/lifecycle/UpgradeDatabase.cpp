@@ -54,8 +54,9 @@ bool UpgradeDatabase(dao::Database& db)
     dao::Workspace* ws = dao::Workspaces(0);
     ws->BeginTrans();
     const bool ok = db.Execute(QStringLiteral("UPDATE Items SET LocID = -50 WHERE LocID = -1"))
-        && db.Execute(QStringLiteral("UPDATE Locations SET LocID = -50 WHERE LocID = -1"))
-        && db.Execute(QStringLiteral("UPDATE EmptiedTrash SET LocID = -50 WHERE LocID = -1")) && ws->CommitTrans();
+                    && db.Execute(QStringLiteral("UPDATE Locations SET LocID = -50 WHERE LocID = -1"))
+                    && db.Execute(QStringLiteral("UPDATE EmptiedTrash SET LocID = -50 WHERE LocID = -1"))
+                    && ws->CommitTrans();
     if (ok)
         return true;
     const dao::ErrObject failure = dao::Err();

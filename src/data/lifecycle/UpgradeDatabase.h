@@ -1,7 +1,9 @@
 #pragma once
 // Brings a file of an earlier release to the current schema.
 
-namespace dao { class Database; }
+namespace dao {
+class Database;
+}
 
 namespace ov {
 

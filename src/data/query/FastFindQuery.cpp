@@ -19,10 +19,10 @@ QString FastFindMatch(const QString& text)
 clsQuery BuildFastFindQuery(const QString& text, const QString& locationName)
 {
     clsQuery q;
-    q.SelectClause = QStringLiteral(
-        "SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, "
-        "Categories.CatName,Items.Keywords,  Items.ActionDate, Items.CatID, Locations.LocName, "
-        "Locations.LocName + Format(Items.TextItemID, \"@@@@@@@@@@\" ) As Loc");
+    q.SelectClause =
+        QStringLiteral("SELECT Items.ID, Items.NumItemID, Items.TextItemID, Items.ItemName, Items.Status, "
+                       "Categories.CatName,Items.Keywords,  Items.ActionDate, Items.CatID, Locations.LocName, "
+                       "Locations.LocName + Format(Items.TextItemID, \"@@@@@@@@@@\" ) As Loc");
     q.FromClause = QStringLiteral("FROM (Items LEFT JOIN Categories ON Items.CatID = Categories.CatID) "
                                   "INNER JOIN Locations ON Items.LocID = Locations.LocID");
     q.WhereClause = QStringLiteral("WHERE Items.LocID <> ") + QString::number(kTrashLocID) + QStringLiteral(" AND (")

@@ -61,8 +61,8 @@ QString clsQuery::BuildSQL()
         ShowMessage(QStringLiteral("ERROR: From Clause is invalid in BuildSQL()"));
 
     const QChar sp(QLatin1Char(' '));
-    SQLStatement = SelectClause + sp + IntoClause + sp + InClause + sp + FromClause + sp + WhereClause
-        + sp + BuildOrderClause();
+    SQLStatement =
+        SelectClause + sp + IntoClause + sp + InClause + sp + FromClause + sp + WhereClause + sp + BuildOrderClause();
     return SQLStatement;
 }
 

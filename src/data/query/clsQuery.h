@@ -9,16 +9,16 @@ namespace ov {
 
 class clsQuery {
 public:
-    QString IntoClause;     // "INTO ReportTable", or empty
-    QString InClause;       // IN clause naming another database file, or empty
-    QString SelectClause;   // rebuilt from FieldList when that list is not empty
-    QString FromClause;     // "FROM Categories"
-    QString WhereClause;    // rebuilt from WhereList when that list is not empty
-    QString SQLStatement;   // the last statement built
+    QString IntoClause; // "INTO ReportTable", or empty
+    QString InClause; // IN clause naming another database file, or empty
+    QString SelectClause; // rebuilt from FieldList when that list is not empty
+    QString FromClause; // "FROM Categories"
+    QString WhereClause; // rebuilt from WhereList when that list is not empty
+    QString SQLStatement; // the last statement built
     QStringList FieldList;
-    QStringList WhereList;  // joined with AND
+    QStringList WhereList; // joined with AND
     QStringList OrderList;
-    QStringList OrderDirList;  // "ASC" or "DESC", one per OrderList entry
+    QStringList OrderDirList; // "ASC" or "DESC", one per OrderList entry
 
     void Clear();
     void ClearOrder();

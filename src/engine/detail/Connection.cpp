@@ -36,7 +36,7 @@ const ColumnMeta* TableMeta::column(const QString& n) const
 static int openSqlite(const QString& path, int flags, sqlite3** db)
 {
     static const bool configured = [] {
-        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);   // refused harmlessly once the library runs
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); // refused harmlessly once the library runs
         return true;
     }();
     (void)configured;
@@ -59,7 +59,10 @@ bool isCipher4()
     return four;
 }
 
-static void pragma(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+static void pragma(sqlite3* db, const char* sql)
+{
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 void setDefaultCipherForAttach(sqlite3* db)
 {
@@ -97,9 +100,15 @@ static int checkReadable(sqlite3* db)
 }
 
 // The permissions an open would find (not those of the real user).
-static bool writable(const QString& path) { return ov::CanWrite(path); }
+static bool writable(const QString& path)
+{
+    return ov::CanWrite(path);
+}
 
-Connection::~Connection() { closeNow(); }
+Connection::~Connection()
+{
+    closeNow();
+}
 
 bool dumpProtectionApplies()
 {
@@ -121,8 +130,7 @@ void protectProcessFromDumps()
     (void)done;
 }
 
-std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly,
-                                             const Secret& password)
+std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly, const Secret& password)
 {
     const QString abs = QFileInfo(path).absoluteFilePath();
     const FileKind kind = probeFile(abs);
@@ -155,8 +163,9 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
     // read-only, in the way of its owner: there, with no log beside it, it is
     // read as it lies.
     const bool asItLies = readOnly && !QFileInfo::exists(abs + QStringLiteral("-wal"))
-        && (!writable(QFileInfo(abs).absolutePath()) || !writable(abs));
-    const QString uri = QStringLiteral("file:")
+                          && (!writable(QFileInfo(abs).absolutePath()) || !writable(abs));
+    const QString uri =
+        QStringLiteral("file:")
         + QString::fromLatin1(QUrl::fromLocalFile(abs).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority))
         + QStringLiteral("?immutable=1");
     const int rc = asItLies ? c->openKeyed(flags | SQLITE_OPEN_URI, key, uri) : c->openKeyed(flags, key, abs);
@@ -459,8 +468,8 @@ void Connection::loadSchema()
                                         "ORDER BY rowid"));
             m.bind(1, n);
             while (m.ok() && m.step() == SQLITE_ROW)
-                t.indexes.push_back(IndexMeta{m.column(0).toString(), m.column(1).toString(),
-                                              m.column(2).toInt() != 0, m.column(3).toInt() != 0});
+                t.indexes.push_back(IndexMeta{m.column(0).toString(), m.column(1).toString(), m.column(2).toInt() != 0,
+                                              m.column(3).toInt() != 0});
         }
         m_tables.insert(n.toLower(), t);
     }
@@ -603,8 +612,7 @@ bool Connection::translate(const QString& jetText, bool withRowIds, jetsql::Tran
     options.withRowIds = withRowIds;
     jetsql::TranslateError err;
     if (!jetsql::translateCached(jetText, *this, options, out, err)) {
-        Errors().raise(err.number ? err.number : errSyntax,
-                       err.description.isEmpty() ? jetText : err.description);
+        Errors().raise(err.number ? err.number : errSyntax, err.description.isEmpty() ? jetText : err.description);
         return false;
     }
     return true;
@@ -671,7 +679,7 @@ struct CopyPlan {
     // The counters of AUTOINCREMENT as main has them; otherwise as the
     // copied rows leave them.
     bool mainCounters = true;
-    bool raised = false;   // the error is raised already
+    bool raised = false; // the error is raised already
 };
 
 // Copies a database into the attached, empty one named schema, in one
@@ -729,7 +737,8 @@ static int copyInto(sqlite3* db, const char* schema, CopyPlan& plan)
     // "CREATE TABLE x" -> "CREATE TABLE schema.x": the stored text always
     // starts with its normalised head.
     auto inTarget = [&](const QString& sql) {
-        for (const char* head : {"CREATE TABLE ", "CREATE UNIQUE INDEX ", "CREATE INDEX ", "CREATE VIEW ", "CREATE TRIGGER "}) {
+        for (const char* head :
+             {"CREATE TABLE ", "CREATE UNIQUE INDEX ", "CREATE INDEX ", "CREATE VIEW ", "CREATE TRIGGER "}) {
             const QLatin1StringView h(head);
             if (sql.startsWith(h, Qt::CaseInsensitive))
                 return QString(h) + target + QLatin1Char('.') + sql.mid(h.size());
@@ -766,10 +775,15 @@ static int copyInto(sqlite3* db, const char* schema, CopyPlan& plan)
     // The counters of the tables that still count (a dropped table's may linger).
     if (rc == SQLITE_OK && plan.mainCounters && sequence
         && pragmaValue(db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE name = "
-                                          "'sqlite_sequence'").arg(target).toUtf8().constData()) > 0)
+                                          "'sqlite_sequence'")
+                               .arg(target)
+                               .toUtf8()
+                               .constData())
+               > 0)
         rc = run(QStringLiteral("DELETE FROM %1.sqlite_sequence; INSERT INTO %1.sqlite_sequence SELECT * FROM "
                                 "main.sqlite_sequence WHERE name IN (SELECT name FROM %1.sqlite_master WHERE type = "
-                                "'table')").arg(target));
+                                "'table')")
+                     .arg(target));
     if (rc == SQLITE_OK)
         rc = run(QStringLiteral("PRAGMA %1.user_version = %2")
                      .arg(target)

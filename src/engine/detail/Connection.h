@@ -33,7 +33,7 @@ struct ColumnMeta {
 
 struct IndexMeta {
     QString name;
-    QString fields;   // "+A;+B"
+    QString fields; // "+A;+B"
     bool primary = false;
     bool unique = false;
 };
@@ -50,8 +50,7 @@ public:
     ~Connection() override;
 
     // Opens an existing file (raises and returns nullptr on failure).
-    static std::shared_ptr<Connection> open(const QString& path, bool exclusive, bool readOnly,
-                                            const Secret& password);
+    static std::shared_ptr<Connection> open(const QString& path, bool exclusive, bool readOnly, const Secret& password);
     // Makes a new plain file, open exclusively.
     static std::shared_ptr<Connection> create(const QString& path, const QString& locale);
 
@@ -111,7 +110,7 @@ public:
     void drainCursors();
     void finishCursors();
 
-    int txLevel = 0;          // savepoints this connection holds for the workspace
+    int txLevel = 0; // savepoints this connection holds for the workspace
     // Which row cache the temporary find table holds, and at which version.
     quint64 findOwner = 0;
     quint64 findVersion = 0;
@@ -144,8 +143,8 @@ private:
     qint64 m_schemaVersion = -1;
     qint64 m_dataVersion = -1;
     bool m_loaded = false;
-    QMap<QString, TableMeta> m_tables;           // key: lower-case name
-    QMap<QString, QPair<QString, QString>> m_queries;  // lower-case name -> (name, sql)
+    QMap<QString, TableMeta> m_tables; // key: lower-case name
+    QMap<QString, QPair<QString, QString>> m_queries; // lower-case name -> (name, sql)
     std::vector<std::weak_ptr<RowCache>> m_cursors;
     QHash<QString, sqlite3_stmt*> m_statements;
     QHash<QString, QList<sqlite3_stmt*>> m_idleSelects;

@@ -59,8 +59,9 @@ bool makeTable(Connection& conn, const jetsql::Translation& tr, const QList<QVar
 {
     const QString schema = external ? QStringLiteral("jet_ext") : QStringLiteral("main");
     {
-        Stmt exists(conn.db(), QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE")
-                                   .arg(schema));
+        Stmt exists(conn.db(),
+                    QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE")
+                        .arg(schema));
         exists.bind(1, tr.targetTable);
         if (exists.ok() && exists.step() == SQLITE_ROW) {
             raiseJet(errTableExists, tr.targetTable);
@@ -108,18 +109,23 @@ bool makeTable(Connection& conn, const jetsql::Translation& tr, const QList<QVar
     QStringList defs;
     for (const auto& c : cols)
         defs << columnDefinition(c);
-    QString meta = QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS %1.ovsys_fields (tbl TEXT NOT NULL COLLATE NOCASE, name TEXT NOT NULL COLLATE "
-        "NOCASE, type INTEGER, size INTEGER, attributes INTEGER, allowzero INTEGER, required INTEGER, "
-        "defaultvalue TEXT, ordinal INTEGER, PRIMARY KEY (tbl, name))").arg(schema);
+    QString meta =
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS %1.ovsys_fields (tbl TEXT NOT NULL COLLATE NOCASE, name TEXT NOT NULL COLLATE "
+            "NOCASE, type INTEGER, size INTEGER, attributes INTEGER, allowzero INTEGER, required INTEGER, "
+            "defaultvalue TEXT, ordinal INTEGER, PRIMARY KEY (tbl, name))")
+            .arg(schema);
     if (!conn.exec(meta)
-        || !conn.exec(QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(schema, quoteIdent(tr.targetTable), defs.join(QLatin1String(", ")))))
+        || !conn.exec(QStringLiteral("CREATE TABLE %1.%2 (%3)")
+                          .arg(schema, quoteIdent(tr.targetTable), defs.join(QLatin1String(", ")))))
         return false;
     for (const auto& c : cols)
-        if (!conn.execBound(QStringLiteral("INSERT OR REPLACE INTO %1.ovsys_fields (tbl, name, type, size, attributes, "
-                                           "allowzero, required, defaultvalue, ordinal) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, "
-                                           "NULL, ?7)").arg(schema),
-                            {tr.targetTable, c.name, c.type, c.size, c.attributes, 1, c.ordinal}))
+        if (!conn.execBound(
+                QStringLiteral("INSERT OR REPLACE INTO %1.ovsys_fields (tbl, name, type, size, attributes, "
+                               "allowzero, required, defaultvalue, ordinal) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, "
+                               "NULL, ?7)")
+                    .arg(schema),
+                {tr.targetTable, c.name, c.type, c.size, c.attributes, 1, c.ordinal}))
             return false;
     if (!conn.execBound(QStringLiteral("INSERT INTO %1.%2 %3").arg(schema, quoteIdent(tr.targetTable), tr.sql), bound))
         return false;

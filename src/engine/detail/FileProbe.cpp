@@ -66,8 +66,9 @@ FileKind probeFile(const QString& path)
 bool plainFileHasTable(const QString& path, const QString& table)
 {
     // "immutable": no lock, no log, no index file; the bytes are only read.
-    const QByteArray uri = QByteArrayLiteral("file:") + QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())
-                                                            .toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)
+    const QByteArray uri =
+        QByteArrayLiteral("file:")
+        + QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)
         + QByteArrayLiteral("?immutable=1");
     sqlite3* db = nullptr;
     bool found = false;

@@ -33,10 +33,12 @@ bool fillFindTable(Connection& conn, RowCache& cache, const QStringList& names)
         defs << quoteIdent(names[i]) + (text ? QStringLiteral(" TEXT COLLATE JETTEXT") : QString());
         marks << QStringLiteral("?%1").arg(i + 2);
     }
-    if (!conn.exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1; CREATE TEMP TABLE %1 (ovsys_row INTEGER PRIMARY KEY, %2)")
-                       .arg(kFindTable, defs.join(QLatin1String(", ")))))
+    if (!conn.exec(
+            QStringLiteral("DROP TABLE IF EXISTS temp.%1; CREATE TEMP TABLE %1 (ovsys_row INTEGER PRIMARY KEY, %2)")
+                .arg(kFindTable, defs.join(QLatin1String(", ")))))
         return false;
-    Stmt ins(conn.db(), QStringLiteral("INSERT INTO temp.%1 VALUES (?1, %2)").arg(kFindTable, marks.join(QLatin1String(", "))));
+    Stmt ins(conn.db(),
+             QStringLiteral("INSERT INTO temp.%1 VALUES (?1, %2)").arg(kFindTable, marks.join(QLatin1String(", "))));
     if (!ins.ok()) {
         raiseSqlite(conn.db(), ins.prepareCode());
         return false;
@@ -87,9 +89,11 @@ bool RecordsetCore::find(const QString& criteria, int startIndex, int step)
         conn.findOwner = cache->id;
         conn.findVersion = cache->version;
     }
-    const QString sql = step > 0
-        ? QStringLiteral("SELECT ovsys_row FROM temp.%1 WHERE ovsys_row >= ?1 AND (%2) ORDER BY ovsys_row LIMIT 1")
-        : QStringLiteral("SELECT ovsys_row FROM temp.%1 WHERE ovsys_row <= ?1 AND (%2) ORDER BY ovsys_row DESC LIMIT 1");
+    const QString sql =
+        step > 0
+            ? QStringLiteral("SELECT ovsys_row FROM temp.%1 WHERE ovsys_row >= ?1 AND (%2) ORDER BY ovsys_row LIMIT 1")
+            : QStringLiteral(
+                "SELECT ovsys_row FROM temp.%1 WHERE ovsys_row <= ?1 AND (%2) ORDER BY ovsys_row DESC LIMIT 1");
     Stmt q(conn.db(), sql.arg(kFindTable, expr));
     if (!q.ok()) {
         raiseSqlite(conn.db(), q.prepareCode());
@@ -102,7 +106,7 @@ bool RecordsetCore::find(const QString& criteria, int startIndex, int step)
         return false;
     }
     if (rc == SQLITE_DONE)
-        return true;   // no match: the position stays where it was
+        return true; // no match: the position stays where it was
     const int best = int(q.column(0).toLongLong()) - 1;
     cancelUpdate();
     pos = best;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kKeyBytes = 32;
 constexpr int kSaltBytes = 16;
-constexpr int kIterations = 64000;   // the version 3 format's, as Connection sets it
+constexpr int kIterations = 64000; // the version 3 format's, as Connection sets it
 
 // PKCS5_PBKDF2_HMAC_SHA1 of the crypto library SQLCipher itself loaded (the
 // one it derives with); looked up at run time so that the build needs no
@@ -43,13 +43,13 @@ Pbkdf2 pbkdf2()
 }
 
 struct Entry {
-    QByteArray lookup;                  // SHA-256 of salt and password, never the password
+    QByteArray lookup; // SHA-256 of salt and password, never the password
     std::weak_ptr<const Secret> key;
 };
 
 struct Cache {
     std::vector<Entry> entries;
-    std::vector<std::shared_ptr<const Secret>> kept;   // let go by forgetDerivedKeys
+    std::vector<std::shared_ptr<const Secret>> kept; // let go by forgetDerivedKeys
     int derivations = 0;
     bool confirmed = false;
     bool refused = false;

@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QThread>
 
-
 namespace dao::detail {
 
 namespace {
@@ -103,7 +102,10 @@ LockFileState inspectLockFile(const QString& databasePath)
     return s;
 }
 
-ExclusiveHold::~ExclusiveHold() { release(); }
+ExclusiveHold::~ExclusiveHold()
+{
+    release();
+}
 
 int ExclusiveHold::take(const QString& databasePath)
 {

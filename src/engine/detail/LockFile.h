@@ -40,7 +40,7 @@ private:
     friend class ExclusiveHold;
     ov::HostLockFile m_file;
     bool m_exclusive = false;
-    bool m_ours = false;        // made by this program: removed by its last user
+    bool m_ours = false; // made by this program: removed by its last user
 };
 
 using dao::LockFileState;
@@ -70,7 +70,7 @@ public:
 private:
     friend class LockFile;
     LockFile m_lock;
-    QString m_waitingFor;   // lock file path while an adoption is pending
+    QString m_waitingFor; // lock file path while an adoption is pending
 };
 
 } // namespace dao::detail

@@ -19,10 +19,8 @@ QVariant parameterValue(const QVariant& value)
         const QDate d = value.toDate();
         return d.isValid() ? QVariant(ov::formatStoredDateTime(QDateTime(d, QTime(0, 0)))) : QVariant();
     }
-    case QMetaType::Bool:
-        return QVariant(qlonglong(value.toBool() ? -1 : 0));
-    default:
-        return value;
+    case QMetaType::Bool: return QVariant(qlonglong(value.toBool() ? -1 : 0));
+    default: return value;
     }
 }
 

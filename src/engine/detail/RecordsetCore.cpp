@@ -14,7 +14,7 @@
 
 namespace dao::detail {
 
-RecordsetCore::RecordsetCore(std::shared_ptr<RowCache> c) : cache(std::move(c)) {}
+RecordsetCore::RecordsetCore(std::shared_ptr<RowCache> c) : cache(std::move(c)) { }
 
 // A bare name (table or stored query) opens as SELECT * FROM it.
 static QString sourceToSql(Connection& conn, const QString& source)
@@ -116,8 +116,9 @@ std::shared_ptr<RecordsetCore> RecordsetCore::open(const std::shared_ptr<Connect
         }
         cache->columns.push_back(info);
     }
-    cache->updatable = dynaset && std::any_of(cache->columns.begin(), cache->columns.end(),
-                                              [](const ColumnInfo& c) { return c.rowidColumn >= 0; });
+    cache->updatable = dynaset && std::any_of(cache->columns.begin(), cache->columns.end(), [](const ColumnInfo& c) {
+                           return c.rowidColumn >= 0;
+                       });
     if (options & dbAppendOnly) {
         // An append-only set shows none of the existing rows.
         cache->start(stmt.release(), tr.sql, SQLITE_DONE);
@@ -404,7 +405,7 @@ bool RecordsetCore::writable() const
     if (!valid())
         return false;
     if (!cache->updatable) {
-        raiseJet(3027);   // a snapshot, or a set whose rows map to no table
+        raiseJet(3027); // a snapshot, or a set whose rows map to no table
         return false;
     }
     return true;
@@ -556,9 +557,10 @@ bool RecordsetCore::insertRow()
         }
     }
     if (build) {
-        sql = cols.isEmpty() ? QStringLiteral("INSERT OR FAIL INTO %1 DEFAULT VALUES").arg(quoteIdent(table))
-                             : QStringLiteral("INSERT OR FAIL INTO %1 (%2) VALUES (%3)")
-                                   .arg(quoteIdent(table), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        sql = cols.isEmpty()
+                  ? QStringLiteral("INSERT OR FAIL INTO %1 DEFAULT VALUES").arg(quoteIdent(table))
+                  : QStringLiteral("INSERT OR FAIL INTO %1 (%2) VALUES (%3)")
+                        .arg(quoteIdent(table), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
         cache->conn->keepWriteText(cache->sql(), key, sql);
     }
     if (!cache->conn->execBound(sql, values))

@@ -15,15 +15,15 @@ public:
     explicit RecordsetCore(std::shared_ptr<RowCache> cache);
 
     // Opens source (Jet SQL or a table/query name) on conn; raises on failure.
-    static std::shared_ptr<RecordsetCore> open(const std::shared_ptr<Connection>& conn, const QString& source,
-                                               int type, int options, const QList<QVariant>& parameters,
+    static std::shared_ptr<RecordsetCore> open(const std::shared_ptr<Connection>& conn, const QString& source, int type,
+                                               int options, const QList<QVariant>& parameters,
                                                const QStringList& parameterNames, bool sourceIsSql = false);
 
     std::shared_ptr<RowCache> cache;
     FieldCollection fields;
 
-    bool valid() const;   // raises 3420 when the set or its database was closed
-    bool writable() const;   // valid() and updatable, else 3027
+    bool valid() const; // raises 3420 when the set or its database was closed
+    bool writable() const; // valid() and updatable, else 3027
     bool bof = true;
     bool eof = true;
     int pos = -1;

@@ -174,8 +174,7 @@ QVariant CachedRow::fieldValue(int column, int type) const
         if (tag == SQLITE_TEXT)
             return storedDate(QByteArrayView(p + 4, qsizetype(get<quint32>(p))));
         break;
-    default:
-        break;
+    default: break;
     }
     if (tag == SQLITE_NULL)
         return QVariant();
@@ -209,7 +208,10 @@ bool RowCache::ensure(int index)
     return int(rows.size()) > index;
 }
 
-void RowCache::drain() { ensure(std::numeric_limits<int>::max() - 1); }
+void RowCache::drain()
+{
+    ensure(std::numeric_limits<int>::max() - 1);
+}
 
 void RowCache::close()
 {

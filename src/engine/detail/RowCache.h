@@ -21,16 +21,16 @@ namespace dao::detail {
 class CachedRow {
 public:
     CachedRow() = default;
-    explicit CachedRow(QVector<QVariant> values) : m_values(std::move(values)) {}
+    explicit CachedRow(QVector<QVariant> values) : m_values(std::move(values)) { }
     // The current row of stmt, packed.
     static CachedRow read(sqlite3_stmt* stmt, int columns);
 
-    QVariant at(int column) const;                  // the stored value
-    QVariant fieldValue(int column, int type) const;   // as Field::Value gives it
-    QVector<QVariant>& values();                    // for changing them
+    QVariant at(int column) const; // the stored value
+    QVariant fieldValue(int column, int type) const; // as Field::Value gives it
+    QVector<QVariant>& values(); // for changing them
 
     bool deleted = false;
-    int staleInstance = -1;  // an added row whose stored values are read when first needed
+    int staleInstance = -1; // an added row whose stored values are read when first needed
 
 private:
     int packedColumns() const;
@@ -39,10 +39,10 @@ private:
 };
 
 struct ColumnInfo {
-    ColumnMeta meta;         // name, type, size, ... (of the base column when known)
+    ColumnMeta meta; // name, type, size, ... (of the base column when known)
     QString baseTable;
     QString baseColumn;
-    int rowidColumn = -1;    // index into CachedRow::raw, -1 when not updatable
+    int rowidColumn = -1; // index into CachedRow::raw, -1 when not updatable
     bool hasMeta = false;
 };
 
@@ -53,16 +53,16 @@ public:
     std::shared_ptr<Connection> conn;
     QString source;
     bool sourceIsSql = false;
-    QStringList parameterNames;        // kept for Requery
+    QStringList parameterNames; // kept for Requery
     QList<QVariant> parameterValues;
     int type = 2;
     int options = 0;
     bool updatable = false;
-    std::vector<ColumnInfo> columns;   // visible
+    std::vector<ColumnInfo> columns; // visible
     int totalColumns = 0;
     std::vector<CachedRow> rows;
-    quint64 version = 0;               // bumped when rows change
-    const quint64 id = nextId();       // unique for the life of the program
+    quint64 version = 0; // bumped when rows change
+    const quint64 id = nextId(); // unique for the life of the program
 
     static quint64 nextId()
     {

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QStringList>
 
-
 namespace dao::detail {
 
 namespace {
@@ -40,7 +39,8 @@ void copyRows(sqlite3* db, const QString& table)
 {
     const QString name = quoteIdent(table);
     if (sqlite3_exec(db, QStringLiteral("INSERT INTO salvage.%1 SELECT * FROM main.%1").arg(name).toUtf8().constData(),
-                     nullptr, nullptr, nullptr) == SQLITE_OK)
+                     nullptr, nullptr, nullptr)
+        == SQLITE_OK)
         return;
     // A damaged page stops the bulk copy: take the rows one by one up to it.
     Stmt read(db, QStringLiteral("SELECT * FROM main.%1").arg(name));
@@ -50,7 +50,8 @@ void copyRows(sqlite3* db, const QString& table)
     QStringList marks;
     for (int i = 1; i <= n; ++i)
         marks << QStringLiteral("?%1").arg(i);
-    Stmt write(db, QStringLiteral("INSERT OR IGNORE INTO salvage.%1 VALUES (%2)").arg(name, marks.join(QLatin1String(", "))));
+    Stmt write(
+        db, QStringLiteral("INSERT OR IGNORE INTO salvage.%1 VALUES (%2)").arg(name, marks.join(QLatin1String(", "))));
     if (!write.ok())
         return;
     while (read.step() == SQLITE_ROW) {
@@ -67,7 +68,8 @@ bool salvageTo(sqlite3* db, const QString& target, const QString& key)
 {
     std::vector<SchemaEntry> entries;
     {
-        Stmt s(db, QStringLiteral("SELECT type, name, sql FROM main.sqlite_master WHERE sql IS NOT NULL ORDER BY rowid"));
+        Stmt s(db,
+               QStringLiteral("SELECT type, name, sql FROM main.sqlite_master WHERE sql IS NOT NULL ORDER BY rowid"));
         if (!s.ok()) {
             raiseSqlite(db, s.prepareCode());
             return false;
@@ -113,8 +115,8 @@ bool salvageTo(sqlite3* db, const QString& target, const QString& key)
     Stmt uv(db, QStringLiteral("PRAGMA main.user_version"));
     const qint64 userVersion = uv.ok() && uv.step() == SQLITE_ROW ? uv.column(0).toLongLong() : 0;
     uv.reset();
-    sqlite3_exec(db, QByteArray("PRAGMA salvage.user_version = " + QByteArray::number(userVersion)).constData(), nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db, QByteArray("PRAGMA salvage.user_version = " + QByteArray::number(userVersion)).constData(),
+                 nullptr, nullptr, nullptr);
     const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "DETACH DATABASE salvage", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -181,7 +183,7 @@ FileHealth checkDatabaseFile(const QString& path, const QString& password, bool 
     if (rc != SQLITE_OK) {
         const int primary = rc & 0xff;
         health.error = primary == SQLITE_NOTADB && kind == FileKind::MaybeEncrypted ? errNotValidPassword
-            : primary == SQLITE_BUSY || primary == SQLITE_LOCKED                    ? errLocked
+                       : primary == SQLITE_BUSY || primary == SQLITE_LOCKED         ? errLocked
                                                                                     : errUnrecognizedFormat;
         sqlite3_close(db);
         return health;
@@ -192,7 +194,8 @@ FileHealth checkDatabaseFile(const QString& path, const QString& password, bool 
         Stmt check(db, full ? QStringLiteral("PRAGMA integrity_check(1)") : QStringLiteral("PRAGMA quick_check(1)"));
         health.healthy = check.ok() && check.step() == SQLITE_ROW && check.column(0).toString() == QLatin1String("ok");
     }
-    for (auto [sql, out] : {std::pair{"PRAGMA page_count", &health.pages}, std::pair{"PRAGMA freelist_count", &health.freePages}}) {
+    for (auto [sql, out] :
+         {std::pair{"PRAGMA page_count", &health.pages}, std::pair{"PRAGMA freelist_count", &health.freePages}}) {
         Stmt s(db, QString::fromLatin1(sql));
         if (s.ok() && s.step() == SQLITE_ROW)
             *out = s.column(0).toLongLong();

@@ -7,7 +7,7 @@ namespace dao::detail {
 bool isEngineTable(const QString& name)
 {
     return name.startsWith(QLatin1String("ovsys_"), Qt::CaseInsensitive)
-        || name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+           || name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
 }
 
 int defaultSize(int type)
@@ -42,8 +42,8 @@ ColumnMeta columnFromDeclaration(const QString& declType, const QString& default
     } else if (t.contains(QLatin1String("INT"))) {
         c.type = dbLong;
         c.attributes = dbFixedField | ((pk && t == QLatin1String("INTEGER")) ? dbAutoIncrField : 0);
-    } else if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB"))
-               || t == QLatin1String("NUM")) {
+    } else if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA"))
+               || t.contains(QLatin1String("DOUB")) || t == QLatin1String("NUM")) {
         c.type = dbDouble;
         c.attributes = dbFixedField;
     } else {
@@ -75,16 +75,14 @@ QString defaultLiteral(const ColumnMeta& c)
         inner.replace(QLatin1Char('\''), QLatin1String("''"));
         return QLatin1Char('\'') + inner + QLatin1Char('\'');
     }
-    return {};   // expressions (Now(), ...) are applied by the engine when a row is added
+    return {}; // expressions (Now(), ...) are applied by the engine when a row is added
 }
 
 QString columnDefinition(const ColumnMeta& c, const QString& table)
 {
     QString def = quoteIdent(c.name) + QLatin1Char(' ');
     switch (c.type) {
-    case dbBoolean:
-        def += QLatin1String("YESNOINT");
-        break;
+    case dbBoolean: def += QLatin1String("YESNOINT"); break;
     case dbByte:
     case dbInteger:
     case dbLong:
@@ -94,21 +92,11 @@ QString columnDefinition(const ColumnMeta& c, const QString& table)
         break;
     case dbSingle:
     case dbDouble:
-    case dbCurrency:
-        def += QLatin1String("REAL");
-        break;
-    case dbDate:
-        def += QLatin1String("DATETEXT");
-        break;
-    case dbLongBinary:
-        def += QLatin1String("BLOB");
-        break;
-    case dbMemo:
-        def += QLatin1String("LONGTEXT COLLATE JETTEXT");
-        break;
-    default:
-        def += QLatin1String("TEXT COLLATE JETTEXT");
-        break;
+    case dbCurrency: def += QLatin1String("REAL"); break;
+    case dbDate: def += QLatin1String("DATETEXT"); break;
+    case dbLongBinary: def += QLatin1String("BLOB"); break;
+    case dbMemo: def += QLatin1String("LONGTEXT COLLATE JETTEXT"); break;
+    default: def += QLatin1String("TEXT COLLATE JETTEXT"); break;
     }
     if (c.required)
         def += QLatin1String(" NOT NULL");
@@ -116,7 +104,7 @@ QString columnDefinition(const ColumnMeta& c, const QString& table)
     if (!lit.isEmpty())
         def += QLatin1String(" DEFAULT ") + lit;
     else if (c.type == dbBoolean)
-        def += QLatin1String(" DEFAULT 0");   // a Yes/No field is never Null: unset is No
+        def += QLatin1String(" DEFAULT 0"); // a Yes/No field is never Null: unset is No
     if (!table.isEmpty() && (c.type == dbText || c.type == dbMemo)) {
         const QString where = table + QLatin1Char('.') + c.name;
         if (c.type == dbText && c.size > 0)
@@ -177,9 +165,10 @@ bool rebuildTable(Connection& conn, const TableMeta& table)
     const QString copyCols = (aliasesRowid ? QString() : QStringLiteral("rowid, ")) + cols.join(QLatin1String(", "));
     const QString tmp = quoteIdent(QStringLiteral("ovsys_rebuild"));
     const QString name = quoteIdent(table.name);
-    if (!conn.exec(QStringLiteral("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (%2); INSERT INTO %1 (%3) SELECT %3 FROM %4; "
-                                  "DROP TABLE %4; ALTER TABLE %1 RENAME TO %4")
-                       .arg(tmp, defs.join(QLatin1String(", ")), copyCols, name)))
+    if (!conn.exec(
+            QStringLiteral("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (%2); INSERT INTO %1 (%3) SELECT %3 FROM %4; "
+                           "DROP TABLE %4; ALTER TABLE %1 RENAME TO %4")
+                .arg(tmp, defs.join(QLatin1String(", ")), copyCols, name)))
         return false;
     for (const auto& ix : table.indexes) {
         const bool unique = ix.primary || ix.unique;
@@ -196,9 +185,8 @@ bool writeFieldMeta(Connection& conn, const QString& table, const ColumnMeta& c)
     return conn.execBound(QStringLiteral("INSERT OR REPLACE INTO ovsys_fields (tbl, name, type, size, attributes, "
                                          "allowzero, required, defaultvalue, ordinal) VALUES (?1, ?2, ?3, ?4, ?5, "
                                          "?6, ?7, ?8, ?9)"),
-                          {table, c.name, c.type, c.size, c.attributes, c.allowZeroLength ? 1 : 0,
-                           c.required ? 1 : 0, c.defaultValue.isEmpty() ? QVariant() : QVariant(c.defaultValue),
-                           c.ordinal});
+                          {table, c.name, c.type, c.size, c.attributes, c.allowZeroLength ? 1 : 0, c.required ? 1 : 0,
+                           c.defaultValue.isEmpty() ? QVariant() : QVariant(c.defaultValue), c.ordinal});
 }
 
 } // namespace dao::detail

@@ -21,7 +21,7 @@ QString columnDefinition(const ColumnMeta& c, const QString& table = QString());
 // A Jet default expression as an SQL literal, or empty when it has none.
 QString defaultLiteral(const ColumnMeta& c);
 QString indexSqlName(const QString& table, const QString& index);
-QString indexColumns(const QString& fields);   // "+A;-B" -> "A" ASC, "B" DESC
+QString indexColumns(const QString& fields); // "+A;-B" -> "A" ASC, "B" DESC
 QStringList indexFieldNames(const QString& fields);
 // Builds the table again from its metadata (rows, rowids and indexes kept).
 bool rebuildTable(Connection& conn, const TableMeta& table);

@@ -61,9 +61,9 @@ bool writeIndex(Connection& conn, const QString& table, const IndexMeta& ix, con
     return conn.exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                          .arg(unique ? QStringLiteral("UNIQUE ") : QString(), indexSqlName(table, ix.name),
                               quoteIdent(table), indexColumns(ix.fields)))
-        && conn.execBound(QStringLiteral("INSERT OR REPLACE INTO ovsys_indexes (tbl, name, fields, isprimary, "
-                                         "isunique) VALUES (?1, ?2, ?3, ?4, ?5)"),
-                          {table, ix.name, ix.fields, ix.primary ? 1 : 0, ix.unique ? 1 : 0});
+           && conn.execBound(QStringLiteral("INSERT OR REPLACE INTO ovsys_indexes (tbl, name, fields, isprimary, "
+                                            "isunique) VALUES (?1, ?2, ?3, ?4, ?5)"),
+                             {table, ix.name, ix.fields, ix.primary ? 1 : 0, ix.unique ? 1 : 0});
 }
 
 } // namespace
@@ -131,8 +131,8 @@ bool dropTable(Connection& conn, const QString& table)
     const QString name = meta->name;
     return inDdl(conn, [&] {
         return conn.exec(QStringLiteral("DROP TABLE %1").arg(quoteIdent(name)))
-            && conn.execBound(QStringLiteral("DELETE FROM ovsys_fields WHERE tbl = ?1"), {name})
-            && conn.execBound(QStringLiteral("DELETE FROM ovsys_indexes WHERE tbl = ?1"), {name});
+               && conn.execBound(QStringLiteral("DELETE FROM ovsys_fields WHERE tbl = ?1"), {name})
+               && conn.execBound(QStringLiteral("DELETE FROM ovsys_indexes WHERE tbl = ?1"), {name});
     });
 }
 
@@ -164,8 +164,9 @@ bool addColumn(Connection& conn, const QString& table, Field& field)
             writeFieldMeta(conn, name, o);
         ColumnMeta added = c;
         added.attributes &= ~dbAutoIncrField;
-        return conn.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdent(name), columnDefinition(added, name)))
-            && writeFieldMeta(conn, name, c);
+        return conn.exec(
+                   QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdent(name), columnDefinition(added, name)))
+               && writeFieldMeta(conn, name, c);
     });
 }
 
@@ -193,7 +194,8 @@ bool dropColumn(Connection& conn, const QString& table, const QString& column)
     // SQLite cannot drop a column: the table is rebuilt without it.
     return inDdl(conn, [&] {
         return rebuildTable(conn, updated)
-            && conn.execBound(QStringLiteral("DELETE FROM ovsys_fields WHERE tbl = ?1 AND name = ?2"), {name, goneName});
+               && conn.execBound(QStringLiteral("DELETE FROM ovsys_fields WHERE tbl = ?1 AND name = ?2"),
+                                 {name, goneName});
     });
 }
 
@@ -237,7 +239,8 @@ bool dropIndex(Connection& conn, const QString& table, const QString& index)
     const QString name = meta->name;
     return inDdl(conn, [&] {
         return conn.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(indexSqlName(name, found)))
-            && conn.execBound(QStringLiteral("DELETE FROM ovsys_indexes WHERE tbl = ?1 AND name = ?2"), {name, found});
+               && conn.execBound(QStringLiteral("DELETE FROM ovsys_indexes WHERE tbl = ?1 AND name = ?2"),
+                                 {name, found});
     });
 }
 
@@ -253,7 +256,7 @@ bool writeFieldProperties(Connection& conn, const QString& table, const Field& f
     for (auto& c : updated.columns)
         if (c.name.compare(field.Name(), Qt::CaseInsensitive) == 0) {
             checksChanged = (c.allowZeroLength != field.AllowZeroLength() && (c.type == dbText || c.type == dbMemo))
-                || c.required != field.Required();
+                            || c.required != field.Required();
             c.allowZeroLength = field.AllowZeroLength();
             c.required = field.Required();
             c.defaultValue = field.DefaultValue();

@@ -9,7 +9,7 @@ namespace dao {
 class Field;
 class Index;
 class TableDef;
-}
+} // namespace dao
 
 namespace dao::detail {
 

@@ -6,7 +6,10 @@
 
 namespace dao::detail {
 
-void secureZero(void* p, size_t n) { ov::SecureZero(p, n); }
+void secureZero(void* p, size_t n)
+{
+    ov::SecureZero(p, n);
+}
 
 namespace {
 
@@ -37,7 +40,7 @@ Secret Secret::fromBytes(const char* data, qsizetype size)
     return s;
 }
 
-Secret::Secret(const Secret& other) : m_bytes(ownCopy(other.m_bytes.constData(), other.m_bytes.size())) {}
+Secret::Secret(const Secret& other) : m_bytes(ownCopy(other.m_bytes.constData(), other.m_bytes.size())) { }
 
 Secret& Secret::operator=(const Secret& other)
 {
@@ -48,7 +51,10 @@ Secret& Secret::operator=(const Secret& other)
     return *this;
 }
 
-Secret::Secret(Secret&& other) noexcept : m_bytes(std::move(other.m_bytes)) { other.m_bytes = QByteArray(); }
+Secret::Secret(Secret&& other) noexcept : m_bytes(std::move(other.m_bytes))
+{
+    other.m_bytes = QByteArray();
+}
 
 Secret& Secret::operator=(Secret&& other) noexcept
 {
@@ -63,13 +69,17 @@ Secret& Secret::operator=(Secret&& other) noexcept
 bool Secret::equals(QStringView text) const
 {
     QByteArray utf8 = text.toUtf8();
-    const bool same = utf8.size() == m_bytes.size()
-                      && (utf8.isEmpty() || std::memcmp(utf8.constData(), m_bytes.constData(), size_t(utf8.size())) == 0);
+    const bool same =
+        utf8.size() == m_bytes.size()
+        && (utf8.isEmpty() || std::memcmp(utf8.constData(), m_bytes.constData(), size_t(utf8.size())) == 0);
     detail::wipe(utf8);
     return same;
 }
 
-void Secret::wipe() { detail::wipe(m_bytes); }
+void Secret::wipe()
+{
+    detail::wipe(m_bytes);
+}
 
 void wipe(QString& s)
 {

@@ -37,9 +37,15 @@ void Stmt::reset()
     m_stmt = nullptr;
 }
 
-void Stmt::bind(int index, const QVariant& raw) { bindRaw(m_stmt, index, raw); }
+void Stmt::bind(int index, const QVariant& raw)
+{
+    bindRaw(m_stmt, index, raw);
+}
 
-QVariant Stmt::column(int index) const { return columnRaw(m_stmt, index); }
+QVariant Stmt::column(int index) const
+{
+    return columnRaw(m_stmt, index);
+}
 
 void bindRaw(sqlite3_stmt* stmt, int index, const QVariant& raw)
 {
@@ -48,21 +54,15 @@ void bindRaw(sqlite3_stmt* stmt, int index, const QVariant& raw)
         return;
     }
     switch (raw.typeId()) {
-    case QMetaType::Bool:
-        sqlite3_bind_int64(stmt, index, raw.toBool() ? -1 : 0);
-        return;
+    case QMetaType::Bool: sqlite3_bind_int64(stmt, index, raw.toBool() ? -1 : 0); return;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::Long:
-        sqlite3_bind_int64(stmt, index, raw.toLongLong());
-        return;
+    case QMetaType::Long: sqlite3_bind_int64(stmt, index, raw.toLongLong()); return;
     case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(stmt, index, raw.toDouble());
-        return;
+    case QMetaType::Float: sqlite3_bind_double(stmt, index, raw.toDouble()); return;
     case QMetaType::QByteArray: {
         const QByteArray b = raw.toByteArray();
         sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
@@ -79,10 +79,8 @@ void bindRaw(sqlite3_stmt* stmt, int index, const QVariant& raw)
 QVariant columnRaw(sqlite3_stmt* stmt, int index)
 {
     switch (sqlite3_column_type(stmt, index)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(stmt, index)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, index));
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, index)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, index));
     case SQLITE_TEXT: {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
         return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(stmt, index)));
@@ -91,8 +89,7 @@ QVariant columnRaw(sqlite3_stmt* stmt, int index)
         const auto* b = static_cast<const char*>(sqlite3_column_blob(stmt, index));
         return QVariant(QByteArray(b, sqlite3_column_bytes(stmt, index)));
     }
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 

@@ -37,9 +37,9 @@ public:
     }
     void reset();
 
-    void bind(int index, const QVariant& raw);   // 1-based; raw storage values
+    void bind(int index, const QVariant& raw); // 1-based; raw storage values
     int step() { return sqlite3_step(m_stmt); }
-    QVariant column(int index) const;            // raw storage value
+    QVariant column(int index) const; // raw storage value
 
 private:
     sqlite3_stmt* m_stmt = nullptr;

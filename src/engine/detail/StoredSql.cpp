@@ -6,7 +6,10 @@ namespace dao::detail {
 
 namespace {
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
 
 // The clause keyword starting at i (at nesting depth 0), or 0.
 int clauseAt(const QString& s, int i)
@@ -16,7 +19,7 @@ int clauseAt(const QString& s, int i)
     static const QStringList paired = {QStringLiteral("GROUP"), QStringLiteral("ORDER")};
     auto wordAt = [&](int at, const QString& w) {
         return s.mid(at, w.size()).compare(w, Qt::CaseInsensitive) == 0
-            && (at + w.size() >= s.size() || !isWordChar(s.at(at + w.size())));
+               && (at + w.size() >= s.size() || !isWordChar(s.at(at + w.size())));
     };
     for (const QString& w : single)
         if (wordAt(i, w))

@@ -87,9 +87,11 @@ bool toStored(const QVariant& value, int type, QVariant& raw)
     case dbBoolean:
         if (value.typeId() == QMetaType::QString) {
             const QString s = value.toString().trimmed();
-            if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0)
+            if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+                || s.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0)
                 raw = qlonglong(-1);
-            else if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0)
+            else if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
+                     || s.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0)
                 raw = qlonglong(0);
             else {
                 const double d = s.toDouble(&ok);
@@ -110,8 +112,8 @@ bool toStored(const QVariant& value, int type, QVariant& raw)
             raw = qlonglong(value.toBool() ? -1 : 0);
             break;
         }
-        const double d = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
-                                                               : value.toDouble(&ok);
+        const double d =
+            value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
         if (ok && (d < -2147483648.0 || d > 2147483647.0))
             ok = false;
         raw = qlonglong(std::llround(d));
@@ -120,8 +122,8 @@ bool toStored(const QVariant& value, int type, QVariant& raw)
     case dbSingle:
     case dbDouble:
     case dbCurrency: {
-        const double d = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
-                                                               : value.toDouble(&ok);
+        const double d =
+            value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
         raw = d;
         break;
     }
@@ -138,9 +140,7 @@ bool toStored(const QVariant& value, int type, QVariant& raw)
             raw = ov::formatStoredDateTime(dt);
         break;
     }
-    case dbLongBinary:
-        raw = value.toByteArray();
-        break;
+    case dbLongBinary: raw = value.toByteArray(); break;
     default:
         if (value.typeId() == QMetaType::Bool)
             raw = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");

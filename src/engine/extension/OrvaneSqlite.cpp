@@ -28,13 +28,13 @@ int initialize(sqlite3* db, const sqlite3_api_routines* api)
 
 // The entry point SQLite looks for in "orvane-sqlite.so", and the generic one.
 extern "C" __attribute__((visibility("default"))) int sqlite3_orvanesqlite_init(sqlite3* db, char**,
-                                                                               const sqlite3_api_routines* api)
+                                                                                const sqlite3_api_routines* api)
 {
     return initialize(db, api);
 }
 
 extern "C" __attribute__((visibility("default"))) int sqlite3_extension_init(sqlite3* db, char**,
-                                                                            const sqlite3_api_routines* api)
+                                                                             const sqlite3_api_routines* api)
 {
     return initialize(db, api);
 }

@@ -20,7 +20,7 @@ namespace jetsql {
 namespace {
 
 struct Key {
-    QString text;         // the statement, or its shape (literals marked)
+    QString text; // the statement, or its shape (literals marked)
     quintptr catalog;
     quint64 generation;
     bool withRowIds;
@@ -28,8 +28,8 @@ struct Key {
 
     bool operator==(const Key& o) const
     {
-        return catalog == o.catalog && generation == o.generation && withRowIds == o.withRowIds
-               && shape == o.shape && text == o.text;
+        return catalog == o.catalog && generation == o.generation && withRowIds == o.withRowIds && shape == o.shape
+               && text == o.text;
     }
 };
 
@@ -44,8 +44,8 @@ size_t qHash(const Key& k, size_t seed = 0)
 // operand. The translation of such a literal is its value and nothing else
 // (no function sees it, no type depends on it), so it can be a parameter.
 struct Shape {
-    QString text;              // the statement with each such literal marked
-    QList<int> positions;      // their offsets in the statement
+    QString text; // the statement with each such literal marked
+    QList<int> positions; // their offsets in the statement
     QList<QVariant> values;
 };
 
@@ -62,8 +62,7 @@ bool endsOperand(const Token& t)
     case Tok::End:
     case Tok::Semicolon:
     case Tok::RParen:
-    case Tok::Comma:
-        return true;
+    case Tok::Comma: return true;
     case Tok::Word:
         for (const char* w : {"AND", "OR", "XOR", "EQV", "IMP", "WHERE", "ORDER", "GROUP", "HAVING", "UNION", "INNER",
                               "LEFT", "RIGHT"}) {
@@ -71,8 +70,7 @@ bool endsOperand(const Token& t)
                 return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -121,7 +119,7 @@ struct Entry {
 // Passes lookups through and notes them.
 class RecordingCatalog : public Catalog {
 public:
-    explicit RecordingCatalog(const Catalog& inner) : m_inner(inner) {}
+    explicit RecordingCatalog(const Catalog& inner) : m_inner(inner) { }
     QStringList tableColumns(const QString& table) const override
     {
         QStringList cols = m_inner.tableColumns(table);
@@ -170,8 +168,8 @@ Cache& cache()
 
 } // namespace
 
-bool translateCached(const QString& jetText, const Catalog& catalog, const TranslateOptions& options,
-                     Translation& out, TranslateError& err)
+bool translateCached(const QString& jetText, const Catalog& catalog, const TranslateOptions& options, Translation& out,
+                     TranslateError& err)
 {
     Cache& c = cache();
     auto lookup = [&](const Key& key) -> std::optional<Entry> {
@@ -212,7 +210,7 @@ bool translateCached(const QString& jetText, const Catalog& catalog, const Trans
     RecordingCatalog recording(catalog);
     Translation t;
     if (!translate(jetText, recording, options, t, err, shape.positions.isEmpty() ? nullptr : &shape.positions))
-        return false;   // failures are not kept: the catalog may change
+        return false; // failures are not kept: the catalog may change
     t.literals = shape.values;
     recording.entry().translation = t;
     if (!shape.positions.isEmpty())

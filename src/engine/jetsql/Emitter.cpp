@@ -59,27 +59,27 @@ int indexOfName(const QStringList& list, const QString& name)
 }
 
 struct Source {
-    QString name;          // table or stored query as named in the text
-    QString alias;         // what references use
-    QString emitAlias;     // what the SQL uses
-    QString sql;           // the FROM text of this source
+    QString name; // table or stored query as named in the text
+    QString alias; // what references use
+    QString emitAlias; // what the SQL uses
+    QString sql; // the FROM text of this source
     QStringList columns;
     bool baseTable = false;
     bool rowidUsable = true;
-    bool bareColumns = false;   // criteria: columns are written without qualifier
+    bool bareColumns = false; // criteria: columns are written without qualifier
 };
 
 struct Scope {
     std::vector<Source> sources;
     const Scope* outer = nullptr;
-    std::vector<std::pair<QString, QString>> aliases;   // output alias, its SQL
+    std::vector<std::pair<QString, QString>> aliases; // output alias, its SQL
 };
 
 struct Value {
     QString sql;
     ValueType type = ValueType::Unknown;
     bool column = false;
-    bool baseColumn = false;   // a column of a table of the file: it carries its declared collation
+    bool baseColumn = false; // a column of a table of the file: it carries its declared collation
     QString columnName;
     int source = -1;
     const Scope* scope = nullptr;
@@ -96,8 +96,7 @@ class Emitter {
 public:
     Emitter(const QString& text, const Catalog* catalog, const QList<int>* literalPositions = nullptr)
         : m_text(&text), m_catalog(catalog), m_literals(literalPositions)
-    {
-    }
+    { }
 
     void declareParameters(const std::vector<ParamDecl>& decls)
     {
@@ -111,10 +110,7 @@ public:
 
     QString finalize(const QString& sql, QStringList& names) const;
 
-    [[noreturn]] void fail(int number, const QString& description) const
-    {
-        throw EmitFailure{number, description};
-    }
+    [[noreturn]] void fail(int number, const QString& description) const { throw EmitFailure{number, description}; }
 
 private:
     struct Param {
@@ -158,26 +154,22 @@ private:
     Value columnValue(const Scope& scope, int source, const QString& column) const;
     Value binary(const Expr& e, const Scope& scope);
     Value call(const Expr& e, const Scope& scope);
-    QString sub(const Select& s, const Scope& scope)
-    {
-        return select(s, &scope, false, false).sql;
-    }
+    QString sub(const Select& s, const Scope& scope) { return select(s, &scope, false, false).sql; }
 
     void collectSources(const FromItem& item, Scope& scope);
     Source storedQuerySource(const QString& name, int pos);
     QString fromText(const FromItem& item, Scope& scope);
     static bool allInner(const FromItem& item);
     void markNested(const FromItem& item, Scope& scope);
-    SelectOut core(const Select& s, const Scope* outer, const std::vector<OrderItem>* order, bool top,
-                   bool withRowIds);
+    SelectOut core(const Select& s, const Scope* outer, const std::vector<OrderItem>* order, bool top, bool withRowIds);
     QString orderTerm(const OrderItem& o, const Scope& scope);
 
     const QString* m_text;
     const Catalog* m_catalog;
     const QList<int>* m_literals = nullptr;
     std::vector<Param> m_params;
-    int m_refPos = -1;          // position of the stored query being inlined, in the outer text
-    QStringList m_queryStack;   // stored queries being inlined (circular references)
+    int m_refPos = -1; // position of the stored query being inlined, in the outer text
+    QStringList m_queryStack; // stored queries being inlined (circular references)
     bool* m_aggregate = nullptr;
     std::unordered_map<const FromItem*, int> m_sourceOf;
 };
@@ -287,7 +279,8 @@ Value Emitter::binary(const Expr& e, const Scope& scope)
         Value v;
         if (op == u"=" || op == u"<>") {
             const Value o = expr(other, scope);
-            v.sql = QLatin1Char('(') + o.sql + (op == u"=" ? QLatin1String(" IS NULL)") : QLatin1String(" IS NOT NULL)"));
+            v.sql =
+                QLatin1Char('(') + o.sql + (op == u"=" ? QLatin1String(" IS NULL)") : QLatin1String(" IS NOT NULL)"));
             v.type = ValueType::Number;
         } else {
             v.sql = QStringLiteral("NULL");
@@ -360,18 +353,15 @@ Value Emitter::call(const Expr& e, const Scope& scope)
     QStringList args;
     bool inner = false;
     bool* saved = m_aggregate;
-    m_aggregate = &inner;   // an aggregate inside an aggregate's argument still counts once
+    m_aggregate = &inner; // an aggregate inside an aggregate's argument still counts once
     for (const auto& a : e.args)
         args << expr(*a, scope).sql;
     m_aggregate = saved;
     MappedCall mc;
     switch (mapFunction(e.text, args, e.star, mc)) {
-    case MapResult::UnknownFunction:
-        fail(3085, err::undefinedFunction(e.text));
-    case MapResult::WrongArgumentCount:
-        fail(3075, err::wrongArgumentCount(fragment(e)));
-    case MapResult::Ok:
-        break;
+    case MapResult::UnknownFunction: fail(3085, err::undefinedFunction(e.text));
+    case MapResult::WrongArgumentCount: fail(3075, err::wrongArgumentCount(fragment(e)));
+    case MapResult::Ok: break;
     }
     if ((mc.aggregate || inner) && m_aggregate)
         *m_aggregate = true;
@@ -413,10 +403,8 @@ Value Emitter::expr(const Expr& e, const Scope& scope)
         v.sql = e.boolValue ? QStringLiteral("-1") : QStringLiteral("0");
         v.type = ValueType::Number;
         return v;
-    case Expr::Kind::Name:
-        return name(e, scope);
-    case Expr::Kind::Star:
-        fail(3075, err::missingOperator(fragment(e)));
+    case Expr::Kind::Name: return name(e, scope);
+    case Expr::Kind::Star: fail(3075, err::missingOperator(fragment(e)));
     case Expr::Kind::Unary: {
         const Value a = expr(*e.args[0], scope);
         if (e.text == u"NOT")
@@ -428,15 +416,12 @@ Value Emitter::expr(const Expr& e, const Scope& scope)
         v.type = e.text == u"+" ? a.type : ValueType::Number;
         return v;
     }
-    case Expr::Kind::Binary:
-        return binary(e, scope);
-    case Expr::Kind::Call:
-        return call(e, scope);
+    case Expr::Kind::Binary: return binary(e, scope);
+    case Expr::Kind::Call: return call(e, scope);
     case Expr::Kind::Like: {
         const Value a = expr(*e.args[0], scope);
         const Value b = expr(*e.args[1], scope);
-        v.sql = QStringLiteral("%1jet_like(%2, %3)")
-                    .arg(e.negated ? QStringLiteral("NOT ") : QString(), a.sql, b.sql);
+        v.sql = QStringLiteral("%1jet_like(%2, %3)").arg(e.negated ? QStringLiteral("NOT ") : QString(), a.sql, b.sql);
         v.type = ValueType::Number;
         return v;
     }
@@ -477,9 +462,7 @@ Value Emitter::expr(const Expr& e, const Scope& scope)
         v.sql = QStringLiteral("EXISTS (%1)").arg(sub(*e.select, scope));
         v.type = ValueType::Number;
         return v;
-    case Expr::Kind::SubSelect:
-        v.sql = QStringLiteral("(%1)").arg(sub(*e.select, scope));
-        return v;
+    case Expr::Kind::SubSelect: v.sql = QStringLiteral("(%1)").arg(sub(*e.select, scope)); return v;
     }
     fail(3075, err::missingOperator(fragment(e)));
 }
@@ -582,7 +565,7 @@ QString Emitter::fromText(const FromItem& item, Scope& scope)
     const FromItem* l = item.left.get();
     const FromItem* r = item.right.get();
     JoinType type = item.join;
-    if (type == JoinType::Right) {   // the store knows only left joins: swap the sides
+    if (type == JoinType::Right) { // the store knows only left joins: swap the sides
         std::swap(l, r);
         type = JoinType::Left;
     }
@@ -607,12 +590,9 @@ bool isConstant(const Expr& e)
     case Expr::Kind::Number:
     case Expr::Kind::String:
     case Expr::Kind::Date:
-    case Expr::Kind::Bool:
-        return true;
-    case Expr::Kind::Unary:
-        return isConstant(*e.args[0]);
-    default:
-        return false;
+    case Expr::Kind::Bool: return true;
+    case Expr::Kind::Unary: return isConstant(*e.args[0]);
+    default: return false;
     }
 }
 
@@ -749,9 +729,9 @@ SelectOut Emitter::core(const Select& s, const Scope* outer, const std::vector<O
     }
 
     const bool distinct = s.distinct == Select::Distinct::Distinct;
-    out.updatable = !distinct && groups.isEmpty() && !aggregate && !s.having && !s.unionNext
-                    && std::any_of(scope.sources.begin(), scope.sources.end(),
-                                   [](const Source& src) { return src.baseTable; });
+    out.updatable =
+        !distinct && groups.isEmpty() && !aggregate && !s.having && !s.unionNext
+        && std::any_of(scope.sources.begin(), scope.sources.end(), [](const Source& src) { return src.baseTable; });
 
     if (top && withRowIds && out.updatable) {
         std::unordered_map<int, int> rowidColumn;
@@ -799,7 +779,7 @@ SelectOut Emitter::select(const Select& s, const Scope* outer, bool top, bool wi
     if (!s.unionNext)
         return core(s, outer, &s.orderBy, top, withRowIds);
     SelectOut out = core(s, outer, nullptr, false, false);
-    for (const Select* next = s.unionNext.get(), *prev = &s; next; prev = next, next = next->unionNext.get()) {
+    for (const Select *next = s.unionNext.get(), *prev = &s; next; prev = next, next = next->unionNext.get()) {
         const SelectOut part = core(*next, outer, nullptr, false, false);
         out.sql += (prev->unionAll ? QLatin1String(" UNION ALL ") : QLatin1String(" UNION ")) + part.sql;
     }
@@ -904,9 +884,10 @@ void Emitter::statement(Statement& st, const TranslateOptions& options, Translat
                 fail(3346, err::valuesCount());
             body = QLatin1String("VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
         }
-        out.sql = QLatin1String("INSERT INTO ") + target
-                  + (cols.isEmpty() ? QString() : QLatin1String(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'))
-                  + QLatin1Char(' ') + body;
+        out.sql =
+            QLatin1String("INSERT INTO ") + target
+            + (cols.isEmpty() ? QString() : QLatin1String(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'))
+            + QLatin1Char(' ') + body;
         return;
     }
     case Statement::Kind::Update:
@@ -947,8 +928,8 @@ void Emitter::statement(Statement& st, const TranslateOptions& options, Translat
             // The target's row number travels as an ordinary column, which
             // stays visible even inside a bracketed outer join.
             tsrc.emitAlias = QStringLiteral("jet_target");
-            tsrc.sql = QLatin1String("(SELECT rowid AS \"jet_rowid\", * FROM ") + table
-                       + QLatin1String(") AS \"jet_target\"");
+            tsrc.sql =
+                QLatin1String("(SELECT rowid AS \"jet_rowid\", * FROM ") + table + QLatin1String(") AS \"jet_target\"");
         }
         QString where = st.where ? expr(*st.where, scope).sql : QString();
         QString from;
@@ -1059,8 +1040,8 @@ bool emitStatement(const QString& text, Statement& st, const Catalog& catalog, c
     }
 }
 
-bool emitCriteria(const QString& text, Expr& e, const QStringList& columnNames, QString& sqlExpr,
-                  QStringList& params, TranslateError& err)
+bool emitCriteria(const QString& text, Expr& e, const QStringList& columnNames, QString& sqlExpr, QStringList& params,
+                  TranslateError& err)
 {
     try {
         Emitter em(text, nullptr);

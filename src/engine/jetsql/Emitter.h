@@ -15,7 +15,7 @@ inline constexpr char16_t kLiteralSlotMark = 0x02;
 bool emitStatement(const QString& text, Statement& st, const Catalog& catalog, const TranslateOptions& options,
                    Translation& out, TranslateError& err, const QList<int>* literalPositions = nullptr);
 
-bool emitCriteria(const QString& text, Expr& e, const QStringList& columnNames, QString& sqlExpr,
-                  QStringList& params, TranslateError& err);
+bool emitCriteria(const QString& text, Expr& e, const QStringList& columnNames, QString& sqlExpr, QStringList& params,
+                  TranslateError& err);
 
 } // namespace jetsql

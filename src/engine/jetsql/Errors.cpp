@@ -34,18 +34,39 @@ QString inputTable(const QString& name)
                           "it exists and that its name is spelled correctly.")
         .arg(name);
 }
-QString fromClause() { return QStringLiteral("Syntax error in FROM clause."); }
-QString parameterClause() { return QStringLiteral("Syntax error in PARAMETER clause."); }
-QString insertInto() { return QStringLiteral("Syntax error in INSERT INTO statement."); }
-QString joinOperation() { return QStringLiteral("Syntax error in JOIN operation."); }
-QString orderByClause() { return QStringLiteral("Syntax error in ORDER BY clause."); }
+QString fromClause()
+{
+    return QStringLiteral("Syntax error in FROM clause.");
+}
+QString parameterClause()
+{
+    return QStringLiteral("Syntax error in PARAMETER clause.");
+}
+QString insertInto()
+{
+    return QStringLiteral("Syntax error in INSERT INTO statement.");
+}
+QString joinOperation()
+{
+    return QStringLiteral("Syntax error in JOIN operation.");
+}
+QString orderByClause()
+{
+    return QStringLiteral("Syntax error in ORDER BY clause.");
+}
 QString selectReserved()
 {
     return QStringLiteral("The SELECT statement includes a reserved word or an argument name that is "
                           "misspelled or missing, or the punctuation is incorrect.");
 }
-QString charactersAfterEnd() { return QStringLiteral("Characters found after end of SQL statement."); }
-QString updateStatement() { return QStringLiteral("Syntax error in UPDATE statement."); }
+QString charactersAfterEnd()
+{
+    return QStringLiteral("Characters found after end of SQL statement.");
+}
+QString updateStatement()
+{
+    return QStringLiteral("Syntax error in UPDATE statement.");
+}
 QString deleteTable()
 {
     return QStringLiteral("Specify the table containing the records you want to delete.");

@@ -41,7 +41,7 @@ QString formatText(const QString& value, const QString& f)
 {
     // Count the placeholders; literal characters stay where they stand.
     bool leftToRight = false;
-    int caseMode = 0;   // 1 lower, 2 upper
+    int caseMode = 0; // 1 lower, 2 upper
     int placeholders = 0;
     for (qsizetype i = 0; i < f.size(); ++i) {
         const QChar c = f[i];
@@ -109,8 +109,8 @@ QString formatText(const QString& value, const QString& f)
     return out;
 }
 
-const char* const kMonths[] = {"January", "February", "March", "April", "May", "June",
-                               "July", "August", "September", "October", "November", "December"};
+const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
 const char* const kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
 QString expandNamedDate(const QString& f)
@@ -179,25 +179,38 @@ QString formatDate(const QDateTime& dt, const QString& f)
             continue;
         }
         if (lc == u'd') {
-            if (run == 1) out += QString::number(d.day());
-            else if (run == 2) out += two(d.day());
-            else if (run == 3) out += QLatin1String(kDays[d.dayOfWeek() - 1]).left(3);
-            else if (run == 4) out += QLatin1String(kDays[d.dayOfWeek() - 1]);
-            else if (run == 5) out += ov::formatShortDate(d);
-            else out += formatDate(dt, QStringLiteral("dddd, mmmm d, yyyy"));
+            if (run == 1)
+                out += QString::number(d.day());
+            else if (run == 2)
+                out += two(d.day());
+            else if (run == 3)
+                out += QLatin1String(kDays[d.dayOfWeek() - 1]).left(3);
+            else if (run == 4)
+                out += QLatin1String(kDays[d.dayOfWeek() - 1]);
+            else if (run == 5)
+                out += ov::formatShortDate(d);
+            else
+                out += formatDate(dt, QStringLiteral("dddd, mmmm d, yyyy"));
             lastWasHour = false;
         } else if (lc == u'm') {
-            if (lastWasHour && run <= 2) {   // "h:mm" means minutes
+            if (lastWasHour && run <= 2) { // "h:mm" means minutes
                 out += run == 1 ? QString::number(t.minute()) : two(t.minute());
-            } else if (run == 1) out += QString::number(d.month());
-            else if (run == 2) out += two(d.month());
-            else if (run == 3) out += QLatin1String(kMonths[d.month() - 1]).left(3);
-            else out += QLatin1String(kMonths[d.month() - 1]);
+            } else if (run == 1)
+                out += QString::number(d.month());
+            else if (run == 2)
+                out += two(d.month());
+            else if (run == 3)
+                out += QLatin1String(kMonths[d.month() - 1]).left(3);
+            else
+                out += QLatin1String(kMonths[d.month() - 1]);
             lastWasHour = false;
         } else if (lc == u'y') {
-            if (run == 1) out += QString::number(d.dayOfYear());
-            else if (run <= 3) out += two(d.year() % 100);
-            else out += QString::number(d.year());
+            if (run == 1)
+                out += QString::number(d.dayOfYear());
+            else if (run <= 3)
+                out += two(d.year() % 100);
+            else
+                out += QString::number(d.year());
             lastWasHour = false;
         } else if (lc == u'h') {
             int h = t.hour();
@@ -215,8 +228,10 @@ QString formatDate(const QDateTime& dt, const QString& f)
             out += run == 1 ? QString::number(t.second()) : two(t.second());
             lastWasHour = false;
         } else if (lc == u'w') {
-            if (run == 1) out += QString::number(d.dayOfWeek() % 7 + 1);
-            else out += QString::number((d.dayOfYear() + QDate(d.year(), 1, 1).dayOfWeek() % 7 - 1) / 7 + 1);
+            if (run == 1)
+                out += QString::number(d.dayOfWeek() % 7 + 1);
+            else
+                out += QString::number((d.dayOfYear() + QDate(d.year(), 1, 1).dayOfWeek() % 7 - 1) / 7 + 1);
             lastWasHour = false;
         } else if (lc == u'q') {
             out += QString::number((d.month() - 1) / 3 + 1);

@@ -323,9 +323,7 @@ bool formatPadded(sqlite3_context* ctx, sqlite3_value* value, sqlite3_value* for
     int n = 0;
     QByteArray held;
     switch (sqlite3_value_type(value)) {
-    case SQLITE_NULL:
-        sqlite3_result_null(ctx);
-        return true;
+    case SQLITE_NULL: sqlite3_result_null(ctx); return true;
     case SQLITE_INTEGER:
         n = integerDigits(sqlite3_value_int64(value), digits, int(sizeof digits));
         text = digits + sizeof digits - n;
@@ -428,11 +426,26 @@ QString trimRight(const QString& s)
     return s.left(n);
 }
 
-void jetUcase(sqlite3_context* c, int n, sqlite3_value** v) { textMap(c, n, v, [](const QString& s) { return s.toUpper(); }); }
-void jetLcase(sqlite3_context* c, int n, sqlite3_value** v) { textMap(c, n, v, [](const QString& s) { return s.toLower(); }); }
-void jetTrim(sqlite3_context* c, int n, sqlite3_value** v) { textMap(c, n, v, [](const QString& s) { return trimRight(trimLeft(s)); }); }
-void jetLtrim(sqlite3_context* c, int n, sqlite3_value** v) { textMap(c, n, v, trimLeft); }
-void jetRtrim(sqlite3_context* c, int n, sqlite3_value** v) { textMap(c, n, v, trimRight); }
+void jetUcase(sqlite3_context* c, int n, sqlite3_value** v)
+{
+    textMap(c, n, v, [](const QString& s) { return s.toUpper(); });
+}
+void jetLcase(sqlite3_context* c, int n, sqlite3_value** v)
+{
+    textMap(c, n, v, [](const QString& s) { return s.toLower(); });
+}
+void jetTrim(sqlite3_context* c, int n, sqlite3_value** v)
+{
+    textMap(c, n, v, [](const QString& s) { return trimRight(trimLeft(s)); });
+}
+void jetLtrim(sqlite3_context* c, int n, sqlite3_value** v)
+{
+    textMap(c, n, v, trimLeft);
+}
+void jetRtrim(sqlite3_context* c, int n, sqlite3_value** v)
+{
+    textMap(c, n, v, trimRight);
+}
 
 void jetSpace(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -503,7 +516,8 @@ double valOf(const QString& text)
         if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
             s += c;
     }
-    if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) || s.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
+    if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)
+        || s.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
         const int base = s[1].toUpper() == u'H' ? 16 : 8;
         qsizetype i = 2;
         for (; i < s.size(); ++i) {
@@ -567,7 +581,7 @@ void jetClng(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const auto n = toNumber(v);
     if (!n)
         return fail(ctx, "Type mismatch");
-    const double r = std::nearbyint(*n);   // halves go to the even number, as in Jet
+    const double r = std::nearbyint(*n); // halves go to the even number, as in Jet
     if (r > 2147483647.0 || r < -2147483648.0)
         return fail(ctx, "Overflow");
     sqlite3_result_int64(ctx, qint64(r));
@@ -596,8 +610,14 @@ void numberMap(sqlite3_context* ctx, int argc, sqlite3_value** argv, double (*f)
     resultNumber(ctx, f(*n));
 }
 
-void jetInt(sqlite3_context* c, int n, sqlite3_value** v) { numberMap(c, n, v, [](double d) { return std::floor(d); }); }
-void jetFix(sqlite3_context* c, int n, sqlite3_value** v) { numberMap(c, n, v, [](double d) { return std::trunc(d); }); }
+void jetInt(sqlite3_context* c, int n, sqlite3_value** v)
+{
+    numberMap(c, n, v, [](double d) { return std::floor(d); });
+}
+void jetFix(sqlite3_context* c, int n, sqlite3_value** v)
+{
+    numberMap(c, n, v, [](double d) { return std::trunc(d); });
+}
 void jetSgn(sqlite3_context* c, int n, sqlite3_value** v)
 {
     numberMap(c, n, v, [](double d) { return d > 0 ? 1.0 : (d < 0 ? -1.0 : 0.0); });
@@ -689,16 +709,26 @@ int datePartOf(const QString& interval, const QDateTime& dt, bool& ok)
     ok = true;
     const QString i = interval.toLower();
     const QDate d = dt.date();
-    if (i == u"yyyy") return d.year();
-    if (i == u"q") return (d.month() - 1) / 3 + 1;
-    if (i == u"m") return d.month();
-    if (i == u"y") return d.dayOfYear();
-    if (i == u"d") return d.day();
-    if (i == u"w") return d.dayOfWeek() % 7 + 1;   // Sunday is 1
-    if (i == u"ww") return (d.dayOfYear() + QDate(d.year(), 1, 1).dayOfWeek() % 7 - 1) / 7 + 1;
-    if (i == u"h") return dt.time().hour();
-    if (i == u"n") return dt.time().minute();
-    if (i == u"s") return dt.time().second();
+    if (i == u"yyyy")
+        return d.year();
+    if (i == u"q")
+        return (d.month() - 1) / 3 + 1;
+    if (i == u"m")
+        return d.month();
+    if (i == u"y")
+        return d.dayOfYear();
+    if (i == u"d")
+        return d.day();
+    if (i == u"w")
+        return d.dayOfWeek() % 7 + 1; // Sunday is 1
+    if (i == u"ww")
+        return (d.dayOfYear() + QDate(d.year(), 1, 1).dayOfWeek() % 7 - 1) / 7 + 1;
+    if (i == u"h")
+        return dt.time().hour();
+    if (i == u"n")
+        return dt.time().minute();
+    if (i == u"s")
+        return dt.time().second();
     ok = false;
     return 0;
 }
@@ -736,15 +766,24 @@ void jetDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
         return fail(ctx, "Invalid procedure call or argument");
     const qint64 k = qint64(whole);
     QDateTime r;
-    if (i == u"yyyy") r = dt.addYears(int(k));
-    else if (i == u"q") r = dt.addMonths(int(k * 3));
-    else if (i == u"m") r = dt.addMonths(int(k));
-    else if (i == u"y" || i == u"d" || i == u"w") r = dt.addDays(k);
-    else if (i == u"ww") r = dt.addDays(k * 7);
-    else if (i == u"h") r = dt.addSecs(k * 3600);
-    else if (i == u"n") r = dt.addSecs(k * 60);
-    else if (i == u"s") r = dt.addSecs(k);
-    else return fail(ctx, "Invalid procedure call or argument");
+    if (i == u"yyyy")
+        r = dt.addYears(int(k));
+    else if (i == u"q")
+        r = dt.addMonths(int(k * 3));
+    else if (i == u"m")
+        r = dt.addMonths(int(k));
+    else if (i == u"y" || i == u"d" || i == u"w")
+        r = dt.addDays(k);
+    else if (i == u"ww")
+        r = dt.addDays(k * 7);
+    else if (i == u"h")
+        r = dt.addSecs(k * 3600);
+    else if (i == u"n")
+        r = dt.addSecs(k * 60);
+    else if (i == u"s")
+        r = dt.addSecs(k);
+    else
+        return fail(ctx, "Invalid procedure call or argument");
     if (!r.isValid() || r.date().year() < 100 || r.date().year() > 9999)
         return fail(ctx, "Invalid procedure call or argument");
     resultDate(ctx, r);
@@ -759,19 +798,29 @@ void jetDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (!dateArg(ctx, argv[1], a) || !dateArg(ctx, argv[2], b))
         return;
     qint64 v = 0;
-    if (i == u"yyyy") v = b.date().year() - a.date().year();
-    else if (i == u"q") v = (b.date().year() * 4 + (b.date().month() - 1) / 3) - (a.date().year() * 4 + (a.date().month() - 1) / 3);
-    else if (i == u"m") v = (b.date().year() * 12 + b.date().month()) - (a.date().year() * 12 + a.date().month());
-    else if (i == u"y" || i == u"d") v = a.date().daysTo(b.date());
-    else if (i == u"w") v = a.date().daysTo(b.date()) / 7;
+    if (i == u"yyyy")
+        v = b.date().year() - a.date().year();
+    else if (i == u"q")
+        v = (b.date().year() * 4 + (b.date().month() - 1) / 3) - (a.date().year() * 4 + (a.date().month() - 1) / 3);
+    else if (i == u"m")
+        v = (b.date().year() * 12 + b.date().month()) - (a.date().year() * 12 + a.date().month());
+    else if (i == u"y" || i == u"d")
+        v = a.date().daysTo(b.date());
+    else if (i == u"w")
+        v = a.date().daysTo(b.date()) / 7;
     else if (i == u"ww") {
         // Sundays crossed
         auto weekStart = [](const QDate& d) { return d.addDays(-(d.dayOfWeek() % 7)); };
         v = weekStart(a.date()).daysTo(weekStart(b.date())) / 7;
-    } else if (i == u"h") v = (a.secsTo(b) - b.time().minute() * 60 - b.time().second() + a.time().minute() * 60 + a.time().second()) / 3600;
-    else if (i == u"n") v = (a.secsTo(b) - b.time().second() + a.time().second()) / 60;
-    else if (i == u"s") v = a.secsTo(b);
-    else return fail(ctx, "Invalid procedure call or argument");
+    } else if (i == u"h")
+        v = (a.secsTo(b) - b.time().minute() * 60 - b.time().second() + a.time().minute() * 60 + a.time().second())
+            / 3600;
+    else if (i == u"n")
+        v = (a.secsTo(b) - b.time().second() + a.time().second()) / 60;
+    else if (i == u"s")
+        v = a.secsTo(b);
+    else
+        return fail(ctx, "Invalid procedure call or argument");
     sqlite3_result_int64(ctx, v);
 }
 

@@ -32,33 +32,33 @@ enum class StatementKind { Select, SelectInto, Insert, Update, Delete, Other };
 // One output column of a SELECT, with where it comes from when it is a plain
 // column of a base table (needed to update a dynaset over a join).
 struct OutputColumn {
-    QString name;         // the name the record set shows (alias or column)
-    QString baseTable;    // empty for expressions and aggregates
+    QString name; // the name the record set shows (alias or column)
+    QString baseTable; // empty for expressions and aggregates
     QString baseColumn;
     int rowidColumn = -1; // index of the hidden rowid column of baseTable's instance
-                          // (a column index of the SQL result, counting the visible
-                          // columns first); -1 when there is none
+        // (a column index of the SQL result, counting the visible
+        // columns first); -1 when there is none
 };
 
 struct Translation {
     StatementKind kind = StatementKind::Other;
-    QString sql;              // SQLite text; parameters as ?1, ?2, ...
-    QStringList parameters;   // names of the parameters in binding order
+    QString sql; // SQLite text; parameters as ?1, ?2, ...
+    QStringList parameters; // names of the parameters in binding order
     // translateCached only, for literals it made parameters: their values,
     // and the order ?1, ?2, ... bind in: binding[i] >= 0 is parameters[that],
     // -1 - k is literals[k]. Both empty when the text has none (then ?i is
     // parameters[i - 1]).
     QList<QVariant> literals;
     QList<int> binding;
-    QString targetTable;      // INSERT INTO / SELECT INTO / UPDATE / DELETE target
-    QString externalFile;     // the file of an IN "file" clause, empty when none
-    QList<OutputColumn> columns;  // SELECT only: the visible output columns
-    int hiddenColumns = 0;    // SELECT only: trailing rowid columns after the visible ones
-    bool updatable = false;   // SELECT only: rows map back to base-table rows
+    QString targetTable; // INSERT INTO / SELECT INTO / UPDATE / DELETE target
+    QString externalFile; // the file of an IN "file" clause, empty when none
+    QList<OutputColumn> columns; // SELECT only: the visible output columns
+    int hiddenColumns = 0; // SELECT only: trailing rowid columns after the visible ones
+    bool updatable = false; // SELECT only: rows map back to base-table rows
 };
 
 struct TranslateError {
-    int number = 0;           // Jet error number (3075, 3131, 3061, ...)
+    int number = 0; // Jet error number (3075, 3131, 3061, ...)
     QString description;
 };
 
@@ -71,8 +71,8 @@ struct TranslateOptions {
 // Translates one statement. On failure returns false and fills err.
 // literalPositions (offsets into jetText of number and text literals)
 // makes those literals parameters instead: see Translation::binding.
-bool translate(const QString& jetText, const Catalog& catalog, const TranslateOptions& options,
-               Translation& out, TranslateError& err, const QList<int>* literalPositions = nullptr);
+bool translate(const QString& jetText, const Catalog& catalog, const TranslateOptions& options, Translation& out,
+               TranslateError& err, const QList<int>* literalPositions = nullptr);
 
 // Translation with a per-text cache (keyed also by the catalog object, its
 // generation and the options). A hit is used only while the catalog still
@@ -83,17 +83,16 @@ bool translate(const QString& jetText, const Catalog& catalog, const TranslateOp
 // on the right of =, <>, <, >, <= or >=, becomes a parameter slot whose
 // value is in out.literals (bound where out.binding says), and the SQL is
 // the same for all of them (so a prepared statement can be used again).
-bool translateCached(const QString& jetText, const Catalog& catalog, const TranslateOptions& options,
-                     Translation& out, TranslateError& err);
-
+bool translateCached(const QString& jetText, const Catalog& catalog, const TranslateOptions& options, Translation& out,
+                     TranslateError& err);
 
 // Turns a Jet criteria text as Recordset.FindFirst takes it ("ID = 12",
 // "ItemName Like 'Tax*'") into an SQLite expression over the given column
 // names (written as "Name"; a name of the form "t.c" also matches column "c").
 // Names that are no column become parameters ?1, ?2, ... listed in params.
 // On a syntax error returns false with 3077.
-bool translateExpression(const QString& criteria, const QStringList& columnNames, QString& sqlExpr,
-                         QStringList& params, TranslateError& err);
+bool translateExpression(const QString& criteria, const QStringList& columnNames, QString& sqlExpr, QStringList& params,
+                         TranslateError& err);
 
 // Empties the cache of translateCached (for tests and after closing a file).
 void clearTranslationCache();

@@ -26,9 +26,7 @@ std::vector<Token> tokenize(const QString& s)
     std::vector<Token> out;
     const int n = int(s.size());
     int i = 0;
-    auto push = [&](Tok t, int start, int end, QString text) {
-        out.push_back(Token{t, std::move(text), start, end});
-    };
+    auto push = [&](Tok t, int start, int end, QString text) { out.push_back(Token{t, std::move(text), start, end}); };
     while (i < n) {
         const QChar c = s[i];
         if (c.isSpace()) {
@@ -65,7 +63,7 @@ std::vector<Token> tokenize(const QString& s)
             bool closed = false;
             while (i < n) {
                 if (s[i] == c) {
-                    if (i + 1 < n && s[i + 1] == c) {   // a doubled quote stands for one
+                    if (i + 1 < n && s[i + 1] == c) { // a doubled quote stands for one
                         value += c;
                         i += 2;
                         continue;
@@ -102,8 +100,8 @@ std::vector<Token> tokenize(const QString& s)
             if (i < n && (s[i] == u'=' || (c == u'<' && s[i] == u'>')))
                 ++i;
             push(Tok::Op, start, i, s.mid(start, i - start));
-        } else if (c == u'=' || c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'\\'
-                   || c == u'^' || c == u'&') {
+        } else if (c == u'=' || c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'\\' || c == u'^'
+                   || c == u'&') {
             ++i;
             push(Tok::Op, start, i, QString(c));
         } else if (c == u'(') {

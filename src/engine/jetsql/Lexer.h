@@ -8,21 +8,26 @@ namespace jetsql {
 
 enum class Tok {
     End,
-    Word,      // bare identifier or keyword
-    Bracket,   // [bracketed name]
-    String,    // "double" or 'single' quoted, quotes undone
-    Date,      // #date#, text between the signs
+    Word, // bare identifier or keyword
+    Bracket, // [bracketed name]
+    String, // "double" or 'single' quoted, quotes undone
+    Date, // #date#, text between the signs
     Number,
-    Op,        // = <> < > <= >= + - * / \ ^ &
-    LParen, RParen, Comma, Semicolon, Dot, Bang,
-    Bad        // a character or literal that cannot start a token
+    Op, // = <> < > <= >= + - * / \ ^ &
+    LParen,
+    RParen,
+    Comma,
+    Semicolon,
+    Dot,
+    Bang,
+    Bad // a character or literal that cannot start a token
 };
 
 struct Token {
     Tok type = Tok::End;
-    QString text;   // for Word the text as written; for String the value
-    int pos = 0;    // offset into the statement text
-    int end = 0;    // offset just after the token
+    QString text; // for Word the text as written; for String the value
+    int pos = 0; // offset into the statement text
+    int end = 0; // offset just after the token
 
     bool isWord(const char* keyword) const
     {

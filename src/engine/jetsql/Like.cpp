@@ -38,7 +38,7 @@ bool LikePattern::compile(const QString& pattern)
         it.kind = Item::Kind::Char;
         if (c == U'*') {
             if (!m_items.empty() && m_items.back().kind == Item::Kind::Any)
-                continue;   // "**" is one star: keeps matching linear
+                continue; // "**" is one star: keeps matching linear
             it.kind = Item::Kind::Any;
         } else if (c == U'?') {
             it.kind = Item::Kind::One;
@@ -78,7 +78,7 @@ bool LikePattern::compile(const QString& pattern)
                 return false;
             i = j;
             if (it.ranges.empty() && !it.negated)
-                continue;   // "[]" stands for nothing at all
+                continue; // "[]" stands for nothing at all
         } else {
             it.ch = fold(c);
         }
@@ -100,12 +100,9 @@ bool LikePattern::itemMatches(const Item& it, char32_t c) const
 {
     switch (it.kind) {
     case Item::Kind::Any:
-    case Item::Kind::One:
-        return true;
-    case Item::Kind::Digit:
-        return c >= U'0' && c <= U'9';
-    case Item::Kind::Char:
-        return fold(c) == it.ch;
+    case Item::Kind::One: return true;
+    case Item::Kind::Digit: return c >= U'0' && c <= U'9';
+    case Item::Kind::Char: return fold(c) == it.ch;
     case Item::Kind::Set: {
         const char32_t f = fold(c);
         const char32_t u = c < 128 ? ((c >= U'a' && c <= U'z') ? c - 32 : c) : QChar::toUpper(c);

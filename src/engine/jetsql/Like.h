@@ -10,7 +10,10 @@ class LikePattern {
 public:
     // False when the pattern is malformed (an unclosed "[").
     bool compile(const QString& pattern);
-    bool matches(const QString& value) const { return matches(reinterpret_cast<const char16_t*>(value.constData()), value.size()); }
+    bool matches(const QString& value) const
+    {
+        return matches(reinterpret_cast<const char16_t*>(value.constData()), value.size());
+    }
     // UTF-16 text as SQLite hands it over, without building a QString.
     bool matches(const char16_t* value, qsizetype n) const;
     // ASCII text (each byte one UTF-16 unit), as SQLite stores it, unconverted.
@@ -22,8 +25,8 @@ private:
     };
     struct Item {
         enum class Kind { Any, One, Digit, Char, Set } kind = Kind::Char;
-        char32_t ch = 0;          // Char: folded
-        bool negated = false;     // Set
+        char32_t ch = 0; // Char: folded
+        bool negated = false; // Set
         std::vector<Range> ranges;
     };
     bool itemMatches(const Item& it, char32_t c) const;

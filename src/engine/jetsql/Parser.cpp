@@ -16,14 +16,14 @@ struct SyntaxFailure {
 };
 
 // Thrown by expression rules; the clause that called them knows the error text.
-struct ExprFailure {};
+struct ExprFailure { };
 
-const char* const kReserved[] = {
-    "SELECT", "FROM", "WHERE", "GROUP", "ORDER", "HAVING", "BY", "AND", "OR", "NOT", "XOR",
-    "LIKE", "IS", "IN", "BETWEEN", "AS", "ON", "INNER", "JOIN", "UNION", "INTO", "VALUES",
-    "SET", "MOD", "NULL", "TRUE", "FALSE", "DISTINCT", "DISTINCTROW", "TOP", "ASC", "DESC",
-    "EXISTS", "OUTER", "INSERT", "UPDATE", "DELETE", "PARAMETERS", "EQV", "IMP", "PERCENT",
-    "ALL"};
+const char* const kReserved[] = {"SELECT",      "FROM",   "WHERE",      "GROUP", "ORDER",  "HAVING",  "BY",
+                                 "AND",         "OR",     "NOT",        "XOR",   "LIKE",   "IS",      "IN",
+                                 "BETWEEN",     "AS",     "ON",         "INNER", "JOIN",   "UNION",   "INTO",
+                                 "VALUES",      "SET",    "MOD",        "NULL",  "TRUE",   "FALSE",   "DISTINCT",
+                                 "DISTINCTROW", "TOP",    "ASC",        "DESC",  "EXISTS", "OUTER",   "INSERT",
+                                 "UPDATE",      "DELETE", "PARAMETERS", "EQV",   "IMP",    "PERCENT", "ALL"};
 
 bool isReserved(const Token& t)
 {
@@ -38,7 +38,7 @@ bool isReserved(const Token& t)
 
 class Parser {
 public:
-    explicit Parser(const QString& text) : m_text(text), m_toks(tokenize(text)) {}
+    explicit Parser(const QString& text) : m_text(text), m_toks(tokenize(text)) { }
 
     void statement(Statement& st);
     ExprPtr criteria();
@@ -63,10 +63,7 @@ private:
         }
         return false;
     }
-    [[noreturn]] void fail(int number, const QString& description) const
-    {
-        throw SyntaxFailure{number, description};
-    }
+    [[noreturn]] void fail(int number, const QString& description) const { throw SyntaxFailure{number, description}; }
     [[noreturn]] void failExpr() const { throw ExprFailure{}; }
 
     // A whole expression of a clause; a failure inside it reports 3075 with
@@ -98,10 +95,7 @@ private:
     void seal(Expr& e);
     void noteHeight(int height);
 
-    bool isNameToken(const Token& t) const
-    {
-        return t.type == Tok::Bracket || (t.type == Tok::Word && !isReserved(t));
-    }
+    bool isNameToken(const Token& t) const { return t.type == Tok::Bracket || (t.type == Tok::Word && !isReserved(t)); }
     QString takeName(int number, const QString& description);
 
     std::unique_ptr<Select> select(bool allowInto);
@@ -162,9 +156,9 @@ QString Parser::fragmentFrom(size_t startTok) const
         if (depth == 0 && j > startTok && t.type == Tok::Comma)
             break;
         if (depth == 0 && j > startTok
-            && (t.isWord("FROM") || t.isWord("WHERE") || t.isWord("GROUP") || t.isWord("ORDER")
-                || t.isWord("HAVING") || t.isWord("UNION") || t.isWord("INTO") || t.isWord("ON")
-                || t.isWord("INNER") || t.isWord("LEFT") || t.isWord("RIGHT")))
+            && (t.isWord("FROM") || t.isWord("WHERE") || t.isWord("GROUP") || t.isWord("ORDER") || t.isWord("HAVING")
+                || t.isWord("UNION") || t.isWord("INTO") || t.isWord("ON") || t.isWord("INNER") || t.isWord("LEFT")
+                || t.isWord("RIGHT")))
             break;
         endPos = t.end;
     }
@@ -174,10 +168,9 @@ QString Parser::fragmentFrom(size_t startTok) const
 bool Parser::endsExpression(const Token& t)
 {
     return t.type == Tok::End || t.type == Tok::Semicolon || t.type == Tok::RParen || t.type == Tok::Comma
-           || t.isWord("FROM") || t.isWord("WHERE") || t.isWord("GROUP") || t.isWord("ORDER")
-           || t.isWord("HAVING") || t.isWord("UNION") || t.isWord("INTO") || t.isWord("ON") || t.isWord("INNER")
-           || t.isWord("LEFT") || t.isWord("RIGHT") || t.isWord("AS") || t.isWord("ASC") || t.isWord("DESC")
-           || t.isWord("SET");
+           || t.isWord("FROM") || t.isWord("WHERE") || t.isWord("GROUP") || t.isWord("ORDER") || t.isWord("HAVING")
+           || t.isWord("UNION") || t.isWord("INTO") || t.isWord("ON") || t.isWord("INNER") || t.isWord("LEFT")
+           || t.isWord("RIGHT") || t.isWord("AS") || t.isWord("ASC") || t.isWord("DESC") || t.isWord("SET");
 }
 
 ExprPtr Parser::clauseExpr()
@@ -300,8 +293,8 @@ ExprPtr Parser::compareExpr()
     for (;;) {
         const Token& t = cur();
         if (t.type == Tok::Op
-            && (t.text == u"=" || t.text == u"<>" || t.text == u"<" || t.text == u">"
-                || t.text == u"<=" || t.text == u">=")) {
+            && (t.text == u"=" || t.text == u"<>" || t.text == u"<" || t.text == u">" || t.text == u"<="
+                || t.text == u">=")) {
             const QString op = t.text;
             next();
             e = makeBinary(op, std::move(e), concatExpr());
@@ -511,8 +504,7 @@ ExprPtr Parser::primary()
             seal(*e);
         return e;
     }
-    case Tok::Bracket:
-        return nameOrCall();
+    case Tok::Bracket: return nameOrCall();
     case Tok::Word:
         if (t.isWord("NULL")) {
             e->kind = Expr::Kind::Null;
@@ -544,8 +536,7 @@ ExprPtr Parser::primary()
             && !((t.isWord("LEFT") || t.isWord("RIGHT") || t.isWord("ASC")) && peek().type == Tok::LParen))
             failExpr();
         return nameOrCall();
-    default:
-        failExpr();
+    default: failExpr();
     }
 }
 
@@ -743,8 +734,8 @@ void Parser::selectList(Select& s)
     // Anything but a clause word here is a missing operator in the last item.
     const Token& t = cur();
     if (!(t.type == Tok::End || t.type == Tok::Semicolon || t.type == Tok::RParen || t.isWord("FROM")
-          || t.isWord("INTO") || t.isWord("WHERE") || t.isWord("GROUP") || t.isWord("ORDER")
-          || t.isWord("HAVING") || t.isWord("UNION"))) {
+          || t.isWord("INTO") || t.isWord("WHERE") || t.isWord("GROUP") || t.isWord("ORDER") || t.isWord("HAVING")
+          || t.isWord("UNION"))) {
         const auto& lastExpr = s.items.back().expr;
         size_t startTok = 0;
         while (startTok < m_toks.size() && m_toks[startTok].pos < lastExpr->pos)
@@ -775,7 +766,7 @@ std::unique_ptr<FromItem> Parser::fromItem(int errNumber, const QString& errText
         else if (cur().isWord("RIGHT"))
             type = JoinType::Right;
         else if (cur().isWord("JOIN"))
-            fail(errNumber, errText);   // Jet wants the kind of join named
+            fail(errNumber, errText); // Jet wants the kind of join named
         else
             return left;
         next();
@@ -867,7 +858,7 @@ void Parser::parameters(Statement& st)
             fail(3132, err::parameterClause());
         p.type = cur().text;
         next();
-        if (cur().type == Tok::LParen) {   // Text(50)
+        if (cur().type == Tok::LParen) { // Text(50)
             next();
             if (cur().type != Tok::Number)
                 fail(3132, err::parameterClause());

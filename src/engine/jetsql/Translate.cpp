@@ -14,9 +14,8 @@ bool translate(const QString& jetText, const Catalog& catalog, const TranslateOp
     return emitStatement(jetText, st, catalog, options, out, err, literalPositions);
 }
 
-
-bool translateExpression(const QString& criteria, const QStringList& columnNames, QString& sqlExpr,
-                         QStringList& params, TranslateError& err)
+bool translateExpression(const QString& criteria, const QStringList& columnNames, QString& sqlExpr, QStringList& params,
+                         TranslateError& err)
 {
     ExprPtr e;
     if (!parseCriteria(criteria, e, err))

@@ -10,12 +10,9 @@ namespace jetsql {
 JetValue readValue(sqlite3_value* v)
 {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return JetValue::integer(sqlite3_value_int64(v));
-    case SQLITE_FLOAT:
-        return JetValue::real(sqlite3_value_double(v));
-    case SQLITE_NULL:
-        return JetValue::null();
+    case SQLITE_INTEGER: return JetValue::integer(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return JetValue::real(sqlite3_value_double(v));
+    case SQLITE_NULL: return JetValue::null();
     default: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
         return JetValue::text(QString::fromUtf8(p, sqlite3_value_bytes(v)));
@@ -26,15 +23,9 @@ JetValue readValue(sqlite3_value* v)
 void setResult(sqlite3_context* ctx, const JetValue& v)
 {
     switch (v.type) {
-    case JetValue::Type::Null:
-        sqlite3_result_null(ctx);
-        break;
-    case JetValue::Type::Integer:
-        sqlite3_result_int64(ctx, v.i);
-        break;
-    case JetValue::Type::Real:
-        sqlite3_result_double(ctx, v.d);
-        break;
+    case JetValue::Type::Null: sqlite3_result_null(ctx); break;
+    case JetValue::Type::Integer: sqlite3_result_int64(ctx, v.i); break;
+    case JetValue::Type::Real: sqlite3_result_double(ctx, v.d); break;
     case JetValue::Type::Text: {
         const QByteArray u = v.s.toUtf8();
         sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
@@ -68,14 +59,10 @@ QString numberText(double d)
 QString toText(const JetValue& v)
 {
     switch (v.type) {
-    case JetValue::Type::Null:
-        return {};
-    case JetValue::Type::Integer:
-        return QString::number(v.i);
-    case JetValue::Type::Real:
-        return numberText(v.d);
-    case JetValue::Type::Text:
-        return v.s;
+    case JetValue::Type::Null: return {};
+    case JetValue::Type::Integer: return QString::number(v.i);
+    case JetValue::Type::Real: return numberText(v.d);
+    case JetValue::Type::Text: return v.s;
     }
     return {};
 }

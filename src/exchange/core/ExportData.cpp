@@ -46,7 +46,8 @@ int fail(const QString& why)
 
 int ExportData(int iLocID, const QString& szFile, const ExchangeProgress& progress)
 {
-    std::unique_ptr<dao::Recordset> loc = OpenSnapshot(QStringLiteral("SELECT LocID FROM Locations WHERE LocID = %1").arg(iLocID));
+    std::unique_ptr<dao::Recordset> loc =
+        OpenSnapshot(QStringLiteral("SELECT LocID FROM Locations WHERE LocID = %1").arg(iLocID));
     if (!loc)
         return -1;
     if (loc->EOF_()) {

@@ -88,7 +88,8 @@ bool updateCapacity(int locID, bool* gone)
     const QVariant max =
         firstValue(QStringLiteral("SELECT Max(NumItemID) As MaxCap From Items WHERE LocID = %1").arg(locID));
     const int capacity = max.isNull() ? 0 : int(std::lround(max.toDouble()));
-    std::unique_ptr<dao::Recordset> rs = OpenDynaset(QStringLiteral("SELECT * FROM Locations WHERE LocID = %1").arg(locID));
+    std::unique_ptr<dao::Recordset> rs =
+        OpenDynaset(QStringLiteral("SELECT * FROM Locations WHERE LocID = %1").arg(locID));
     if (!rs)
         return false;
     if (rs->EOF_()) {
@@ -184,8 +185,8 @@ QString readImportText(const QString& path)
     return text;
 }
 
-void importText(const ImportRequest& r, const QString& path, const QDateTime& created,
-                const ExchangeProgress& progress, ImportOutcome& out)
+void importText(const ImportRequest& r, const QString& path, const QDateTime& created, const ExchangeProgress& progress,
+                ImportOutcome& out)
 {
     const QString text = readImportText(path);
     if (text.isNull())
@@ -215,11 +216,11 @@ void importText(const ImportRequest& r, const QString& path, const QDateTime& cr
             }
         }
         if (result == TextRecordReader::Result::ReadError) {
-            ShowMessage(QStringLiteral("Error: ") + QString::number(TextRecordReader::kPastEndError)
-                        + QLatin1Char(' ') + TextRecordReader::pastEndDescription() + QStringLiteral("\n\r")
+            ShowMessage(QStringLiteral("Error: ") + QString::number(TextRecordReader::kPastEndError) + QLatin1Char(' ')
+                        + TextRecordReader::pastEndDescription() + QStringLiteral("\n\r")
                         + QStringLiteral("Input line  ") + QString::number(out.count)
                         + QStringLiteral(" will be skipped."));
-            break;   // the file has ended
+            break; // the file has ended
         }
         double number = 0;
         if (!containerNumber(record.number, &number)) {
@@ -294,8 +295,8 @@ void importDatabase(const ImportRequest& r, const QString& path, const QDateTime
         source.reset();
     };
     const QString couldNotRead = QStringLiteral("The location '<%>' could not be read from the Orvane database '<%>'");
-    std::unique_ptr<dao::Recordset> rows =
-        source->OpenRecordset(QStringLiteral("SELECT * FROM Items WHERE LocID = %1").arg(r.sourceLocID), dao::dbOpenSnapshot);
+    std::unique_ptr<dao::Recordset> rows = source->OpenRecordset(
+        QStringLiteral("SELECT * FROM Items WHERE LocID = %1").arg(r.sourceLocID), dao::dbOpenSnapshot);
     // A file of the other kind has other columns: it is not read as this one.
     if (!rows || !rows->Fields().find(cols.number) || !rows->Fields().find(cols.itemName)
         || !rows->Fields().find(QStringLiteral("Keywords"))) {
@@ -306,16 +307,16 @@ void importDatabase(const ImportRequest& r, const QString& path, const QDateTime
         closeWithoutRows(r, out);
         return;
     }
-    std::unique_ptr<dao::Recordset> pending =
-        source->OpenRecordset(QStringLiteral("SELECT Count(*) As Cnt FROM Items WHERE LocID=%1 AND Status<>0 AND Status<>1")
-                                  .arg(r.sourceLocID),
-                              dao::dbOpenSnapshot);
+    std::unique_ptr<dao::Recordset> pending = source->OpenRecordset(
+        QStringLiteral("SELECT Count(*) As Cnt FROM Items WHERE LocID=%1 AND Status<>0 AND Status<>1")
+            .arg(r.sourceLocID),
+        dao::dbOpenSnapshot);
     int pendingCount = 0;
     if (pending) {
         pendingCount = pending->EOF_() ? 0 : pending->Fields(0).Value().toInt();
         pending->Close();
     } else if (dao::Err().Number == dao::errTooFewParameters) {
-        dao::Err().Clear();   // no Status column: the 16-bit format has no transfers
+        dao::Err().Clear(); // no Status column: the 16-bit format has no transfers
     } else {
         dao::Err().Clear();
         rows.reset();
@@ -387,7 +388,7 @@ void importDatabase(const ImportRequest& r, const QString& path, const QDateTime
         // An empty description makes an empty container, as in the text
         // import, whatever kind the source is.
         const bool empty = description.isEmpty() || description == openText()
-            || (hasStatus && rows->value(QStringLiteral("Status")).toInt() != kStatusInUse);
+                           || (hasStatus && rows->value(QStringLiteral("Status")).toInt() != kStatusInUse);
         rs->AddNew();
         rs->setValue(QStringLiteral("ID"), nextID);
         rs->setValue(QStringLiteral("NumItemID"), number);
@@ -471,7 +472,8 @@ bool ReadSourceLocations(const QString& kind, const QString& path, QList<SourceL
     QList<SourceLocation> found;
     bool ok = false;
     if (std::shared_ptr<dao::Database> source = OpenWithDatabasePassword(path, true, false)) {
-        std::unique_ptr<dao::Recordset> rs = source->OpenRecordset(QStringLiteral("SELECT * FROM Locations"), dao::dbOpenSnapshot);
+        std::unique_ptr<dao::Recordset> rs =
+            source->OpenRecordset(QStringLiteral("SELECT * FROM Locations"), dao::dbOpenSnapshot);
         if (rs && rs->Fields().find(cols.locationName) && rs->Fields().find(QStringLiteral("LocID"))) {
             ok = true;
             for (; !rs->EOF_(); rs->MoveNext())

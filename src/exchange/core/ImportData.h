@@ -27,12 +27,12 @@ inline constexpr const char* kImportDatabase16 = "OV";
 using ExchangeProgress = std::function<bool(qint64 done, qint64 total)>;
 
 struct ImportRequest {
-    QString kind;             // kImportText, kImportDatabase or kImportDatabase16
-    bool hasTarget = false;   // a location to import into is chosen
+    QString kind; // kImportText, kImportDatabase or kImportDatabase16
+    bool hasTarget = false; // a location to import into is chosen
     int targetLocID = 0;
     QString targetName;
-    QString file;             // the file box, as typed
-    bool hasSource = false;   // database imports: a source location is chosen
+    QString file; // the file box, as typed
+    bool hasSource = false; // database imports: a source location is chosen
     int sourceLocID = 0;
     QString sourceName;
 };
@@ -41,12 +41,12 @@ struct ImportRequest {
 enum class ImportFocus { None, Target, File, Source };
 
 struct ImportOutcome {
-    bool finished = false;    // ran to its final message
-    bool cancelled = false;   // stopped by the progress; nothing changed
-    int count = 0;            // records read, skipped ones included
+    bool finished = false; // ran to its final message
+    bool cancelled = false; // stopped by the progress; nothing changed
+    int count = 0; // records read, skipped ones included
     ImportFocus focus = ImportFocus::None;
-    bool clearTarget = false;     // the target choice is to be cleared
-    bool refillTargets = false;   // the target list is stale (a location went)
+    bool clearTarget = false; // the target choice is to be cleared
+    bool refillTargets = false; // the target list is stale (a location went)
 };
 
 // The import button's work, from the creation time to the final message.

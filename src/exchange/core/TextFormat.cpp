@@ -82,7 +82,7 @@ void TextRecordReader::skipBlankLines()
             ++p;
         } else if (isLineEnd(c)) {
             ++p;
-            m_pos = p;   // a whole blank line
+            m_pos = p; // a whole blank line
         } else {
             break;
         }
@@ -123,7 +123,7 @@ bool TextRecordReader::readValue(QString& value)
             start = -1;
             break;
         }
-        if (start >= 0)   // no closing quote: the value runs to the end
+        if (start >= 0) // no closing quote: the value runs to the end
             value += QStringView(m_text).mid(start, m_pos - start);
         // Anything between the closing quote and the separator is dropped.
         while (m_pos < n && m_text[m_pos] != QLatin1Char(',') && !isLineEnd(m_text[m_pos]))

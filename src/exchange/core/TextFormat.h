@@ -30,7 +30,7 @@ inline constexpr int kMaxExchangeLineLength = 1000000;
 QString ExchangeTextFault(const QString& text);
 
 struct TextRecord {
-    QString number;     // as read: blanks dropped, not checked
+    QString number; // as read: blanks dropped, not checked
     QString name;
     QString keywords;
 };
@@ -62,7 +62,7 @@ private:
 
     QString m_text;
     qsizetype m_pos = 0;
-    bool m_afterComma = false;   // the last separator read was a comma
+    bool m_afterComma = false; // the last separator read was a comma
 };
 
 // One record as the export writes it, with its CR LF: number bare, name and

@@ -21,7 +21,7 @@ namespace {
 constexpr double kDotsPerPoint = kReportDotsPerInch / 72.0;
 constexpr double kDotsPerMm = kReportDotsPerInch / 25.4;
 // The text keeps clear of a label's edges: die cuts wander a little.
-constexpr double kPadAcross = 0.06;   // inches
+constexpr double kPadAcross = 0.06; // inches
 constexpr double kPadDown = 0.03;
 constexpr double kPointStep = 0.5;
 constexpr double kLetterWidth = 8.5;
@@ -303,8 +303,8 @@ clsQuery LabelQuery(int locID, bool withLocation, bool withNumber, bool withName
         q.WhereClause = QStringLiteral("WHERE Items.LocID=") + QString::number(locID);
     else
         q.WhereClause = QStringLiteral("WHERE Items.LocID=") + QString::number(locID)
-            + QStringLiteral(" AND Items.NumItemID >=") + QString::number(first)
-            + QStringLiteral(" AND Items.NumItemID <= ") + QString::number(last);
+                        + QStringLiteral(" AND Items.NumItemID >=") + QString::number(first)
+                        + QStringLiteral(" AND Items.NumItemID <= ") + QString::number(last);
     q.OrderList << QStringLiteral("Items.NumItemID");
     q.OrderDirList << QStringLiteral("ASC");
     return q;
@@ -420,9 +420,9 @@ ReportPages LabelAlignmentPage(const LabelStock& stock, const LabelOptions& opti
     return pages;
 }
 
-bool WriteLabelsPdf(const QString& pdfPath, int locID, const QString& templateName, bool withLocation,
-                    bool withNumber, bool withName, bool allContainers, int first, int last, int nameLength,
-                    const LabelOptions& options, QString& error)
+bool WriteLabelsPdf(const QString& pdfPath, int locID, const QString& templateName, bool withLocation, bool withNumber,
+                    bool withName, bool allContainers, int first, int last, int nameLength, const LabelOptions& options,
+                    QString& error)
 {
     if (!withLocation && !withNumber && !withName) {
         error = LoadText(10026);

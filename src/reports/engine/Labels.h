@@ -19,16 +19,16 @@ namespace ov {
 
 // One label sheet, in inches on US Letter from the paper's top left corner.
 struct LabelStock {
-    QString name;            // as a label template names it: "5267"
+    QString name; // as a label template names it: "5267"
     int across = 1;
     int down = 1;
-    double width = 1;        // one label
+    double width = 1; // one label
     double height = 1;
-    double left = 0;         // the first label's top left corner
+    double left = 0; // the first label's top left corner
     double top = 0;
-    double pitchAcross = 1;  // from one label's corner to the next one's
+    double pitchAcross = 1; // from one label's corner to the next one's
     double pitchDown = 1;
-    double maxPoints = 10;   // the text's size, shrunk down to minPoints to fit
+    double maxPoints = 10; // the text's size, shrunk down to minPoints to fit
     double minPoints = 6;
 
     int perSheet() const { return across * down; }
@@ -43,10 +43,10 @@ const LabelStock* FindLabelStock(const QString& name);
 // The label sizes in the order they are offered.
 struct LabelSize {
     QString text;
-    QString templateWithName;     // the template when the item name is printed
-    QString templateWithoutName;  // ... and when it is not
-    bool nameLengthFromSetting = false;   // else the names stay whole
-    QString stock;                        // the sheet both templates print on
+    QString templateWithName; // the template when the item name is printed
+    QString templateWithoutName; // ... and when it is not
+    bool nameLengthFromSetting = false; // else the names stay whole
+    QString stock; // the sheet both templates print on
 };
 const QList<LabelSize>& LabelSizes();
 
@@ -105,8 +105,8 @@ ReportPages LabelAlignmentPage(const LabelStock& stock, const LabelOptions& opti
 // the statement, the report database, the template from the report
 // directory and the sheet. False with the reason (10026's text when no field
 // is chosen).
-bool WriteLabelsPdf(const QString& pdfPath, int locID, const QString& templateName, bool withLocation,
-                    bool withNumber, bool withName, bool allContainers, int first, int last, int nameLength,
-                    const LabelOptions& options, QString& error);
+bool WriteLabelsPdf(const QString& pdfPath, int locID, const QString& templateName, bool withLocation, bool withNumber,
+                    bool withName, bool allContainers, int first, int last, int nameLength, const LabelOptions& options,
+                    QString& error);
 
 } // namespace ov

@@ -13,7 +13,7 @@ struct ReportData {
     QStringList columns;
     QList<QVariantList> rows;
 
-    int columnIndex(const QString& name) const;   // -1 when missing (case ignored)
+    int columnIndex(const QString& name) const; // -1 when missing (case ignored)
 };
 
 // Reads every row of ReportTable in the file; false with a message when the

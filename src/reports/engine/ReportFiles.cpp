@@ -32,8 +32,8 @@ QString ReportDatabasePath()
         return dir + QLatin1String(kReportDatabaseName);
     // An installed program's report folder is shared and read-only: each
     // user then makes the report database in a folder of their own.
-    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-                        + QLatin1String("/orvane/");
+    const QString own =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QLatin1String("/orvane/");
     if (QDir().mkpath(own))
         QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return own + QLatin1String(kReportDatabaseName);

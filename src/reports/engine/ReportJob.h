@@ -13,16 +13,16 @@
 namespace ov {
 
 // The report errors a run reports through its last error number.
-inline constexpr int kReportFileNotFound = 504;    // the template went missing
-inline constexpr int kReportBadTemplate = 507;     // the template cannot be read or used
-inline constexpr int kReportNoPrinter = 526;       // printing asked for and no printer
-inline constexpr int kReportNoData = 599;          // the report table cannot be read
+inline constexpr int kReportFileNotFound = 504; // the template went missing
+inline constexpr int kReportBadTemplate = 507; // the template cannot be read or used
+inline constexpr int kReportNoPrinter = 526; // printing asked for and no printer
+inline constexpr int kReportNoData = 599; // the report table cannot be read
 
 struct ReportJob {
-    QString ReportFileName;   // the template's full path
+    QString ReportFileName; // the template's full path
     QString WindowTitle;
-    QStringList Formulas;     // "NAME=\"value\"", an empty text for none
-    QString DataFile;         // the report database
+    QStringList Formulas; // "NAME=\"value\"", an empty text for none
+    QString DataFile; // the report database
 };
 
 // The named values of the formulas: NAME="value" gives NAME -> value (the

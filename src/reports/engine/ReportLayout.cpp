@@ -20,7 +20,7 @@ namespace ov {
 namespace {
 
 constexpr double kDotsPerPoint = kReportDotsPerInch / 72.0;
-constexpr double kMinMargin = kReportDotsPerInch / 2;     // half an inch on every side
+constexpr double kMinMargin = kReportDotsPerInch / 2; // half an inch on every side
 constexpr double kColumnGap = kReportDotsPerInch / 12;
 constexpr double kGroupGap = kReportDotsPerInch / 16;
 
@@ -35,7 +35,10 @@ QFont makeFont(ReportFont which)
     switch (which) {
     case ReportFont::Body: break;
     case ReportFont::Bold: f.setBold(true); break;
-    case ReportFont::Title: points = 14; f.setBold(true); break;
+    case ReportFont::Title:
+        points = 14;
+        f.setBold(true);
+        break;
     case ReportFont::Small: points = 8; break;
     case ReportFont::Italic: f.setItalic(true); break;
     }
@@ -53,8 +56,7 @@ struct Fonts {
                makeFont(ReportFont::Small), makeFont(ReportFont::Italic)},
           metrics{QFontMetricsF(font[0]), QFontMetricsF(font[1]), QFontMetricsF(font[2]), QFontMetricsF(font[3]),
                   QFontMetricsF(font[4])}
-    {
-    }
+    { }
     const QFont& operator[](ReportFont f) const { return font[size_t(f)]; }
     const QFontMetricsF& fm(ReportFont f) const { return metrics[size_t(f)]; }
     double lineHeight(ReportFont f) const { return fm(f).height() * 1.15; }
@@ -159,7 +161,8 @@ public:
         if (!m_groupColumns.isEmpty())
             std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
                 for (int g = 0; g < m_groupColumns.size(); ++g) {
-                    const int c = groupKey(m_data.rows.at(a), g).compare(groupKey(m_data.rows.at(b), g), Qt::CaseInsensitive);
+                    const int c =
+                        groupKey(m_data.rows.at(a), g).compare(groupKey(m_data.rows.at(b), g), Qt::CaseInsensitive);
                     if (c != 0)
                         return c < 0;
                 }
@@ -242,10 +245,7 @@ private:
         }
     }
 
-    QString groupKey(const QVariantList& row, int g) const
-    {
-        return row.value(m_groupColumns.at(g)).toString();
-    }
+    QString groupKey(const QVariantList& row, int g) const { return row.value(m_groupColumns.at(g)).toString(); }
 
     void text(double x, double width, Qt::Alignment align, const QString& s, ReportFont font)
     {
@@ -260,10 +260,7 @@ private:
 
     ReportPage& page() { return m_out.pages.last(); }
 
-    void rule(double y)
-    {
-        page().rules << QLineF(m_left, y, m_right, y);
-    }
+    void rule(double y) { page().rules << QLineF(m_left, y, m_right, y); }
 
     void startPage()
     {
@@ -352,8 +349,8 @@ private:
             s += QStringLiteral(" (continued)");
         if (!m_pageEmpty)
             m_y += kGroupGap;
-        text(m_left, m_right - m_left, Qt::AlignLeft,
-             fitText(s, ReportFont::Bold, m_right - m_left, 1).first(), ReportFont::Bold);
+        text(m_left, m_right - m_left, Qt::AlignLeft, fitText(s, ReportFont::Bold, m_right - m_left, 1).first(),
+             ReportFont::Bold);
         m_y += lh;
         // A header alone does not fill a page: the rows still go under it.
     }
@@ -392,7 +389,8 @@ private:
         for (int i = 0; i < cells.size(); ++i) {
             // A column to write in by hand: a line to write on.
             if (m_tpl.columns.at(i).format == QLatin1String("line")) {
-                const double y = y0 + fonts().fm(ReportFont::Body).ascent() + fonts().fm(ReportFont::Body).descent() / 2;
+                const double y =
+                    y0 + fonts().fm(ReportFont::Body).ascent() + fonts().fm(ReportFont::Body).descent() / 2;
                 page().rules << QLineF(m_columnX.at(i), y, m_columnX.at(i) + m_columnWidth.at(i), y);
                 continue;
             }
@@ -478,9 +476,10 @@ QString FormatReportValue(const QVariant& value, const QString& format)
     }
     if (kind == QLatin1String("yesno")) {
         const QString s = value.toString();
-        const bool on = value.metaType().id() == QMetaType::Bool ? value.toBool()
-                                                                  : (s != QLatin1String("0") && !s.isEmpty()
-                                                                     && s.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0);
+        const bool on = value.metaType().id() == QMetaType::Bool
+                            ? value.toBool()
+                            : (s != QLatin1String("0") && !s.isEmpty()
+                               && s.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0);
         return on ? QStringLiteral("Yes") : QStringLiteral("No");
     }
     if (kind == QLatin1String("line"))

@@ -33,7 +33,7 @@ struct ReportText {
     QPointF baseline;
     QString text;
     ReportFont font = ReportFont::Body;
-    int pixelSize = 0;    // in dots; 0: the font's own size
+    int pixelSize = 0; // in dots; 0: the font's own size
 };
 
 struct ReportPage {
@@ -42,7 +42,7 @@ struct ReportPage {
 };
 
 struct ReportPages {
-    QSizeF paper;                 // in dots
+    QSizeF paper; // in dots
     QList<ReportPage> pages;
 };
 
@@ -73,10 +73,8 @@ void PaintReportPage(QPainter& painter, const QPagedPaintDevice& device, const R
 bool RenderReport(QPagedPaintDevice& device, const ReportPages& pages);
 
 // The pages as a PDF file (fonts embedded); false when it cannot be written.
-bool WriteReportPdf(const QString& path, const ReportPages& pages, const QPageLayout& pageLayout,
-                    const QString& title);
+bool WriteReportPdf(const QString& path, const ReportPages& pages, const QPageLayout& pageLayout, const QString& title);
 // The same onto an open device (a file saved only once whole).
-bool WriteReportPdf(QIODevice& device, const ReportPages& pages, const QPageLayout& pageLayout,
-                    const QString& title);
+bool WriteReportPdf(QIODevice& device, const ReportPages& pages, const QPageLayout& pageLayout, const QString& title);
 
 } // namespace ov

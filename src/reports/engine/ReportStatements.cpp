@@ -88,10 +88,10 @@ clsQuery TransferReportQuery()
         "Items.TextItemID, Transfers.OldItemID, Transfers.NewItemID, Transfers.IsConfirmed, Transfers.TransferDate, "
         "Transfers.ConfirmDate, Transfers.IsCancelled, Transfers.TransferType, '1' As GroupField");
     q.WhereClause = QStringLiteral("WHERE Transfers.IsConfirmed = False And Transfers.IsCancelled = False");
-    q.FromClause = QStringLiteral(
-        "FROM Items INNER JOIN ((Transfers INNER JOIN Locations AS Locations_1 ON Transfers.NewLocID = "
-        "Locations_1.LocID) INNER JOIN Locations ON Transfers.OldLocID = Locations.LocID) ON Items.ID = "
-        "Transfers.OldItemRecID");
+    q.FromClause =
+        QStringLiteral("FROM Items INNER JOIN ((Transfers INNER JOIN Locations AS Locations_1 ON Transfers.NewLocID = "
+                       "Locations_1.LocID) INNER JOIN Locations ON Transfers.OldLocID = Locations.LocID) ON Items.ID = "
+                       "Transfers.OldItemRecID");
     return q;
 }
 

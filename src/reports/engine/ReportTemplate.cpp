@@ -9,7 +9,7 @@ namespace {
 
 class TemplateReader {
 public:
-    TemplateReader(const QString& path, ReportTemplate& out) : m_path(path), m_out(out) {}
+    TemplateReader(const QString& path, ReportTemplate& out) : m_path(path), m_out(out) { }
 
     bool read(QString& error)
     {

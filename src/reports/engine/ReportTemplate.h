@@ -22,22 +22,22 @@
 namespace ov {
 
 struct ReportColumn {
-    QString field;        // a column of ReportTable
+    QString field; // a column of ReportTable
     QString heading;
-    double width = 1;     // share of the printable width
+    double width = 1; // share of the printable width
     Qt::Alignment align = Qt::AlignLeft;
     // "" as stored; "date" (M/d/yy) or "date:<Qt date format>"; "number" or
     // "number:<decimals>"; "yesno"; "squeeze" (runs of blanks become one);
     // "map:M=Move;D=Duplicate"; "line" (no text: a line to write on).
     QString format;
-    int maxLines = 1;     // wrap="true" allows three lines, lines="n" n
-    int line = 0;         // where it stands in the file
+    int maxLines = 1; // wrap="true" allows three lines, lines="n" n
+    int line = 0; // where it stands in the file
 };
 
 struct ReportGroup {
     QString field;
-    QString header;       // bold line before each group; {value} is the group's value
-    QString footer;       // line after each group; {count} is its number of rows
+    QString header; // bold line before each group; {value} is the group's value
+    QString footer; // line after each group; {count} is its number of rows
     bool newPage = false; // each group after the first starts a new page
     int line = 0;
 };
@@ -45,11 +45,11 @@ struct ReportGroup {
 struct ReportTemplate {
     QString path;
     QString title;
-    QStringList headerLines;   // under the title, each with {NAME} values
+    QStringList headerLines; // under the title, each with {NAME} values
     QList<ReportGroup> groups; // outermost first
     QList<ReportColumn> columns;
     QString emptyText = QStringLiteral("There is nothing to report.");
-    QString labelStock;        // labels="5267": a label template (Labels.h)
+    QString labelStock; // labels="5267": a label template (Labels.h)
 };
 
 // Reads a template. On failure gives false and a message naming the file and

@@ -155,7 +155,7 @@ bool frmCalendar::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             chooseOK();
-            return true;   // consumed
+            return true; // consumed
         }
         if (key == Qt::Key_Escape) {
             chooseCancel();

@@ -76,10 +76,8 @@ QString formatCellValue(const QVariant& value, const QString& numberFormat)
     if (value.isNull() || !value.isValid())
         return QString();
     switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return formatDate(value.toDateTime(), numberFormat);
-    case QMetaType::QDate:
-        return formatDate(QDateTime(value.toDate(), QTime(0, 0)), numberFormat);
+    case QMetaType::QDateTime: return formatDate(value.toDateTime(), numberFormat);
+    case QMetaType::QDate: return formatDate(QDateTime(value.toDate(), QTime(0, 0)), numberFormat);
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Short:
@@ -89,8 +87,7 @@ QString formatCellValue(const QVariant& value, const QString& numberFormat)
         if (numberFormat.isEmpty())
             return value.toString();
         return formatNumber(value.toDouble(), numberFormat);
-    default:
-        return value.toString();
+    default: return value.toString();
     }
 }
 
@@ -101,9 +98,7 @@ QVariant cellTextToValue(const QString& text, int fieldType, bool* ok)
     const QString t = text.trimmed();
     switch (fieldType) {
     case dao::dbText:
-    case dao::dbMemo:
-        result = text;
-        break;
+    case dao::dbMemo: result = text; break;
     case dao::dbDate:
         if (!t.isEmpty()) {
             const auto dt = parseDateText(t);
@@ -137,9 +132,7 @@ QVariant cellTextToValue(const QString& text, int fieldType, bool* ok)
         if (!t.isEmpty())
             result = QLocale(QLocale::English).toDouble(t, &good);
         break;
-    default:
-        result = t.isEmpty() ? QVariant() : QVariant(text);
-        break;
+    default: result = t.isEmpty() ? QVariant() : QVariant(text); break;
     }
     if (ok)
         *ok = good;

@@ -57,9 +57,8 @@ DataGrid::DataGrid(QWidget* parent) : QFrame(parent), m_listName(QStringLiteral(
     // keys of the view: as keys they would first reach a multiple-document
     // area, which takes them for switching its windows.
     for (const bool forward : {true, false}) {
-        auto* leave = new QShortcut(forward ? QKeySequence(Qt::CTRL | Qt::Key_Tab)
-                                            : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
-                                    this);
+        auto* leave = new QShortcut(
+            forward ? QKeySequence(Qt::CTRL | Qt::Key_Tab) : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this);
         leave->setContext(Qt::WidgetWithChildrenShortcut);
         connect(leave, &QShortcut::activated, this, [this, forward] { leaveGrid(forward); });
     }
@@ -551,8 +550,7 @@ int DataGrid::fullyVisibleRows() const
         return 0;
     const int height = m_view->viewport()->height();
     int count = 0;
-    for (int r = first; r < m_model->rowCount() && m_view->rowViewportPosition(r) + m_view->rowHeight(r) <= height;
-         ++r)
+    for (int r = first; r < m_model->rowCount() && m_view->rowViewportPosition(r) + m_view->rowHeight(r) <= height; ++r)
         ++count;
     return count;
 }
@@ -782,7 +780,7 @@ bool DataGrid::storeCellText(int row, int column, const QString& text)
         return true;
     const QVariant oldValue = m_model->cellValue(row, column);
     if (m_model->cellText(row, column) == text)
-        return true;   // nothing changed
+        return true; // nothing changed
     GridColumn& col = this->column(column);
 
     m_editText = text;
@@ -835,8 +833,7 @@ void DataGrid::currentCellChanged(const QModelIndex& previous, const QModelIndex
         if (m_model->editRow() >= 0 && m_model->editRow() != current.row())
             updateRow();
         // The data source's current record follows the grid.
-        if (dao::Recordset* main = m_model->recordset(); main && current.isValid()
-            && main->EditMode() == 0)
+        if (dao::Recordset* main = m_model->recordset(); main && current.isValid() && main->EditMode() == 0)
             main->setBookmark(m_model->bookmarkAt(current.row()));
         if (previous.isValid())
             emit m_model->headerDataChanged(Qt::Vertical, previous.row(), previous.row());
@@ -996,20 +993,11 @@ void DataGrid::viewMouse(QMouseEvent* event)
 {
     const QPoint pos = m_view->viewport()->mapTo(this, event->position().toPoint());
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        emit mouseDown(event->button(), event->modifiers(), pos);
-        break;
-    case QEvent::MouseButtonRelease:
-        emit mouseUp(event->button(), event->modifiers(), pos);
-        break;
-    case QEvent::MouseMove:
-        emit mouseMove(event->buttons(), event->modifiers(), pos);
-        break;
-    case QEvent::MouseButtonDblClick:
-        emit dblClick();
-        break;
-    default:
-        break;
+    case QEvent::MouseButtonPress: emit mouseDown(event->button(), event->modifiers(), pos); break;
+    case QEvent::MouseButtonRelease: emit mouseUp(event->button(), event->modifiers(), pos); break;
+    case QEvent::MouseMove: emit mouseMove(event->buttons(), event->modifiers(), pos); break;
+    case QEvent::MouseButtonDblClick: emit dblClick(); break;
+    default: break;
     }
 }
 
@@ -1022,7 +1010,7 @@ void DataGrid::viewFocusOut()
     emit lostFocus();
 }
 
-void DataGrid::viewLeft() {}
+void DataGrid::viewLeft() { }
 
 void DataGrid::clickCellButton(int column)
 {
@@ -1043,8 +1031,7 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_headingsArea)
             m_userSizing = false;
         break;
-    default:
-        break;
+    default: break;
     }
     // Pointer moves over the headings reach the grid's mouse events too.
     if (event->type() == QEvent::MouseMove) {

@@ -101,24 +101,24 @@ public:
     QVariantList selectedValues(const QString& field) const;
 
     // --- Geometry ------------------------------------------------------------
-    int row() const;          // current row, -1 when none
-    int col() const;          // current column, -1 when none
-    QByteArray bookmark() const;   // of the current row
+    int row() const; // current row, -1 when none
+    int col() const; // current column, -1 when none
+    QByteArray bookmark() const; // of the current row
     bool setCurrentCell(int row, int column);
     bool setRow(int row);
     // Makes column current; during a before-update event the move waits
     // until the event is over.
     void setCol(int column);
-    int firstRow() const;     // first visible row
+    int firstRow() const; // first visible row
     void setFirstRow(int row);
-    int visibleRows() const;  // rows fully or partly shown
+    int visibleRows() const; // rows fully or partly shown
     int fullyVisibleRows() const;
-    int rowHeight() const;    // pixels
+    int rowHeight() const; // pixels
     void setRowHeight(int pixels);
     double rowHeightTwips() const;
-    int rowContaining(int y) const;      // -1 when none
-    int colContaining(int x) const;      // -1 when none
-    int rowTop(int row) const;           // -1 when the row is not shown
+    int rowContaining(int y) const; // -1 when none
+    int colContaining(int x) const; // -1 when none
+    int rowTop(int row) const; // -1 when the row is not shown
     QByteArray visibleRowBookmark(int visibleRow) const;
     // Height of the column headings, and whether a point lies on them.
     int headingTop() const;
@@ -232,7 +232,10 @@ private:
     void moveToPendingCell();
     void resetColumns();
     bool beginRowEdit(int row);
-    struct ColumnLayout { bool hidden; int width; };
+    struct ColumnLayout {
+        bool hidden;
+        int width;
+    };
     QVector<ColumnLayout> captureLayout() const;
     void restoreLayout(const QVector<ColumnLayout>& layout);
 
@@ -252,9 +255,9 @@ private:
     bool m_inUpdateEvent = false;
     int m_pendingCol = -1;
     bool m_applyingLayout = false;
-    bool m_userSizing = false;   // a mouse button is down on the headings
-    const QObject* m_headingsArea = nullptr;   // compared only, never called
-    Qt::KeyboardModifiers m_pressModifiers;   // of the last press on a row header
+    bool m_userSizing = false; // a mouse button is down on the headings
+    const QObject* m_headingsArea = nullptr; // compared only, never called
+    Qt::KeyboardModifiers m_pressModifiers; // of the last press on a row header
     int m_lastRow = -1;
     int m_lastCol = -1;
 };

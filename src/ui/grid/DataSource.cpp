@@ -8,7 +8,7 @@
 
 namespace ov {
 
-DataSource::DataSource(QObject* parent) : QObject(parent) {}
+DataSource::DataSource(QObject* parent) : QObject(parent) { }
 
 DataSource::~DataSource()
 {

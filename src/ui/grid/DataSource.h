@@ -12,7 +12,7 @@
 namespace dao {
 class Database;
 class Recordset;
-}
+} // namespace dao
 
 namespace ov {
 
@@ -73,7 +73,7 @@ private:
     bool writeRow(int action);
 
     QString m_databaseName;
-    std::shared_ptr<dao::Database> m_db;      // opened here or handed in
+    std::shared_ptr<dao::Database> m_db; // opened here or handed in
     bool m_dbHandedIn = false;
     bool m_exclusive = false;
     bool m_readOnly = false;

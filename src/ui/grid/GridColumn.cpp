@@ -6,8 +6,7 @@ namespace ov {
 
 GridColumn::GridColumn(DataGrid* grid, int index, const QString& caption, const QString& dataField)
     : m_grid(grid), m_index(index), m_caption(caption), m_dataField(dataField)
-{
-}
+{ }
 
 void GridColumn::changed()
 {

@@ -69,7 +69,7 @@ private:
     int m_index;
     QString m_caption;
     QString m_dataField;
-    double m_widthTwips = -1;   // -1: the grid's default width
+    double m_widthTwips = -1; // -1: the grid's default width
     bool m_locked = false;
     int m_dataWidth = 0;
     bool m_button = false;

@@ -13,7 +13,7 @@
 
 namespace ov {
 
-GridDelegate::GridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+GridDelegate::GridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) { }
 
 QString GridDelegate::editorText(const QWidget* editor)
 {
@@ -64,8 +64,8 @@ void GridDelegate::paintKeepingTail(QPainter* painter, QStyleOptionViewItem opt,
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const TailLayout parts = layOutTail(QFontMetrics(opt.font), textRect.adjusted(margin, 0, -margin, 0), text, tail);
     const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                       : (opt.state & QStyle::State_Active)  ? QPalette::Active
-                                                                              : QPalette::Inactive;
+                                       : (opt.state & QStyle::State_Active) ? QPalette::Active
+                                                                            : QPalette::Inactive;
     painter->save();
     painter->setFont(opt.font);
     painter->setPen(opt.palette.color(group, QPalette::Text));
@@ -80,8 +80,7 @@ bool GridDelegate::hasButton(const QModelIndex& index) const
     return index.column() < m_grid->columnCount() && m_grid->column(index.column()).button();
 }
 
-QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                    const QModelIndex& index) const
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QWidget* editor = makeEditor(parent, index);
     static_cast<GridView*>(m_grid->view())->noteEditor(editor);
@@ -189,8 +188,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         const bool selected = m_grid->isRowSelected(index.row());
         switch (marquee) {
         case 1:
-            painter->setPen(QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 1,
-                                 Qt::DotLine));
+            painter->setPen(
+                QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 1, Qt::DotLine));
             painter->drawRect(r);
             break;
         case 2:
@@ -198,7 +197,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
             // A thin grey border while the focus is elsewhere, so the strong
             // one tells where the keys go.
             if (focused)
-                painter->setPen(QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Highlight), 2));
+                painter->setPen(
+                    QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Highlight), 2));
             else
                 painter->setPen(QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Dark), 1));
             painter->drawRect(r.adjusted(1, 1, 0, 0));
@@ -211,8 +211,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
             painter->drawLine(r.bottomLeft(), r.bottomRight());
             painter->drawLine(r.topRight(), r.bottomRight());
             break;
-        default:
-            break;
+        default: break;
         }
         painter->restore();
     }

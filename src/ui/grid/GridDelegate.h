@@ -16,8 +16,7 @@ class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(DataGrid* grid);
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
@@ -35,7 +34,7 @@ public:
     // the tail leaves, at the left, and the tail (blanks at its start
     // dropped) whole at the right. A text no longer than the tail is all tail.
     struct TailLayout {
-        QString head;   // as drawn, elided when needed
+        QString head; // as drawn, elided when needed
         QRect headRect;
         QString tail;
         QRect tailRect;

@@ -11,7 +11,7 @@
 
 namespace ov {
 
-GridModel::GridModel(DataGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
+GridModel::GridModel(DataGrid* grid) : QAbstractTableModel(grid), m_grid(grid) { }
 
 GridModel::~GridModel() = default;
 
@@ -230,8 +230,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
                 return item->picture.isNull() ? QVariant() : QVariant(item->picture);
         }
         return {};
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(col.alignment());
+    case Qt::TextAlignmentRole: return QVariant::fromValue(col.alignment());
     case Qt::BackgroundRole:
         if (m_grid->isRowSelected(row))
             return m_grid->palette().brush(QPalette::Active, QPalette::Highlight);
@@ -240,8 +239,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         if (m_grid->isRowSelected(row))
             return m_grid->palette().brush(QPalette::Active, QPalette::HighlightedText);
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 

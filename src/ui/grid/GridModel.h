@@ -10,7 +10,9 @@
 #include <QVector>
 #include <memory>
 
-namespace dao { class Recordset; }
+namespace dao {
+class Recordset;
+}
 
 namespace ov {
 
@@ -75,7 +77,7 @@ private:
     std::unique_ptr<dao::Recordset> m_reader;
     QVector<QByteArray> m_bookmarks;
     QHash<QByteArray, int> m_rowOf;
-    QVector<int> m_fieldIndex;    // per column, -1 for an unknown field
+    QVector<int> m_fieldIndex; // per column, -1 for an unknown field
     bool m_atEnd = true;
     int m_editRow = -1;
 };

@@ -44,8 +44,8 @@ protected:
 private:
     DataGrid* m_grid;
     QPointer<QWidget> m_editor;
-    QPersistentModelIndex m_editIndex;   // the cell the editor is for
-    bool m_keepEditor = false;   // the last commit was refused
+    QPersistentModelIndex m_editIndex; // the cell the editor is for
+    bool m_keepEditor = false; // the last commit was refused
 };
 
 } // namespace ov

@@ -13,7 +13,7 @@ namespace ov {
 struct ValueItem {
     QVariant value;
     QString text;
-    QIcon picture;   // shown beside (or instead of) the text; may be null
+    QIcon picture; // shown beside (or instead of) the text; may be null
 };
 
 class ValueItems {

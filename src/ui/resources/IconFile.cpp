@@ -15,8 +15,14 @@ struct Entry {
     QByteArray bytes;
 };
 
-quint16 u16(const QByteArray& d, qsizetype at) { return qFromLittleEndian<quint16>(d.constData() + at); }
-quint32 u32(const QByteArray& d, qsizetype at) { return qFromLittleEndian<quint32>(d.constData() + at); }
+quint16 u16(const QByteArray& d, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(d.constData() + at);
+}
+quint32 u32(const QByteArray& d, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(d.constData() + at);
+}
 
 // type 1 icon, 2 cursor; entries whose data lies outside the file are skipped.
 QList<Entry> readDirectory(const QByteArray& d, quint16 wantedType)
@@ -115,8 +121,7 @@ QList<QImage> readIconImages(const QByteArray& data)
         if (!img.isNull())
             images.push_back(img);
     }
-    std::sort(images.begin(), images.end(),
-              [](const QImage& a, const QImage& b) { return a.width() < b.width(); });
+    std::sort(images.begin(), images.end(), [](const QImage& a, const QImage& b) { return a.width() < b.width(); });
     return images;
 }
 

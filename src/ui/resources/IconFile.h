@@ -11,11 +11,11 @@
 namespace ov {
 
 struct CursorImage {
-    QImage image;      // null when the data is no cursor
+    QImage image; // null when the data is no cursor
     QPoint hotSpot;
 };
 
-QList<QImage> readIconImages(const QByteArray& data);   // smallest first
+QList<QImage> readIconImages(const QByteArray& data); // smallest first
 CursorImage readCursorImage(const QByteArray& data);
 
 } // namespace ov

@@ -10,7 +10,10 @@
 
 // rcc's initialiser must be called from the global namespace; a static
 // library would otherwise drop the resources at link time.
-static void initOvImages() { Q_INIT_RESOURCE(ov_images); }
+static void initOvImages()
+{
+    Q_INIT_RESOURCE(ov_images);
+}
 
 namespace ov {
 
@@ -70,17 +73,14 @@ bool loadCursor(const QString& name, QCursor& cursor)
 QPixmap Picture::pixmap() const
 {
     switch (kind()) {
-    case Kind::Bitmap:
-        return std::get<QPixmap>(m_value);
+    case Kind::Bitmap: return std::get<QPixmap>(m_value);
     case Kind::Icon: {
         const QIcon& icon = std::get<QIcon>(m_value);
         const QList<QSize> sizes = icon.availableSizes();
         return sizes.isEmpty() ? QPixmap() : icon.pixmap(sizes.last());
     }
-    case Kind::Cursor:
-        return std::get<QCursor>(m_value).pixmap();
-    case Kind::None:
-        break;
+    case Kind::Cursor: return std::get<QCursor>(m_value).pixmap();
+    case Kind::None: break;
     }
     return {};
 }

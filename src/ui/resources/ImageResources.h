@@ -20,9 +20,9 @@ public:
     enum class Kind { None, Bitmap, Icon, Cursor };
 
     Picture() = default;
-    explicit Picture(const QPixmap& bitmap) : m_value(bitmap) {}
-    explicit Picture(const QIcon& icon) : m_value(icon) {}
-    explicit Picture(const QCursor& cursor) : m_value(cursor) {}
+    explicit Picture(const QPixmap& bitmap) : m_value(bitmap) { }
+    explicit Picture(const QIcon& icon) : m_value(icon) { }
+    explicit Picture(const QCursor& cursor) : m_value(cursor) { }
 
     Kind kind() const { return Kind(m_value.index()); }
     bool isNull() const { return kind() == Kind::None; }

@@ -31,7 +31,10 @@ bool draw(const QPixmap& pm, QPaintDevice* target, int width, int height)
 
 } // namespace
 
-int twipsToPixels(int twips, int dpi) { return int(std::lround(double(twips) * dpi / 1440.0)); }
+int twipsToPixels(int twips, int dpi)
+{
+    return int(std::lround(double(twips) * dpi / 1440.0));
+}
 
 bool DrawLibraryBitmap(const ResourceLibrary& library, const QString& bitmap, QPaintDevice* target, int width,
                        int height)

@@ -14,9 +14,9 @@ extern "C" {
 #endif
 
 #if defined(_WIN32)
-#  define OVRES_API __declspec(dllexport)
+#define OVRES_API __declspec(dllexport)
 #else
-#  define OVRES_API __attribute__((visibility("default")))
+#define OVRES_API __attribute__((visibility("default")))
 #endif
 
 /* Version of this interface; a loader refuses a library with another one. */

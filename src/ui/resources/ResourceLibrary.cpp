@@ -17,7 +17,10 @@ struct ResourceLibrary::Api {
 
 ResourceLibrary::ResourceLibrary() = default;
 
-ResourceLibrary::~ResourceLibrary() { unload(); }
+ResourceLibrary::~ResourceLibrary()
+{
+    unload();
+}
 
 QString ResourceLibrary::defaultPath()
 {
@@ -45,7 +48,8 @@ bool ResourceLibrary::load(const QString& path)
         return false;
     }
     if (version() != OVRES_ABI_VERSION) {
-        m_error = QStringLiteral("%1 has interface version %2, expected %3").arg(path).arg(version()).arg(OVRES_ABI_VERSION);
+        m_error =
+            QStringLiteral("%1 has interface version %2, expected %3").arg(path).arg(version()).arg(OVRES_ABI_VERSION);
         library->unload();
         return false;
     }
@@ -64,9 +68,15 @@ void ResourceLibrary::unload()
     }
 }
 
-bool ResourceLibrary::isLoaded() const { return m_api != nullptr; }
+bool ResourceLibrary::isLoaded() const
+{
+    return m_api != nullptr;
+}
 
-QString ResourceLibrary::errorString() const { return m_error; }
+QString ResourceLibrary::errorString() const
+{
+    return m_error;
+}
 
 QByteArray ResourceLibrary::data(const QString& name) const
 {

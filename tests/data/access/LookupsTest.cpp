@@ -32,14 +32,16 @@ TEST_F(LookupsTest, AddCategoryNumbersRowsAndStoresTheirFields)
 {
     QStringList added;
     QObject listener;
-    QObject::connect(&ov::dataNotifier(), &ov::DataNotifier::categoryAdded, &listener,
-                     [&](int catID, const QString& name) { added << QString::number(catID) + QLatin1Char(' ') + name; });
+    QObject::connect(
+        &ov::dataNotifier(), &ov::DataNotifier::categoryAdded, &listener,
+        [&](int catID, const QString& name) { added << QString::number(catID) + QLatin1Char(' ') + name; });
 
     EXPECT_EQ(ov::AddCategory(QStringLiteral("Bills"), QString(), true), 1);
     EXPECT_EQ(ov::AddCategory(QStringLiteral("O'Brien's letters"), QStringLiteral("from Dublin"), false), 2);
     EXPECT_EQ(added, (QStringList{QStringLiteral("1 Bills"), QStringLiteral("2 O'Brien's letters")}));
 
-    const auto stored = rows(db(), QStringLiteral("SELECT CatID, CatName, CatNote, Viewable FROM Categories ORDER BY CatID"));
+    const auto stored =
+        rows(db(), QStringLiteral("SELECT CatID, CatName, CatNote, Viewable FROM Categories ORDER BY CatID"));
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0][1].toString(), QStringLiteral("Bills"));
     EXPECT_TRUE(stored[0][2].isNull()) << "an empty note is not stored";
@@ -49,7 +51,8 @@ TEST_F(LookupsTest, AddCategoryNumbersRowsAndStoresTheirFields)
 
     EXPECT_EQ(ov::GetCatID(QStringLiteral("O'Brien's letters")), 2);
     EXPECT_EQ(ov::GetCatID(QStringLiteral("Nothing")), -1);
-    EXPECT_TRUE(ov::ValueExists(QStringLiteral("Categories"), QStringLiteral("CatName"), QStringLiteral("O'Brien's letters")));
+    EXPECT_TRUE(
+        ov::ValueExists(QStringLiteral("Categories"), QStringLiteral("CatName"), QStringLiteral("O'Brien's letters")));
     EXPECT_FALSE(ov::ValueExists(QStringLiteral("Categories"), QStringLiteral("CatName"), QStringLiteral("O'Brien")));
     EXPECT_EQ(prompts->count(), 0);
 }
@@ -60,9 +63,10 @@ TEST_F(LookupsTest, NoRowIsStoredWithoutAValidKey)
     int added = 0;
     QObject listener;
     QObject::connect(&ov::dataNotifier(), &ov::DataNotifier::categoryAdded, &listener, [&] { ++added; });
-    prompts->expectMessage();   // the missing counter row
+    prompts->expectMessage(); // the missing counter row
     EXPECT_EQ(ov::AddCategory(QStringLiteral("Bills"), QString(), true), -1);
-    EXPECT_TRUE(prompts->last().text.contains(QStringLiteral("The Table/Field combination could not be found in the ID table")));
+    EXPECT_TRUE(prompts->last().text.contains(
+        QStringLiteral("The Table/Field combination could not be found in the ID table")));
     EXPECT_EQ(value(db(), QStringLiteral("SELECT Count(*) FROM Categories")).toInt(), 0);
     EXPECT_EQ(added, 0);
 }
@@ -80,9 +84,9 @@ TEST_F(LookupsTest, LocationByNameFallsBackToTheFirstViewableByName)
     };
     const Case cases[] = {
         {"Beta", 2},
-        {"Hidden box", 4},       // found by name even when not viewable
+        {"Hidden box", 4}, // found by name even when not viewable
         {"Kelly's drawer", 5},
-        {"No such place", 3},    // Alpha comes first by name
+        {"No such place", 3}, // Alpha comes first by name
         {"", 3},
     };
     for (const Case& c : cases)
@@ -98,7 +102,7 @@ TEST_F(LookupsTest, LocationLookupErrorForgetsTheLastViewedLocation)
 {
     ov::WriteIni(QStringLiteral("Browser"), QStringLiteral("LastViewLocations"), QStringLiteral("Beta"));
     ASSERT_TRUE(db().QueryDefs().Delete(QStringLiteral("Q_GetLocationID")));
-    prompts->expectMessage();   // the internal error of the failed query
+    prompts->expectMessage(); // the internal error of the failed query
     EXPECT_EQ(ov::GetLocationID(QStringLiteral("Beta")), ov::kNoLocation);
     EXPECT_TRUE(iniValue(QStringLiteral("Browser"), QStringLiteral("LastViewLocations")).isEmpty());
     EXPECT_TRUE(logText().contains(QStringLiteral("Exit GetLocationID Beta from ehandler"))) << qPrintable(logText());

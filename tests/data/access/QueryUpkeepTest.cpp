@@ -21,10 +21,10 @@ TEST(SameQueryText, CrLfCountsAsTwoBlanksAndSurroundingBlanksDoNotCount)
         {"SELECT A\r\nFROM T;\r\n", "SELECT A  FROM T;  ", true},
         {"SELECT A  FROM T;  ", "SELECT A  FROM T;  ", true},
         {"   SELECT A FROM T;", "SELECT A FROM T;   ", true},
-        {"SELECT A\r\nFROM T;", "SELECT A FROM T;", false},     // one blank is not CR LF
+        {"SELECT A\r\nFROM T;", "SELECT A FROM T;", false}, // one blank is not CR LF
         {"SELECT A  FROM T;", "SELECT A FROM T;", false},
         {"SELECT A FROM T;", "SELECT B FROM T;", false},
-        {"SELECT A FROM T;", "select a from t;", false},        // exact comparison
+        {"SELECT A FROM T;", "select a from t;", false}, // exact comparison
     };
     for (const Case& c : cases)
         EXPECT_EQ(ov::SameQueryText(QString::fromLatin1(c.stored), QString::fromLatin1(c.given)), c.same)
@@ -60,8 +60,10 @@ TEST_F(QueryUpkeepTest, StoredTextWithClauseBreaksIsLeftAlone)
 TEST_F(QueryUpkeepTest, MissingQueryIsMadeAndDifferentOneReplaced)
 {
     const QString name = QStringLiteral("Q_Test");
-    EXPECT_EQ(ov::EnsureQueryDef(*db, name, QStringLiteral("SELECT LocID  FROM Locations;  ")), QueryDefChange::Created);
-    EXPECT_EQ(ov::EnsureQueryDef(*db, name, QStringLiteral("SELECT LocName  FROM Locations;  ")), QueryDefChange::Replaced);
+    EXPECT_EQ(ov::EnsureQueryDef(*db, name, QStringLiteral("SELECT LocID  FROM Locations;  ")),
+              QueryDefChange::Created);
+    EXPECT_EQ(ov::EnsureQueryDef(*db, name, QStringLiteral("SELECT LocName  FROM Locations;  ")),
+              QueryDefChange::Replaced);
     auto rs = db->QueryDefs(name)->OpenRecordset(dao::dbOpenSnapshot);
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->Fields(0).Name(), QStringLiteral("LocName"));
@@ -72,14 +74,16 @@ TEST_F(QueryUpkeepTest, EveryOpenMakesSureOfAllFiveQueries)
 {
     // A new file holds three; an edited one is put right.
     ASSERT_TRUE(db->QueryDefs().Delete(QStringLiteral("Q_CountOpenFolders")));
-    ASSERT_TRUE(db->CreateQueryDef(QStringLiteral("Q_CountOpenFolders"), QStringLiteral("SELECT 1 AS Count  FROM Items;  ")));
+    ASSERT_TRUE(
+        db->CreateQueryDef(QStringLiteral("Q_CountOpenFolders"), QStringLiteral("SELECT 1 AS Count  FROM Items;  ")));
     ov::CreateStoredQueries(*db);
     for (const ov::schema::StoredQueryText& stored : ov::schema::storedQueries()) {
         auto query = db->QueryDefs(QString::fromLatin1(stored.name));
         ASSERT_TRUE(query) << stored.name;
         EXPECT_TRUE(ov::SameQueryText(query->SQL(), QString::fromLatin1(stored.sql))) << stored.name;
     }
-    EXPECT_EQ(ov::EnsureQueryDef(*db, QStringLiteral("Q_GetLocationID"), QString::fromLatin1(ov::schema::Q_GetLocationID.sql)),
+    EXPECT_EQ(ov::EnsureQueryDef(*db, QStringLiteral("Q_GetLocationID"),
+                                 QString::fromLatin1(ov::schema::Q_GetLocationID.sql)),
               QueryDefChange::Unchanged);
 }
 

@@ -28,7 +28,9 @@ protected:
     dao::Database& db() { return *ov::currentDatabase(); }
     double nextId(const char* table)
     {
-        return value(db(), QStringLiteral("SELECT NextID FROM IDTable WHERE TableName = '%1'").arg(QString::fromLatin1(table)))
+        return value(
+                   db(),
+                   QStringLiteral("SELECT NextID FROM IDTable WHERE TableName = '%1'").arg(QString::fromLatin1(table)))
             .toDouble();
     }
 };
@@ -57,7 +59,8 @@ TEST_F(RecordNumbersTest, MissingCounterRowGivesMinusOne)
     prompts->expectMessage();
     EXPECT_EQ(ov::GetNextID(QStringLiteral("Items"), QStringLiteral("NoSuchField"), 1), -1);
     EXPECT_EQ(prompts->last().title, QStringLiteral("Internal Error: Orvane"));
-    EXPECT_TRUE(prompts->last().text.contains(QStringLiteral("The Table/Field combination could not be found in the ID table")));
+    EXPECT_TRUE(prompts->last().text.contains(
+        QStringLiteral("The Table/Field combination could not be found in the ID table")));
 }
 
 TEST_F(RecordNumbersTest, UnreadableCounterTableOffersToGiveUp)

@@ -70,7 +70,8 @@ TEST_F(RecordsetsTest, FailedSnapshotAsksUntilTheUserGivesUpThenEndsAtOnce)
     ASSERT_EQ(prompts->count(), 2);
     for (const ovtest::PromptRecord& p : prompts->prompts()) {
         EXPECT_EQ(p.buttons, ov::PromptButtons::YesNo);
-        EXPECT_TRUE(p.text.startsWith(QStringLiteral("The following error occurred while trying to update the database:\n")))
+        EXPECT_TRUE(
+            p.text.startsWith(QStringLiteral("The following error occurred while trying to update the database:\n")))
             << qPrintable(p.text);
         EXPECT_TRUE(p.text.contains(QStringLiteral("Click YES to try again, click NO to shut down The Orvane.")));
         EXPECT_FALSE(p.text.contains(QStringLiteral("<%>")));
@@ -114,11 +115,11 @@ TEST_F(RecordsetsTest, QueryDefTakesTrimmedParametersInOrder)
 TEST_F(RecordsetsTest, FailedQueryDefIsLoggedShownAndShutsDown)
 {
     prompts->expectMessage();
-    auto rs = ov::OpenQueryDef(QStringLiteral("Q_Missing"), dao::dbOpenSnapshot,
-                               {QStringLiteral(" one "), 2});
+    auto rs = ov::OpenQueryDef(QStringLiteral("Q_Missing"), dao::dbOpenSnapshot, {QStringLiteral(" one "), 2});
     EXPECT_FALSE(rs);
     ASSERT_EQ(prompts->count(), 1);
-    EXPECT_TRUE(prompts->last().text.contains(QStringLiteral("Unable to open Query: Q_Missing with parameters   one  2")))
+    EXPECT_TRUE(
+        prompts->last().text.contains(QStringLiteral("Unable to open Query: Q_Missing with parameters   one  2")))
         << qPrintable(prompts->last().text);
     EXPECT_TRUE(logText().contains(QStringLiteral("3265: "))) << qPrintable(logText());
     EXPECT_EQ(shutDowns, 1);

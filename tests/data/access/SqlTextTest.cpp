@@ -13,12 +13,8 @@ struct QuoteCase {
 TEST(SqlText, ApostrophesAreDoubledInsideTheQuotes)
 {
     const QuoteCase cases[] = {
-        {"", "", "''"},
-        {"Taxes 2026", "Taxes 2026", "'Taxes 2026'"},
-        {"O'Brien", "O''Brien", "'O''Brien'"},
-        {"'", "''", "''''"},
-        {"a''b'", "a''''b''", "'a''''b'''"},
-        {"say \"hi\"", "say \"hi\"", "'say \"hi\"'"},
+        {"", "", "''"},      {"Taxes 2026", "Taxes 2026", "'Taxes 2026'"}, {"O'Brien", "O''Brien", "'O''Brien'"},
+        {"'", "''", "''''"}, {"a''b'", "a''''b''", "'a''''b'''"},          {"say \"hi\"", "say \"hi\"", "'say \"hi\"'"},
     };
     for (const QuoteCase& c : cases) {
         EXPECT_EQ(ov::DoubleApostrophes(QString::fromUtf8(c.text)), QString::fromUtf8(c.doubled)) << c.text;

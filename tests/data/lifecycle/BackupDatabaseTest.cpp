@@ -37,7 +37,10 @@ protected:
     // Rows in every table, awkward values included.
     void fill(dao::Database& d)
     {
-        exec(d, QStringLiteral("INSERT INTO Categories (CatID, CatName, CatNote, Viewable) VALUES (1, 'Bills', 'Paid and unpaid', -1)"));
+        exec(
+            d,
+            QStringLiteral(
+                "INSERT INTO Categories (CatID, CatName, CatNote, Viewable) VALUES (1, 'Bills', 'Paid and unpaid', -1)"));
         exec(d, QStringLiteral("INSERT INTO Categories (CatID, CatName, Viewable) VALUES (2, 'O''Brien''s', 0)"));
         exec(d, QStringLiteral("INSERT INTO Locations (LocID, LocName, MaxCapacity, Viewable, ReviewFreqString) "
                                "VALUES (1, 'Cabinet', 3, -1, 'Every month')"));
@@ -49,8 +52,9 @@ protected:
         exec(d, QStringLiteral("INSERT INTO Items (ID, NumItemID, TextItemID, LocID, ItemName, ItemNote) VALUES "
                                "(4, 1, '1', -50, 'Tossed', '')"));
         exec(d, QStringLiteral("INSERT INTO EmptiedTrash (ID, NumItemID, LocID, ItemName) VALUES (5, 2, -50, 'Gone')"));
-        exec(d, QStringLiteral("INSERT INTO Transfers (TransferID, OldLocID, OldItemID, NewLocID, NewItemID, "
-                               "IsConfirmed, TransferDate, TransferType) VALUES (1, 1, 2, -50, 1, 0, #12/1/2026#, 'M')"));
+        exec(d,
+             QStringLiteral("INSERT INTO Transfers (TransferID, OldLocID, OldItemID, NewLocID, NewItemID, "
+                            "IsConfirmed, TransferDate, TransferType) VALUES (1, 1, 2, -50, 1, 0, #12/1/2026#, 'M')"));
         exec(d, QStringLiteral("UPDATE IDTable SET NextID = 6 WHERE TableName = 'Items'"));
     }
     // Every ordinary table's rows, ordered, as read through the engine.
@@ -61,12 +65,13 @@ protected:
         for (const auto& f : d.TableDefs(table)->Fields())
             names << QStringLiteral("[") + f->Name() + QStringLiteral("]");
         std::vector<std::string> out;
-        for (const QVariantList& row : rows(d, QStringLiteral("SELECT ") + names.join(QStringLiteral(", "))
-                                                   + QStringLiteral(" FROM ") + table + QStringLiteral(" ORDER BY ")
-                                                   + names.join(QStringLiteral(", ")))) {
+        for (const QVariantList& row :
+             rows(d, QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
+                         + QStringLiteral(" ORDER BY ") + names.join(QStringLiteral(", ")))) {
             QStringList cells;
             for (const QVariant& v : row)
-                cells << (v.isNull() ? QStringLiteral("Null") : QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString());
+                cells << (v.isNull() ? QStringLiteral("Null")
+                                     : QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString());
             out.push_back(cells.join(QStringLiteral(" | ")).toStdString());
         }
         return out;
@@ -116,7 +121,8 @@ TEST_F(BackupDatabaseTest, CopyOpensWithThePasswordAndHoldsEveryRow)
     copy->Close();
 
     // The time of the backup in both places; the copy keeps the older one.
-    EXPECT_EQ(iniValue(QStringLiteral("General"), QStringLiteral("LastBackupTime")), ov::formatStoredDateTime(fixedNow));
+    EXPECT_EQ(iniValue(QStringLiteral("General"), QStringLiteral("LastBackupTime")),
+              ov::formatStoredDateTime(fixedNow));
     EXPECT_EQ(value(db(), QStringLiteral("SELECT LastBackupTime FROM DBInfo")).toDateTime(), fixedNow);
 }
 
@@ -136,7 +142,8 @@ TEST_F(BackupDatabaseTest, BackupDerivesNoKeyAndOpensInTheToolWithThePassword)
     cli.write(QStringLiteral("PRAGMA key = '%1';\nSELECT count(*) FROM Items;\n").arg(password).toUtf8());
     cli.closeWriteChannel();
     ASSERT_TRUE(cli.waitForFinished(20000));
-    EXPECT_EQ(QString::fromUtf8(cli.readAllStandardOutput() + cli.readAllStandardError()).trimmed(), QStringLiteral("4"));
+    EXPECT_EQ(QString::fromUtf8(cli.readAllStandardOutput() + cli.readAllStandardError()).trimmed(),
+              QStringLiteral("4"));
 }
 
 TEST_F(BackupDatabaseTest, FolderThatCannotBeWrittenReportsTheFailure)
@@ -148,7 +155,8 @@ TEST_F(BackupDatabaseTest, FolderThatCannotBeWrittenReportsTheFailure)
     prompts->expectMessage();
     EXPECT_FALSE(ov::BackupDatabaseTo(backup));
     ASSERT_EQ(prompts->count(), 1);
-    EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("The backup database '%1' could not be made.").arg(backup)))
+    EXPECT_TRUE(
+        prompts->last().text.startsWith(QStringLiteral("The backup database '%1' could not be made.").arg(backup)))
         << qPrintable(prompts->last().text);
     EXPECT_FALSE(QFile::exists(backup));
     EXPECT_TRUE(iniValue(QStringLiteral("General"), QStringLiteral("LastBackupTime")).isEmpty());
@@ -161,7 +169,8 @@ TEST_F(BackupDatabaseTest, TableTheFreshCopyLacksFailsTheBackup)
     const QString backup = path(QStringLiteral("backup.ovd"));
     prompts->expectMessage();
     EXPECT_FALSE(ov::BackupDatabaseTo(backup));
-    EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("The backup database '%1' could not be made.").arg(backup)));
+    EXPECT_TRUE(
+        prompts->last().text.startsWith(QStringLiteral("The backup database '%1' could not be made.").arg(backup)));
     EXPECT_FALSE(QFile::exists(backup)) << "no half backup is left to be mistaken for a whole one";
     EXPECT_TRUE(value(db(), QStringLiteral("SELECT LastBackupTime FROM DBInfo")).isNull());
 }

@@ -21,11 +21,11 @@ TEST(BackupQuestion, CountsCalendarDaysEitherWay)
         int days;
     };
     const Case cases[] = {
-        {QDateTime(QDate(2026, 12, 21), QTime(8, 0)), 0},      // earlier the same day
-        {QDateTime(QDate(2026, 12, 21), QTime(23, 59)), 0},    // later the same day
-        {QDateTime(QDate(2026, 12, 20), QTime(23, 59)), 1},    // one minute short of ten hours, yet yesterday
+        {QDateTime(QDate(2026, 12, 21), QTime(8, 0)), 0}, // earlier the same day
+        {QDateTime(QDate(2026, 12, 21), QTime(23, 59)), 0}, // later the same day
+        {QDateTime(QDate(2026, 12, 20), QTime(23, 59)), 1}, // one minute short of ten hours, yet yesterday
         {QDateTime(QDate(2026, 11, 21), QTime(12, 0)), 30},
-        {QDateTime(QDate(2026, 12, 23), QTime(1, 0)), 2},      // a clock set back
+        {QDateTime(QDate(2026, 12, 23), QTime(1, 0)), 2}, // a clock set back
     };
     for (const Case& c : cases)
         EXPECT_EQ(ov::DaysSinceBackup(c.last, now), c.days) << qPrintable(c.last.toString());
@@ -71,7 +71,7 @@ TEST_F(CloseDatabaseTest, WithoutPromptForBackupClosesQuietly)
     EXPECT_EQ(prompts->count(), 0);
     expectClosed();
     calls.clear();
-    ov::CloseDatabase();   // nothing open: nothing happens
+    ov::CloseDatabase(); // nothing open: nothing happens
     EXPECT_TRUE(calls.isEmpty());
 }
 
@@ -83,7 +83,8 @@ TEST_F(CloseDatabaseTest, BackupMadeEarlierTodayAsksWithZeroDays)
     ov::CloseDatabase();
     ASSERT_EQ(prompts->count(), 1);
     EXPECT_EQ(prompts->last().buttons, ov::PromptButtons::YesNo);
-    EXPECT_TRUE(prompts->last().text.contains(QStringLiteral("The last backup of this database was made 0 days ago on \n\n   ")))
+    EXPECT_TRUE(prompts->last().text.contains(
+        QStringLiteral("The last backup of this database was made 0 days ago on \n\n   ")))
         << qPrintable(prompts->last().text);
     EXPECT_TRUE(prompts->last().text.contains(QStringLiteral("   ") + file + QStringLiteral(" ?")));
     expectClosed();
@@ -91,7 +92,7 @@ TEST_F(CloseDatabaseTest, BackupMadeEarlierTodayAsksWithZeroDays)
 
 TEST_F(CloseDatabaseTest, YesMakesTheBackupBeforeClosing)
 {
-    ov::options().PromptForBackup = 1;   // any value but 0 asks
+    ov::options().PromptForBackup = 1; // any value but 0 asks
     const QString backup = path(QStringLiteral("OV Backup 1.ovd"));
     prompts->expectMessage(PromptAnswer::Yes);
     prompts->expectFile(backup);

@@ -28,7 +28,8 @@ protected:
     // What the test folder holds, the log aside.
     QStringList entries() const
     {
-        QStringList out = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList out =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         out.removeAll(QStringLiteral("audit.txt"));
         return out;
     }
@@ -45,10 +46,11 @@ TEST_F(CompactDatabaseTest, FileIsRebuiltSmallerWithItsRowsAndNoTemporaryFilesLe
     {
         auto db = openExclusive(file);
         for (int n = 1; n <= 400; ++n)
-            exec(*db, QStringLiteral("INSERT INTO Items (ID, NumItemID, LocID, ItemName, ItemNote) VALUES (%1, %1, -50, "
-                                     "'Paper', '%2')")
-                          .arg(n)
-                          .arg(QString(500, QLatin1Char('x'))));
+            exec(*db,
+                 QStringLiteral("INSERT INTO Items (ID, NumItemID, LocID, ItemName, ItemNote) VALUES (%1, %1, -50, "
+                                "'Paper', '%2')")
+                     .arg(n)
+                     .arg(QString(500, QLatin1Char('x'))));
         exec(*db, QStringLiteral("DELETE FROM Items WHERE ID > 10"));
         db->Close();
     }
@@ -72,7 +74,7 @@ TEST_F(CompactDatabaseTest, FileIsRebuiltSmallerWithItsRowsAndNoTemporaryFilesLe
 TEST_F(CompactDatabaseTest, FileInUseIsSkippedSilently)
 {
     const QString file = makeFilingFile();
-    auto holder = openShared(file);   // another user
+    auto holder = openShared(file); // another user
     ASSERT_TRUE(holder);
     exec(*holder, QStringLiteral("INSERT INTO Locations (LocID, LocName) VALUES (1, 'Cabinet')"));
     const QStringList before = entries();
@@ -106,13 +108,16 @@ TEST_F(CompactDatabaseTest, NoDatabaseAndMissingFileAreReported)
     const QString note = path(QStringLiteral("note.ovd"));
     prompts->expectMessage();
     EXPECT_EQ(ov::CompactDatabaseFile(note), CompactOutcome::Failed);
-    EXPECT_EQ(prompts->last().text,
-              QStringLiteral("The file '%1' is not a valid Orvane database.  Please try to open a different database file.").arg(note));
+    EXPECT_EQ(
+        prompts->last().text,
+        QStringLiteral("The file '%1' is not a valid Orvane database.  Please try to open a different database file.")
+            .arg(note));
     EXPECT_EQ(bytes(note), QByteArray("just a note\n").repeated(100));
 
     prompts->expectMessage();
     EXPECT_EQ(ov::CompactDatabaseFile(path(QStringLiteral("missing.ovd"))), CompactOutcome::Failed);
-    EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("The Orvane was not able to create a backup of your file before repairing it.")))
+    EXPECT_TRUE(prompts->last().text.startsWith(
+        QStringLiteral("The Orvane was not able to create a backup of your file before repairing it.")))
         << qPrintable(prompts->last().text);
 }
 

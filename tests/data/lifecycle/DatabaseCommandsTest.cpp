@@ -118,8 +118,9 @@ TEST_F(DatabaseCommandsTest, RepairReportsSuccessAndFailure)
     prompts->expectMessage();
     EXPECT_FALSE(ov::RepairDatabaseFile(file));
     EXPECT_TRUE(prompts->last().text.startsWith(
-        QStringLiteral("An error occurred while attempting to repair the database '%1'.  Make sure the file is not in use "
-                       "by another instance of The Orvane.")
+        QStringLiteral(
+            "An error occurred while attempting to repair the database '%1'.  Make sure the file is not in use "
+            "by another instance of The Orvane.")
             .arg(file)))
         << qPrintable(prompts->last().text);
 }

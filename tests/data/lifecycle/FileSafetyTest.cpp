@@ -61,7 +61,7 @@ private:
 
 class ScopedUmask {
 public:
-    explicit ScopedUmask(mode_t mask) : m_old(::umask(mask)) {}
+    explicit ScopedUmask(mode_t mask) : m_old(::umask(mask)) { }
     ~ScopedUmask() { ::umask(m_old); }
 
 private:
@@ -70,17 +70,20 @@ private:
 
 mode_t modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : mode_t(-1);
 }
 
 QString fileIdentityOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? QString::number(st.st_ino) : QString();
 }
 
-bool setMode(const QString& path, mode_t mode) { return ::chmod(QFile::encodeName(path).constData(), mode) == 0; }
+bool setMode(const QString& path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
 
 // A plain SQLite file of another program, made with SQLite itself.
 bool makeForeignFile(const QString& path, const char* journalMode)
@@ -89,7 +92,8 @@ bool makeForeignFile(const QString& path, const char* journalMode)
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK)
         return false;
-    const QByteArray sql = QByteArray("PRAGMA journal_mode = ") + journalMode
+    const QByteArray sql =
+        QByteArray("PRAGMA journal_mode = ") + journalMode
         + "; CREATE TABLE Locations (LocID INTEGER, LocName TEXT); INSERT INTO Locations VALUES (-1, 'Drawer');";
     const bool ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
@@ -162,9 +166,9 @@ TEST_F(FileSafetyTest, CompactionWorkFilesCannotBeRedirected)
     ASSERT_TRUE(QDir().mkdir(sharedTemp));
     ASSERT_TRUE(setMode(sharedTemp, 01777));
     ScopedEnv tmpdir("TMPDIR", QFile::encodeName(sharedTemp));
-    const QSet<QString> databaseOwn{QStringLiteral("filing.ovd"), QStringLiteral("filing.ovd-wal"),
+    const QSet<QString> databaseOwn{QStringLiteral("filing.ovd"),     QStringLiteral("filing.ovd-wal"),
                                     QStringLiteral("filing.ovd-shm"), QStringLiteral("filing.ovd-journal"),
-                                    QStringLiteral("filing.ldb"), QStringLiteral("audit.txt")};
+                                    QStringLiteral("filing.ldb"),     QStringLiteral("audit.txt")};
     std::atomic<int> planted{0};
     {
         FolderWatcher watcher({sharedTemp, dir.path()}, [&](const QString& folder, const QString& name, unsigned mask) {
@@ -223,7 +227,8 @@ TEST_F(FileSafetyTest, BackupIsNeverInTheClearAndNeverWrittenThroughALink)
     }
     EXPECT_EQ(inTheClear.load(), 0) << "no file of the backup ever held a row in the clear";
     EXPECT_EQ(folderEntries(attacker()), QStringList());
-    EXPECT_EQ(folderEntries(shared), (QStringList{QStringLiteral("OV Backup 1.ovd"), QStringLiteral("OV Backup 2.ovd")}));
+    EXPECT_EQ(folderEntries(shared),
+              (QStringList{QStringLiteral("OV Backup 1.ovd"), QStringLiteral("OV Backup 2.ovd")}));
     EXPECT_EQ(modeOf(backup), mode_t(0600));
     auto copy = openShared(backup);
     ASSERT_TRUE(copy);
@@ -296,7 +301,7 @@ TEST_F(FileSafetyTest, NewFilesAndBackupsAreReadableByTheirOwnerOnlyAndReplaceme
     EXPECT_EQ(ov::CompactDatabaseFile(shared), ov::CompactOutcome::Compacted);
     EXPECT_NE(fileIdentityOf(shared), before) << "a new file took the place";
     EXPECT_EQ(modeOf(shared), mode_t(0640)) << "not widened to 0644, not narrowed";
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(QFile::encodeName(shared).constData(), &st), 0);
     EXPECT_EQ(st.st_gid, group);
 }
@@ -374,7 +379,8 @@ TEST_F(FileSafetyTest, CompactionHoldsTheFileFromTheCheckToTheRename)
         auto db = openShared(file);
         ASSERT_TRUE(db);
         QSet<int> stored;
-        for (const QVariantList& row : rows(*db, QStringLiteral("SELECT CatID FROM Categories WHERE CatName = 'child'")))
+        for (const QVariantList& row :
+             rows(*db, QStringLiteral("SELECT CatID FROM Categories WHERE CatName = 'child'")))
             stored.insert(row.value(0).toInt());
         db->Close();
         int lost = 0;
@@ -383,8 +389,7 @@ TEST_F(FileSafetyTest, CompactionHoldsTheFileFromTheCheckToTheRename)
         EXPECT_EQ(lost, 0) << c.mode << ": " << committed.size() << " commits, " << compacted << " compactions";
         if (c.mayCompact) {
             EXPECT_GT(compacted, 0) << "the file was never free: the test showed nothing";
-        }
-        else
+        } else
             EXPECT_EQ(compacted, 0) << "a file held open is never replaced";
         first += 100000;
     }
@@ -402,8 +407,8 @@ TEST_F(FileSafetyTest, LockFileOfAnotherUserIsNamedWithItsOwnerAndTheWayOut)
     const QString lock = path(QStringLiteral("filing.ldb"));
     ASSERT_TRUE(dir.write(QStringLiteral("filing.ldb"), QByteArray()));
     ASSERT_EQ(::chown(QFile::encodeName(lock).constData(), kOtherUid, kOtherGid), 0);
-    std::unique_ptr<Child> holder(runAsOtherUser({QStringLiteral("flock"), QStringLiteral("-x"), lock,
-                                                  QStringLiteral("sleep"), QStringLiteral("60")}));
+    std::unique_ptr<Child> holder(runAsOtherUser(
+        {QStringLiteral("flock"), QStringLiteral("-x"), lock, QStringLiteral("sleep"), QStringLiteral("60")}));
     bool held = false;
     for (int wait = 0; wait < 250 && !held; ++wait) {
         const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY);
@@ -459,7 +464,8 @@ TEST_F(FileSafetyTest, NoLockFileMeansReadOnlyAndSaysSo)
         EXPECT_TRUE(lastText().contains(QStringLiteral("user '%1'").arg(owner))) << qPrintable(lastText());
         EXPECT_TRUE(ov::CurrentDatabaseIsReadOnly()) << c.what;
         EXPECT_EQ(calls, QStringList{QStringLiteral("opened: filing.ovd (read-only)")});
-        EXPECT_FALSE(ov::currentDatabase()->Execute(QStringLiteral("INSERT INTO Locations (LocID, LocName) VALUES (1, 'x')")));
+        EXPECT_FALSE(
+            ov::currentDatabase()->Execute(QStringLiteral("INSERT INTO Locations (LocID, LocName) VALUES (1, 'x')")));
         dao::Err().Clear();
         EXPECT_FALSE(QFileInfo::exists(attacker() + QStringLiteral("/lock"))) << c.what;
         ov::currentDatabase()->Close();
@@ -554,7 +560,9 @@ TEST_F(FileSafetyTest, FileLeftOpenByAKilledProgramIsReadInAReadOnlyFolder)
     ASSERT_TRUE(ov::OpenDatabaseFile(file)) << qPrintable(lastText());
     EXPECT_TRUE(lastText().contains(QStringLiteral("The folder of the database"))) << qPrintable(lastText());
     EXPECT_TRUE(ov::CurrentDatabaseIsReadOnly());
-    EXPECT_EQ(value(*ov::currentDatabase(), QStringLiteral("SELECT Count(*) FROM Categories WHERE CatID IN (7, 8)")).toInt(), 2);
+    EXPECT_EQ(
+        value(*ov::currentDatabase(), QStringLiteral("SELECT Count(*) FROM Categories WHERE CatID IN (7, 8)")).toInt(),
+        2);
 }
 
 TEST_F(FileSafetyTest, TemporaryFolderThatCannotBeWrittenChangesNothing)
@@ -585,8 +593,7 @@ TEST_F(FileSafetyTest, DamagedFileIsRepairedAndItsOriginalKept)
         prompts->expectMessage();
         if (atOpen) {
             ASSERT_TRUE(ov::OpenDatabaseFile(file));
-        }
-        else
+        } else
             ASSERT_TRUE(ov::RepairDatabaseFile(file));
         const QString kept = ov::DamagedOriginalName(file, fixedNow);
         EXPECT_TRUE(lastText().contains(QStringLiteral("damaged"))) << qPrintable(lastText());
@@ -622,7 +629,8 @@ TEST_F(FileSafetyTest, ARepairThatCannotKeepTheDamagedOriginalChangesNothingAndS
     prompts->answerAllMessages(ov::PromptAnswer::Ok);
     ASSERT_TRUE(ov::OpenDatabaseFile(file));
     EXPECT_TRUE(prompts->texts().filter(QStringLiteral("repaired with everything")).isEmpty());
-    EXPECT_FALSE(prompts->texts().filter(QStringLiteral("It was not repaired")).isEmpty()) << qPrintable(prompts->texts().join('|'));
+    EXPECT_FALSE(prompts->texts().filter(QStringLiteral("It was not repaired")).isEmpty())
+        << qPrintable(prompts->texts().join('|'));
     ov::currentDatabase()->Close();
     ov::currentDatabase().reset();
 }

@@ -12,12 +12,14 @@
 
 namespace lifecycletest {
 
-bool runningAsRoot() { return ::geteuid() == 0; }
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
 
 namespace {
 
-constexpr unsigned kOverrides =
-    (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+constexpr unsigned kOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
 
 bool capabilities(bool set, __user_cap_data_struct* data)
 {
@@ -29,7 +31,7 @@ bool capabilities(bool set, __user_cap_data_struct* data)
 
 PermissionChecksOn::PermissionChecksOn()
 {
-    __user_cap_data_struct data[2] {};
+    __user_cap_data_struct data[2]{};
     if (!capabilities(false, data))
         return;
     m_saved[0] = data[0].effective;
@@ -42,7 +44,7 @@ PermissionChecksOn::~PermissionChecksOn()
 {
     if (!m_dropped)
         return;
-    __user_cap_data_struct data[2] {};
+    __user_cap_data_struct data[2]{};
     if (!capabilities(false, data))
         return;
     data[0].effective = m_saved[0];
@@ -50,7 +52,10 @@ PermissionChecksOn::~PermissionChecksOn()
     capabilities(true, data);
 }
 
-QString childProgram() { return QStringLiteral(OV_LIFECYCLE_CHILD); }
+QString childProgram()
+{
+    return QStringLiteral(OV_LIFECYCLE_CHILD);
+}
 
 Child* runAsOtherUser(const QStringList& command)
 {
@@ -60,10 +65,22 @@ Child* runAsOtherUser(const QStringList& command)
     return new Child(QStringLiteral("setpriv"), args);
 }
 
-unsigned maskMade() { return IN_CREATE | IN_MOVED_TO; }
-unsigned maskGone() { return IN_DELETE | IN_MOVED_FROM; }
-unsigned maskWritten() { return IN_MODIFY | IN_CLOSE_WRITE; }
-unsigned maskFolder() { return IN_ISDIR; }
+unsigned maskMade()
+{
+    return IN_CREATE | IN_MOVED_TO;
+}
+unsigned maskGone()
+{
+    return IN_DELETE | IN_MOVED_FROM;
+}
+unsigned maskWritten()
+{
+    return IN_MODIFY | IN_CLOSE_WRITE;
+}
+unsigned maskFolder()
+{
+    return IN_ISDIR;
+}
 
 FolderWatcher::FolderWatcher(const QStringList& folders, Handler handler, bool intoNewFolders)
     : m_handler(std::move(handler)), m_deep(intoNewFolders)
@@ -89,8 +106,9 @@ FolderWatcher::~FolderWatcher()
 
 void FolderWatcher::watch(const QString& folder)
 {
-    const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
-                                       IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE);
+    const int wd =
+        ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+                            IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE);
     if (wd < 0)
         return;
     std::lock_guard<std::mutex> lock(m_mutex);

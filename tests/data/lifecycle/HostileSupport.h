@@ -71,10 +71,10 @@ private:
 };
 
 // inotify masks the handlers see.
-unsigned maskMade();       // a name appeared (made or moved in)
-unsigned maskGone();       // a name went (removed or moved away)
-unsigned maskWritten();    // a file was written to or closed after writing
-unsigned maskFolder();     // the name is a folder
+unsigned maskMade(); // a name appeared (made or moved in)
+unsigned maskGone(); // a name went (removed or moved away)
+unsigned maskWritten(); // a file was written to or closed after writing
+unsigned maskFolder(); // the name is a folder
 
 QByteArray fileBytes(const QString& path);
 // `cmp` of the two files: true when they are the same byte for byte.

@@ -50,10 +50,12 @@ bool insertCategory(dao::Database& db, int id)
 int foreign(const QString& path, int rows)
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK)
         return 1;
     sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;", nullptr, nullptr, nullptr);
-    if (sqlite3_exec(db, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(db, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)", nullptr, nullptr, nullptr)
+        != SQLITE_OK)
         return 1;
     for (int i = 1; i <= rows; ++i) {
         const std::string sql = "INSERT INTO notes (body) VALUES ('note " + std::to_string(i) + "')";

@@ -27,8 +27,9 @@ protected:
                          });
         QObject::connect(&data, &ov::DataNotifier::databaseClosed, m_listener.get(),
                          [this] { calls << QStringLiteral("closed"); });
-        QObject::connect(&data, &ov::DataNotifier::databaseCreated, m_listener.get(),
-                         [this](const QString& path) { calls << QStringLiteral("created: ") + ov::FileNamePart(path); });
+        QObject::connect(&data, &ov::DataNotifier::databaseCreated, m_listener.get(), [this](const QString& path) {
+            calls << QStringLiteral("created: ") + ov::FileNamePart(path);
+        });
     }
     void TearDown() override
     {

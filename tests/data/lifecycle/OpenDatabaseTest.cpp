@@ -52,7 +52,8 @@ TEST_F(OpenDatabaseTest, ValidFileIsOpenedAndRemembered)
 TEST_F(OpenDatabaseTest, FileThatIsNoDatabaseIsRefusedOnce)
 {
     const QString file = path(QStringLiteral("letter.ovd"));
-    ASSERT_TRUE(dir.write(QStringLiteral("letter.ovd"), QByteArray("Dear Sir,\nthis is a letter, not a database.\n").repeated(50)));
+    ASSERT_TRUE(dir.write(QStringLiteral("letter.ovd"),
+                          QByteArray("Dear Sir,\nthis is a letter, not a database.\n").repeated(50)));
     const QByteArray before = bytes(file);
     prompts->expectMessage();
     EXPECT_FALSE(ov::OpenDatabaseFile(file));
@@ -119,8 +120,8 @@ TEST_F(OpenDatabaseTest, WrongPasswordCannotBeOpenedForSharedAccess)
     ov::options().SkipOpenRepair = -1;
     prompts->expectMessage();
     EXPECT_FALSE(ov::OpenDatabaseFile(file));
-    EXPECT_TRUE(prompts->last().text.startsWith(
-        ov::SubstituteArgs(ov::LoadText(10038), {file}) + QStringLiteral("\n\nError: 3031")))
+    EXPECT_TRUE(prompts->last().text.startsWith(ov::SubstituteArgs(ov::LoadText(10038), {file})
+                                                + QStringLiteral("\n\nError: 3031")))
         << qPrintable(prompts->last().text);
     expectNothingOpen();
 }
@@ -132,7 +133,8 @@ TEST_F(OpenDatabaseTest, FileHeldExclusivelyIsReportedAsAdminOnly)
     ASSERT_TRUE(holder);
     prompts->expectMessage();
     EXPECT_FALSE(ov::OpenDatabaseFile(file));
-    EXPECT_TRUE(prompts->last().text.startsWith(QStringLiteral("Can't open database '%1' with admin permission.").arg(file)))
+    EXPECT_TRUE(
+        prompts->last().text.startsWith(QStringLiteral("Can't open database '%1' with admin permission.").arg(file)))
         << qPrintable(prompts->last().text);
     expectNothingOpen();
     holder->Close();
@@ -145,13 +147,16 @@ TEST_F(OpenDatabaseTest, OldFileHasItsTrashRenumberedAndItsSchemaBroughtUpToDate
         auto db = openExclusive(file);
         auto locations = db->TableDefs(QStringLiteral("Locations"));
         ASSERT_TRUE(locations->Fields().Delete(QStringLiteral("ReviewFreqString")));
-        ASSERT_TRUE(locations->Fields().Append(locations->CreateField(QStringLiteral("DefaultReviewFreq"), dao::dbLong)));
+        ASSERT_TRUE(
+            locations->Fields().Append(locations->CreateField(QStringLiteral("DefaultReviewFreq"), dao::dbLong)));
         exec(*db, QStringLiteral("UPDATE Locations SET LocID = -1 WHERE LocID = -50"));
         exec(*db, QStringLiteral("INSERT INTO Locations (LocID, LocName) VALUES (3, 'Cabinet')"));
         for (int id = 1; id <= 3; ++id)
-            exec(*db, QStringLiteral("INSERT INTO Items (ID, NumItemID, LocID, ItemName) VALUES (%1, %1, -1, 'old')").arg(id));
+            exec(*db, QStringLiteral("INSERT INTO Items (ID, NumItemID, LocID, ItemName) VALUES (%1, %1, -1, 'old')")
+                          .arg(id));
         exec(*db, QStringLiteral("INSERT INTO Items (ID, NumItemID, LocID, ItemName) VALUES (4, 1, 3, 'kept')"));
-        exec(*db, QStringLiteral("INSERT INTO EmptiedTrash (ID, NumItemID, LocID, ItemName) VALUES (9, 1, -1, 'gone')"));
+        exec(*db,
+             QStringLiteral("INSERT INTO EmptiedTrash (ID, NumItemID, LocID, ItemName) VALUES (9, 1, -1, 'gone')"));
         ASSERT_TRUE(db->TableDefs(QStringLiteral("Items"))->Indexes().Delete(QStringLiteral("LocationFileID")));
         db->Close();
     }
@@ -159,7 +164,8 @@ TEST_F(OpenDatabaseTest, OldFileHasItsTrashRenumberedAndItsSchemaBroughtUpToDate
     EXPECT_EQ(prompts->count(), 0);
     dao::Database& db = *ov::currentDatabase();
     EXPECT_EQ(value(db, QStringLiteral("SELECT Count(*) FROM Locations WHERE LocID = -1")).toInt(), 0);
-    EXPECT_EQ(value(db, QStringLiteral("SELECT LocName FROM Locations WHERE LocID = -50")).toString(), QStringLiteral("Trash"));
+    EXPECT_EQ(value(db, QStringLiteral("SELECT LocName FROM Locations WHERE LocID = -50")).toString(),
+              QStringLiteral("Trash"));
     EXPECT_EQ(value(db, QStringLiteral("SELECT Count(*) FROM Items WHERE LocID = -50")).toInt(), 3);
     EXPECT_EQ(value(db, QStringLiteral("SELECT LocID FROM Items WHERE ID = 4")).toInt(), 3);
     EXPECT_EQ(value(db, QStringLiteral("SELECT LocID FROM EmptiedTrash WHERE ID = 9")).toInt(), -50);

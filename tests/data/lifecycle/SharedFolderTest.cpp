@@ -55,9 +55,9 @@ constexpr int kRows = 40;
 
 // What B did, counted where both processes see it.
 struct Swaps {
-    std::atomic<int> seen{0};       // work folders B saw made
-    std::atomic<int> swapped{0};    // ... and renamed aside, with something else at the name
-    std::atomic<int> intoOurs{0};   // files B managed to put into one of A's work folders
+    std::atomic<int> seen{0}; // work folders B saw made
+    std::atomic<int> swapped{0}; // ... and renamed aside, with something else at the name
+    std::atomic<int> intoOurs{0}; // files B managed to put into one of A's work folders
 };
 
 bool isWorkName(const char* name)
@@ -97,7 +97,7 @@ void makeOwnFile(const std::string& path)
         ::_exit(0);
     std::set<std::string> done;
     alignas(inotify_event) char buffer[8192];
-    for (int k = 0;; ) {
+    for (int k = 0;;) {
         const ssize_t n = ::read(in, buffer, sizeof buffer);
         for (ssize_t at = 0; n > 0 && at < n;) {
             const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
@@ -134,13 +134,13 @@ void makeOwnFile(const std::string& path)
 
 mode_t modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
 }
 
 qint64 ownerOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_uid) : -1;
 }
 
@@ -165,7 +165,8 @@ protected:
             dao::Workspaces(0)->BeginTrans();
             for (int n = 1; n <= kRows; ++n)
                 exec(*db, QStringLiteral("INSERT INTO Items (ID, NumItemID, LocID, ItemName) VALUES (%1, %1, -50, "
-                                         "'row %1')").arg(n));
+                                         "'row %1')")
+                              .arg(n));
             dao::Workspaces(0)->CommitTrans();
             db->Close();
         }
@@ -260,7 +261,9 @@ protected:
         dao::Workspaces(0)->BeginTrans();
         for (int n = 1000; n < 1030; ++n)
             exec(*db, QStringLiteral("INSERT INTO Items (ID, NumItemID, LocID, ItemName, ItemNote) VALUES (%1, %1, "
-                                     "-50, 'filler', '%2')").arg(n).arg(QString(3000, QLatin1Char('f'))));
+                                     "-50, 'filler', '%2')")
+                          .arg(n)
+                          .arg(QString(3000, QLatin1Char('f'))));
         dao::Workspaces(0)->CommitTrans();
         exec(*db, QStringLiteral("DELETE FROM Items WHERE ID >= 1000"));
         db->Close();
@@ -294,7 +297,8 @@ TEST_F(SharedFolderTest, TheCompactingOpenWithASecondUserSwappingItsWorkFolder)
         const qint64 before = QFileInfo(file).size();
         const bool ok = ov::OpenDatabaseFile(file);
         compacted += QFileInfo(file).size() < before ? 1 : 0;
-        const int rows = ok ? value(*ov::currentDatabase(), QStringLiteral("SELECT Count(*) FROM Items")).toInt() : kRows;
+        const int rows =
+            ok ? value(*ov::currentDatabase(), QStringLiteral("SELECT Count(*) FROM Items")).toInt() : kRows;
         closeCurrent();
         check(t, ok, file, 0640, rows);
     }
@@ -326,8 +330,8 @@ TEST_F(SharedFolderTest, NewDatabaseWithASecondUserSwappingItsWorkFolder)
         const bool ok = ov::CreateNewDatabaseAt(made);
         // A new database holds its starting rows and no item.
         const bool whole = ok && ov::currentDatabase()
-            && value(*ov::currentDatabase(), QStringLiteral("SELECT Count(*) FROM DBInfo")).toInt() == 1
-            && value(*ov::currentDatabase(), QStringLiteral("SELECT Count(*) FROM Items")).toInt() == 0;
+                           && value(*ov::currentDatabase(), QStringLiteral("SELECT Count(*) FROM DBInfo")).toInt() == 1
+                           && value(*ov::currentDatabase(), QStringLiteral("SELECT Count(*) FROM Items")).toInt() == 0;
         closeCurrent();
         check(t, ok, made, 0600, whole ? kRows : 0);
         QFile::remove(made);
@@ -339,7 +343,8 @@ TEST_F(SharedFolderTest, NewDatabaseWithASecondUserSwappingItsWorkFolder)
 TEST_F(SharedFolderTest, PasswordChangeWithASecondUserSwappingItsWorkFolder)
 {
     ASSERT_TRUE(ov::OpenDatabaseFile(file));
-    const QStringList passwords{ov::DatabasePassword(), QStringLiteral("second-pass-1"), QStringLiteral("third-pass-2")};
+    const QStringList passwords{ov::DatabasePassword(), QStringLiteral("second-pass-1"),
+                                QStringLiteral("third-pass-2")};
     startB();
     Tally t;
     int current = 0;
@@ -366,7 +371,7 @@ TEST_F(SharedFolderTest, AFifoAtALockLogOrBackupNameEndsAtOnceWithAMessage)
         const char* what;
         QString fifo;
         std::function<bool()> run;
-        QString named;   // the message names this
+        QString named; // the message names this
     };
     const QString lock = shared() + QStringLiteral("/filing.ldb");
     const QString wal = file + QStringLiteral("-wal");
@@ -447,7 +452,8 @@ TEST_F(SharedFolderTest, AKilledPasswordChangeLeavesNothingAfterTheNextOpen)
         if (!ov::OpenDatabaseFile(file))
             ++unopenable;
         closeCurrent();
-        const QStringList rest = folderEntries(shared()).filter(QRegularExpression(QStringLiteral("\\.ov(rekey|work)-")));
+        const QStringList rest =
+            folderEntries(shared()).filter(QRegularExpression(QStringLiteral("\\.ov(rekey|work)-")));
         afterOpen += rest.isEmpty() ? 0 : 1;
         EXPECT_EQ(rest, QStringList()) << "round " << round;
     }

@@ -23,7 +23,7 @@ class ValidationTest : public ovtest::LifecycleTest {
 protected:
     static QString identity(const QString& path)
     {
-        struct stat st {};
+        struct stat st { };
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? QString::number(st.st_ino) : QString();
     }
     // Rows of about `bytes` in all, of which all but `kept` are deleted again.
@@ -104,8 +104,7 @@ TEST_F(ValidationTest, CompactionRunsOnlyWhenAQuarterOfTheFileIsFree)
 TEST_F(ValidationTest, CheckAndRepairRunsTheFullCheckAndAlwaysCompacts)
 {
     const QString file = makeFilingFile();
-    const ov::FileRunResult run =
-        ov::CheckAndCompactDatabaseFile(file, ov::CheckDepth::Full, ov::Compaction::Always);
+    const ov::FileRunResult run = ov::CheckAndCompactDatabaseFile(file, ov::CheckDepth::Full, ov::Compaction::Always);
     EXPECT_TRUE(run.fullCheck);
     EXPECT_EQ(run.compaction, ov::CompactOutcome::Compacted);
 }

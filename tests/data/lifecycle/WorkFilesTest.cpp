@@ -26,18 +26,15 @@ class WorkFilesTest : public ovtest::LifecycleTest {
 protected:
     static mode_t modeOf(const QString& path)
     {
-        struct stat st {};
+        struct stat st { };
         return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
     }
     static gid_t groupOf(const QString& path)
     {
-        struct stat st {};
+        struct stat st { };
         return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_gid : gid_t(-1);
     }
-    QStringList workFolders() const
-    {
-        return folderEntries(dir.path()).filter(QStringLiteral(".ovwork-"));
-    }
+    QStringList workFolders() const { return folderEntries(dir.path()).filter(QStringLiteral(".ovwork-")); }
 };
 
 TEST_F(WorkFilesTest, WorkFolderIsPrivateHeldWhileInUseAndGoneAfterwards)
@@ -125,7 +122,7 @@ TEST_F(WorkFilesTest, PutInPlaceReplacesInOneRenameAndRefusesALink)
 {
     struct Case {
         const char* what;
-        int kind;   // 0 nothing there, 1 a file, 2 a link, 3 a folder
+        int kind; // 0 nothing there, 1 a file, 2 a link, 3 a folder
         ov::PlaceResult result;
     };
     const Case cases[] = {
@@ -181,8 +178,11 @@ TEST_F(WorkFilesTest, AReplacementKeepsPermissionsGroupAndAccessList)
         quint16 tag, perm;
         quint32 id;
     };
-    const Entry entries[] = {{0x01, 6, 0xffffffffu}, {0x02, 4, quint32(kOtherUid)}, {0x04, 4, 0xffffffffu},
-                             {0x10, 4, 0xffffffffu}, {0x20, 0, 0xffffffffu}};
+    const Entry entries[] = {{0x01, 6, 0xffffffffu},
+                             {0x02, 4, quint32(kOtherUid)},
+                             {0x04, 4, 0xffffffffu},
+                             {0x10, 4, 0xffffffffu},
+                             {0x20, 0, 0xffffffffu}};
     QByteArray acl;
     const quint32 version = 2;
     acl.append(reinterpret_cast<const char*>(&version), 4);
@@ -193,14 +193,15 @@ TEST_F(WorkFilesTest, AReplacementKeepsPermissionsGroupAndAccessList)
     }
     const bool haveAcl = ::setxattr(QFile::encodeName(original).constData(), "system.posix_acl_access", acl.constData(),
                                     size_t(acl.size()), 0)
-        == 0;
+                         == 0;
 
     EXPECT_TRUE(ov::CopyFileAccess(original, replacement));
     EXPECT_EQ(modeOf(replacement), mode_t(0640));
     EXPECT_EQ(groupOf(replacement), group);
     if (haveAcl) {
         char read[256];
-        const ssize_t n = ::getxattr(QFile::encodeName(replacement).constData(), "system.posix_acl_access", read, sizeof read);
+        const ssize_t n =
+            ::getxattr(QFile::encodeName(replacement).constData(), "system.posix_acl_access", read, sizeof read);
         ASSERT_EQ(n, acl.size());
         EXPECT_EQ(QByteArray(read, int(n)), acl);
     }

@@ -16,8 +16,9 @@ TEST(clsQuery, EmptyClausesKeepTheirBlanks)
     q.FromClause = QStringLiteral("FROM Categories");
     q.OrderList << QStringLiteral("Categories.CatName");
     q.OrderDirList << QStringLiteral("ASC");
-    EXPECT_EQ(q.BuildSQL(),
-              QStringLiteral("SELECT Categories.*, '1' As GroupField   FROM Categories  ORDER BY Categories.CatName ASC "));
+    EXPECT_EQ(
+        q.BuildSQL(),
+        QStringLiteral("SELECT Categories.*, '1' As GroupField   FROM Categories  ORDER BY Categories.CatName ASC "));
     EXPECT_EQ(q.SQLStatement, q.BuildSQL());
 }
 
@@ -28,13 +29,21 @@ TEST(clsQuery, ListsRebuildTheirClauses)
         QString expected;
     };
     const Case cases[] = {
-        {{QStringLiteral("Items.ItemName")}, {QStringLiteral("Items.LocID = 3")}, {}, {},
+        {{QStringLiteral("Items.ItemName")},
+         {QStringLiteral("Items.LocID = 3")},
+         {},
+         {},
          QStringLiteral("SELECT Items.ItemName   FROM Items WHERE Items.LocID = 3  ")},
         {{QStringLiteral("Items.ItemName"), QStringLiteral("Items.Keywords")},
-         {QStringLiteral("Items.LocID = 3"), QStringLiteral("Items.Status = 1")}, {}, {},
-         QStringLiteral("SELECT Items.ItemName, Items.Keywords   FROM Items WHERE Items.LocID = 3 AND (Items.Status = 1)  ")},
-        {{QStringLiteral("*")}, {QStringLiteral("A = 1"), QStringLiteral("B = 2 OR C = 3"), QStringLiteral("D")},
-         {QStringLiteral("ItemName"), QStringLiteral("NumItemID")}, {QStringLiteral("ASC"), QStringLiteral("DESC")},
+         {QStringLiteral("Items.LocID = 3"), QStringLiteral("Items.Status = 1")},
+         {},
+         {},
+         QStringLiteral(
+             "SELECT Items.ItemName, Items.Keywords   FROM Items WHERE Items.LocID = 3 AND (Items.Status = 1)  ")},
+        {{QStringLiteral("*")},
+         {QStringLiteral("A = 1"), QStringLiteral("B = 2 OR C = 3"), QStringLiteral("D")},
+         {QStringLiteral("ItemName"), QStringLiteral("NumItemID")},
+         {QStringLiteral("ASC"), QStringLiteral("DESC")},
          QStringLiteral("SELECT *   FROM Items WHERE A = 1 AND (B = 2 OR C = 3) AND (D) "
                         "ORDER BY ItemName ASC, NumItemID DESC ")},
     };
@@ -61,7 +70,7 @@ TEST(clsQuery, IntoAndInClausesStandBetweenSelectAndFrom)
 
 TEST(clsQuery, UnbalancedOrderGivesNoOrderByAndAnInternalError)
 {
-    ovtest::TestProgramDir dir;   // the internal error also goes to the log
+    ovtest::TestProgramDir dir; // the internal error also goes to the log
     ovtest::ScopedPrompter p;
     p->expectMessage();
     clsQuery q;

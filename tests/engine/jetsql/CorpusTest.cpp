@@ -11,7 +11,7 @@ namespace {
 
 using corpus::Outcome;
 
-class Corpus : public testing::TestWithParam<corpus::Case> {};
+class Corpus : public testing::TestWithParam<corpus::Case> { };
 
 TEST_P(Corpus, GivesWhatJetGives)
 {
@@ -44,9 +44,7 @@ TEST_P(Corpus, GivesWhatJetGives)
                     << "column " << i << " of " << r.translation.sql.toStdString();
         }
         break;
-    case Outcome::Changed:
-        EXPECT_EQ(r.changed, c.count) << r.translation.sql.toStdString();
-        break;
+    case Outcome::Changed: EXPECT_EQ(r.changed, c.count) << r.translation.sql.toStdString(); break;
     case Outcome::Into:
         EXPECT_EQ(r.translation.kind, jetsql::StatementKind::SelectInto);
         EXPECT_EQ(r.translation.targetTable, QStringLiteral("ReportTable"));

@@ -13,14 +13,10 @@ QString sqlType(int type)
 {
     switch (type) {
     case 1:
-    case 4:
-        return QStringLiteral("INTEGER");
-    case 7:
-        return QStringLiteral("REAL");
-    case 8:
-        return QStringLiteral("TEXT");   // stored date text, compared as written
-    default:
-        return QStringLiteral("TEXT COLLATE JETTEXT");
+    case 4: return QStringLiteral("INTEGER");
+    case 7: return QStringLiteral("REAL");
+    case 8: return QStringLiteral("TEXT"); // stored date text, compared as written
+    default: return QStringLiteral("TEXT COLLATE JETTEXT");
     }
 }
 
@@ -32,15 +28,12 @@ QString quoteName(QString n)
 QVariant columnValue(sqlite3_stmt* st, int i)
 {
     switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_NULL:
-        return QVariant();
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL: return QVariant();
     default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                          sqlite3_column_bytes(st, i)));
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
     }
 }
 
@@ -122,7 +115,8 @@ bool FixtureDb::createTables(const QString& schema)
     auto flush = [&]() {
         if (current.isEmpty())
             return true;
-        return exec(QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(schema, quoteName(current), cols.join(QLatin1String(", "))));
+        return exec(
+            QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(schema, quoteName(current), cols.join(QLatin1String(", "))));
     };
     for (const corpus::Field& f : corpus::kCorpusSchema) {
         const QString table = QString::fromUtf8(f.table);
@@ -143,7 +137,8 @@ bool FixtureDb::build(bool withRows)
         return false;
     // The backup target of "INSERT INTO t IN file" holds the same tables.
     const QString backup = path(QStringLiteral("Backup.ovd"));
-    if (!exec(QStringLiteral("ATTACH DATABASE '%1' AS jet_ext").arg(QString(backup).replace(QLatin1Char('\''), QLatin1String("''"))))
+    if (!exec(QStringLiteral("ATTACH DATABASE '%1' AS jet_ext")
+                  .arg(QString(backup).replace(QLatin1Char('\''), QLatin1String("''"))))
         || !exec(QStringLiteral("PRAGMA jet_ext.synchronous = OFF")) || !createTables(QStringLiteral("jet_ext"))
         || !exec(QStringLiteral("DETACH DATABASE jet_ext")))
         return false;
@@ -171,7 +166,8 @@ RunResult FixtureDb::run(const QString& jet, const QVariantList& params, const j
     bool attached = false;
     if (!t.externalFile.isEmpty()) {
         const QString file = QDir::isAbsolutePath(t.externalFile) ? t.externalFile : path(t.externalFile);
-        if (!exec(QStringLiteral("ATTACH DATABASE '%1' AS jet_ext").arg(QString(file).replace(QLatin1Char('\''), QLatin1String("''"))))) {
+        if (!exec(QStringLiteral("ATTACH DATABASE '%1' AS jet_ext")
+                      .arg(QString(file).replace(QLatin1Char('\''), QLatin1String("''"))))) {
             r.sqliteError = m_lastError;
             return r;
         }

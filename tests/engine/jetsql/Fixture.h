@@ -15,7 +15,7 @@ namespace jettest {
 
 class FixtureCatalog : public jetsql::Catalog {
 public:
-    explicit FixtureCatalog(sqlite3* db) : m_db(db) {}
+    explicit FixtureCatalog(sqlite3* db) : m_db(db) { }
     QStringList tableColumns(const QString& table) const override;
     std::optional<QString> storedQuerySql(const QString& name) const override;
     quint64 generation() const override { return m_generation; }
@@ -38,8 +38,8 @@ struct RunResult {
     jetsql::TranslateError error;
     QString sqliteError;
     jetsql::Translation translation;
-    QList<QVariantList> rows;   // visible columns only
-    int changed = 0;            // action queries; rows of the new table for SELECT INTO
+    QList<QVariantList> rows; // visible columns only
+    int changed = 0; // action queries; rows of the new table for SELECT INTO
 };
 
 class FixtureDb {
@@ -55,8 +55,7 @@ public:
     FixtureCatalog& catalog() { return *m_catalog; }
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
-    RunResult run(const QString& jet, const QVariantList& params = {},
-                  const jetsql::TranslateOptions& options = {});
+    RunResult run(const QString& jet, const QVariantList& params = {}, const jetsql::TranslateOptions& options = {});
     // Plain SQLite text, for checks and set-up.
     bool exec(const QString& sql);
     QVariant scalar(const QString& sql);

@@ -10,7 +10,7 @@ namespace {
 
 struct FnCase {
     const char* expr;
-    const char* value;   // "<null>", "<error>" (fails while running)
+    const char* value; // "<null>", "<error>" (fails while running)
 };
 
 QString evaluate(jettest::FixtureDb& fx, const char* expr)
@@ -88,15 +88,32 @@ TEST(Functions, Format)
 TEST(Functions, TextFunctions)
 {
     const FnCase cases[] = {
-        {"Left('abc', 2)", "ab"},         {"Left('abc', 9)", "abc"},       {"Left(Null, 2)", "<null>"},
-        {"Left('abc', Null)", "<error>"}, {"Left('abc', -1)", "<error>"},  {"Right('abc', 2)", "bc"},
-        {"Mid('abcdef', 2, 3)", "bcd"},   {"Mid('abc', 2)", "bc"},         {"Mid('abc', 0)", "<error>"},
-        {"Mid$('abc', 5)", ""},           {"Len('abc')", "3"},             {"Len(Null)", "<null>"},
-        {"Len(1234)", "4"},               {"UCase('\xc3\xa4rger')", "\xc3\x84RGER"},
-        {"LCase('ABC')", "abc"},          {"Trim('  a b  ')", "a b"},      {"LTrim('  a ')", "a "},
-        {"RTrim('  a ')", "  a"},         {"Trim(Null)", "<null>"},        {"Space(3) & 'x'", "   x"},
-        {"InStr('abcabc', 'C')", "3"},    {"InStr(4, 'abcabc', 'c')", "6"}, {"InStr(1, 'abc', 'C', 0)", "0"},
-        {"InStr('abc', Null)", "<null>"}, {"InStr('abc', '')", "1"},       {"Chr(65)", "A"},
+        {"Left('abc', 2)", "ab"},
+        {"Left('abc', 9)", "abc"},
+        {"Left(Null, 2)", "<null>"},
+        {"Left('abc', Null)", "<error>"},
+        {"Left('abc', -1)", "<error>"},
+        {"Right('abc', 2)", "bc"},
+        {"Mid('abcdef', 2, 3)", "bcd"},
+        {"Mid('abc', 2)", "bc"},
+        {"Mid('abc', 0)", "<error>"},
+        {"Mid$('abc', 5)", ""},
+        {"Len('abc')", "3"},
+        {"Len(Null)", "<null>"},
+        {"Len(1234)", "4"},
+        {"UCase('\xc3\xa4rger')", "\xc3\x84RGER"},
+        {"LCase('ABC')", "abc"},
+        {"Trim('  a b  ')", "a b"},
+        {"LTrim('  a ')", "a "},
+        {"RTrim('  a ')", "  a"},
+        {"Trim(Null)", "<null>"},
+        {"Space(3) & 'x'", "   x"},
+        {"InStr('abcabc', 'C')", "3"},
+        {"InStr(4, 'abcabc', 'c')", "6"},
+        {"InStr(1, 'abc', 'C', 0)", "0"},
+        {"InStr('abc', Null)", "<null>"},
+        {"InStr('abc', '')", "1"},
+        {"Chr(65)", "A"},
         {"Asc('a')", "97"},
     };
     runTable(std::begin(cases), std::end(cases));
@@ -105,17 +122,38 @@ TEST(Functions, TextFunctions)
 TEST(Functions, ConversionsAndLogic)
 {
     const FnCase cases[] = {
-        {"IIf(1 = 1, 'y', 'n')", "y"},  {"IIf(Null, 'y', 'n')", "n"},    {"IIf(0, 'y', 'n')", "n"},
-        {"Nz(Null, 5)", "5"},           {"Nz(Null)", ""},                {"Nz(3)", "3"},
-        {"IsNull(Null)", "-1"},         {"IsNull(1)", "0"},
-        {"Val('  12abc')", "12"},       {"Val('1 2 3')", "123"},         {"Val('abc')", "0"},
-        {"Val('-1.5e2x')", "-150"},     {"Val('&H1F')", "31"},           {"Val(Null)", "<error>"},
-        {"CStr(12.5)", "12.5"},         {"CStr(3)", "3"},                {"CStr(#1/5/26#)", "1/5/26"},
-        {"CLng(2.5)", "2"},             {"CLng(3.5)", "4"},              {"CLng('7')", "7"},
-        {"CLng('abc')", "<error>"},     {"CLng(3000000000)", "<error>"}, {"CInt(-2.5)", "-2"},
-        {"CDbl('1.5')", "1.5"},         {"Str(5)", " 5"},                {"Str(-5)", "-5"},
-        {"Abs(-3)", "3"},               {"Int(-8.4)", "-9"},             {"Fix(-8.4)", "-8"},
-        {"Int(Null)", "<null>"},        {"Sgn(-2)", "-1"},               {"Round(2.5)", "2"},
+        {"IIf(1 = 1, 'y', 'n')", "y"},
+        {"IIf(Null, 'y', 'n')", "n"},
+        {"IIf(0, 'y', 'n')", "n"},
+        {"Nz(Null, 5)", "5"},
+        {"Nz(Null)", ""},
+        {"Nz(3)", "3"},
+        {"IsNull(Null)", "-1"},
+        {"IsNull(1)", "0"},
+        {"Val('  12abc')", "12"},
+        {"Val('1 2 3')", "123"},
+        {"Val('abc')", "0"},
+        {"Val('-1.5e2x')", "-150"},
+        {"Val('&H1F')", "31"},
+        {"Val(Null)", "<error>"},
+        {"CStr(12.5)", "12.5"},
+        {"CStr(3)", "3"},
+        {"CStr(#1/5/26#)", "1/5/26"},
+        {"CLng(2.5)", "2"},
+        {"CLng(3.5)", "4"},
+        {"CLng('7')", "7"},
+        {"CLng('abc')", "<error>"},
+        {"CLng(3000000000)", "<error>"},
+        {"CInt(-2.5)", "-2"},
+        {"CDbl('1.5')", "1.5"},
+        {"Str(5)", " 5"},
+        {"Str(-5)", "-5"},
+        {"Abs(-3)", "3"},
+        {"Int(-8.4)", "-9"},
+        {"Fix(-8.4)", "-8"},
+        {"Int(Null)", "<null>"},
+        {"Sgn(-2)", "-1"},
+        {"Round(2.5)", "2"},
         {"Round(2.567, 2)", "2.57"},
     };
     runTable(std::begin(cases), std::end(cases));
@@ -163,11 +201,12 @@ TEST(Functions, Aggregates)
     QStringList got;
     for (const QVariant& v : r.rows.front())
         got << jettest::valueText(v);
-    EXPECT_EQ(got, (QStringList{"9", "4", "10", QString::number(22.0 / 9, 'g', 15), "(open)",
-                                "2027-01-15 00:00:00", "Tax return 2025", "Old receipts"}));
+    EXPECT_EQ(got, (QStringList{"9", "4", "10", QString::number(22.0 / 9, 'g', 15), "(open)", "2027-01-15 00:00:00",
+                                "Tax return 2025", "Old receipts"}));
     EXPECT_FALSE(r.translation.updatable);
 
-    const auto g = fx.run(QStringLiteral("SELECT LocID, First(ItemName) AS F FROM Items GROUP BY LocID ORDER BY LocID"));
+    const auto g =
+        fx.run(QStringLiteral("SELECT LocID, First(ItemName) AS F FROM Items GROUP BY LocID ORDER BY LocID"));
     ASSERT_TRUE(g.executed);
     ASSERT_EQ(g.rows.size(), 3);
     EXPECT_EQ(g.rows[0][1].toString(), QStringLiteral("Old receipts"));

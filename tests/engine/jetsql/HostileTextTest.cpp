@@ -44,7 +44,8 @@ TEST(HostileText, EndsAsAJetErrorNeverAsACrash)
         // Each subquery starts a chain that continues after it: the levels
         // add up across the subqueries.
         {"long chains around nested subqueries",
-         repeated("SELECT ", "(SELECT ", 20, "1") + repeated("", "+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1)", 20),
+         repeated("SELECT ", "(SELECT ", 20, "1")
+             + repeated("", "+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1)", 20),
          3360},
     };
     jettest::FixtureDb fx;
@@ -75,14 +76,14 @@ TEST(HostileText, ModestChainsStillTranslate)
           QStringLiteral("UPDATE Items SET Items.ItemName = 'a', [Status] = 0 WHERE ID = 1")}) {
         jetsql::Translation t;
         jetsql::TranslateError e;
-        EXPECT_TRUE(jetsql::translate(jet, fx.catalog(), {}, t, e)) << jet.left(60).toStdString() << ": "
-                                                                    << e.description.toStdString();
+        EXPECT_TRUE(jetsql::translate(jet, fx.catalog(), {}, t, e))
+            << jet.left(60).toStdString() << ": " << e.description.toStdString();
     }
 }
 
 struct HostileRun {
     const char* jet;
-    const char* error;   // what SQLite reports for the statement
+    const char* error; // what SQLite reports for the statement
 };
 
 // Values that once made the SQL functions convert a number no integer can
@@ -91,7 +92,8 @@ struct HostileRun {
 TEST(HostileText, OutOfRangeNumbersEndTheStatementWithAnError)
 {
     const HostileRun cases[] = {
-        {"SELECT [When] - 999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999", "Overflow"},
+        {"SELECT [When] - 999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999",
+         "Overflow"},
         {"SELECT [When] + 1E300", "Overflow"},
         {"SELECT DateValue(1E300)", "Type mismatch"},
         {"SELECT Left('abc', 1E20)", "Overflow"},
@@ -105,7 +107,8 @@ TEST(HostileText, OutOfRangeNumbersEndTheStatementWithAnError)
         const jettest::RunResult r = fx.run(QString::fromUtf8(c.jet), {QStringLiteral("2026-03-04 00:00:00")});
         ASSERT_TRUE(r.translated) << c.jet << ": " << r.error.description.toStdString();
         EXPECT_FALSE(r.executed) << c.jet;
-        EXPECT_TRUE(r.sqliteError.startsWith(QString::fromUtf8(c.error))) << c.jet << ": " << r.sqliteError.toStdString();
+        EXPECT_TRUE(r.sqliteError.startsWith(QString::fromUtf8(c.error)))
+            << c.jet << ": " << r.sqliteError.toStdString();
     }
 }
 

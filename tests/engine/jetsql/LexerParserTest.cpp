@@ -12,7 +12,7 @@ using jetsql::Tok;
 
 struct TokenCase {
     const char* text;
-    std::vector<std::pair<Tok, const char*>> tokens;   // End not listed
+    std::vector<std::pair<Tok, const char*>> tokens; // End not listed
 };
 
 TEST(Lexer, SplitsJetTokens)
@@ -28,8 +28,14 @@ TEST(Lexer, SplitsJetTokens)
         {"x&y+1", {{Tok::Word, "x"}, {Tok::Op, "&"}, {Tok::Word, "y"}, {Tok::Op, "+"}, {Tok::Number, "1"}}},
         {"1.5e3 .5 7", {{Tok::Number, "1.5e3"}, {Tok::Number, ".5"}, {Tok::Number, "7"}}},
         {"t.[c d]", {{Tok::Word, "t"}, {Tok::Dot, "."}, {Tok::Bracket, "c d"}}},
-        {"Left$(a,1);", {{Tok::Word, "Left$"}, {Tok::LParen, "("}, {Tok::Word, "a"}, {Tok::Comma, ","},
-                         {Tok::Number, "1"}, {Tok::RParen, ")"}, {Tok::Semicolon, ";"}}},
+        {"Left$(a,1);",
+         {{Tok::Word, "Left$"},
+          {Tok::LParen, "("},
+          {Tok::Word, "a"},
+          {Tok::Comma, ","},
+          {Tok::Number, "1"},
+          {Tok::RParen, ")"},
+          {Tok::Semicolon, ";"}}},
         {"'open", {{Tok::Bad, "'open"}}},
         {"[open", {{Tok::Bad, "[open"}}},
         {"#1/2", {{Tok::Bad, "#1/2"}}},
@@ -51,7 +57,7 @@ TEST(Lexer, SplitsJetTokens)
 
 struct FormCase {
     const char* jet;
-    int rows;   // rows returned, or rows changed for action statements
+    int rows; // rows returned, or rows changed for action statements
 };
 
 // Statement forms the program and its reports write, run on the fixture.
@@ -95,14 +101,14 @@ TEST(Parser, AcceptsJetStatementForms)
         {"UPDATE Items SET ItemName = '(open)', Status = 0 WHERE ID = 1", 1},
         {"UPDATE Items AS i SET i.Status = 0 WHERE i.ID = 1", 1},
         {"UPDATE Items INNER JOIN Locations ON Items.LocID = Locations.LocID SET Items.IsTagged = True WHERE "
-         "Locations.LocName = 'Cabinet'", 5},
+         "Locations.LocName = 'Cabinet'",
+         5},
     };
     for (const FormCase& c : cases) {
         jettest::FixtureDb fx;
         ASSERT_TRUE(fx.build());
-        const QVariantList params = QString::fromUtf8(c.jet).contains(QLatin1String("Which Loc"))
-                                        ? QVariantList{2}
-                                        : QVariantList{};
+        const QVariantList params =
+            QString::fromUtf8(c.jet).contains(QLatin1String("Which Loc")) ? QVariantList{2} : QVariantList{};
         const jettest::RunResult r = fx.run(QString::fromUtf8(c.jet), params);
         ASSERT_TRUE(r.translated) << c.jet << ": " << r.error.number << " " << r.error.description.toStdString();
         ASSERT_TRUE(r.executed) << c.jet << ": " << r.sqliteError.toStdString();
@@ -120,7 +126,8 @@ TEST(Parser, UpdateOverAJoinChangesOnlyTheTargetRows)
                                          "WHERE Locations.LocName = 'Drawer'"));
     ASSERT_TRUE(r.executed) << r.sqliteError.toStdString();
     EXPECT_EQ(r.changed, 3);
-    EXPECT_EQ(fx.scalar(QStringLiteral("SELECT ItemName FROM Items WHERE ID = 7")).toString(), QStringLiteral("Drawer-2"));
+    EXPECT_EQ(fx.scalar(QStringLiteral("SELECT ItemName FROM Items WHERE ID = 7")).toString(),
+              QStringLiteral("Drawer-2"));
     EXPECT_EQ(fx.scalar(QStringLiteral("SELECT ItemName FROM Items WHERE ID = 1")).toString(),
               QStringLiteral("Tax return 2025"));
 }
@@ -128,14 +135,14 @@ TEST(Parser, UpdateOverAJoinChangesOnlyTheTargetRows)
 struct ErrorCase {
     const char* jet;
     int number;
-    const char* description;   // nullptr: not checked
+    const char* description; // nullptr: not checked
 };
 
 TEST(Parser, ReportsJetErrorNumbers)
 {
     const ErrorCase cases[] = {
-        {"SELECT ItemName Status FROM Items",
-         3075, "Syntax error (missing operator) in query expression 'ItemName Status'."},
+        {"SELECT ItemName Status FROM Items", 3075,
+         "Syntax error (missing operator) in query expression 'ItemName Status'."},
         {"SELECT ID FROM Items WHERE ID = 1 2", 3075,
          "Syntax error (missing operator) in query expression 'ID = 1 2'."},
         {"SELECT ID FROM Items WHERE (ID = 1", 3075, nullptr},

@@ -31,18 +31,38 @@ struct LikeCase {
 };
 
 const LikeCase kLikeCases[] = {
-    {"Tax return", "tax*", true},      {"Tax", "T?x", true},        {"Tax", "T?", false},
-    {"A1", "A#", true},                {"AB", "A#", false},         {"b", "[a-c]", true},
-    {"d", "[!a-c]", true},             {"b", "[!a-c]", false},      {"B", "[a-c]", true},
-    {"50%", "50%", true},              {"50x", "50%", false},       {"a_b", "a_b", true},
-    {"axb", "a_b", false},             {"*", "[*]", true},          {"x", "[*]", false},
-    {"?", "[?]", true},                {"#", "[#]", true},          {"\xc3\x84rger", "\xc3\xa4RGER", true},
-    {"abc", "*b*", true},              {"", "*", true},             {"", "?", false},
-    {"abc", "a*c*", true},             {"abc", "a*d", false},       {"x[y", "x[y", false},
+    {"Tax return", "tax*", true},
+    {"Tax", "T?x", true},
+    {"Tax", "T?", false},
+    {"A1", "A#", true},
+    {"AB", "A#", false},
+    {"b", "[a-c]", true},
+    {"d", "[!a-c]", true},
+    {"b", "[!a-c]", false},
+    {"B", "[a-c]", true},
+    {"50%", "50%", true},
+    {"50x", "50%", false},
+    {"a_b", "a_b", true},
+    {"axb", "a_b", false},
+    {"*", "[*]", true},
+    {"x", "[*]", false},
+    {"?", "[?]", true},
+    {"#", "[#]", true},
+    {"\xc3\x84rger", "\xc3\xa4RGER", true},
+    {"abc", "*b*", true},
+    {"", "*", true},
+    {"", "?", false},
+    {"abc", "a*c*", true},
+    {"abc", "a*d", false},
+    {"x[y", "x[y", false},
     {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "*a*a*a*a*a*a*a*a*b", false},
     // "*text*", searched for directly in ASCII values.
-    {"Paper 90", "*PAPER 9*", true},   {"paper", "*paper 9*", false}, {"xpaper 9", "*paper 9*", true},
-    {"papaper", "*paper*", true},      {"pape", "*paper*", false},   {"p*q", "*[*]*", true},
+    {"Paper 90", "*PAPER 9*", true},
+    {"paper", "*paper 9*", false},
+    {"xpaper 9", "*paper 9*", true},
+    {"papaper", "*paper*", true},
+    {"pape", "*paper*", false},
+    {"p*q", "*[*]*", true},
     {"\xc3\x84rger, paper 9", "*PAPER 9*", true},
 };
 
@@ -60,8 +80,9 @@ TEST(Like, InStatementsAsInTheEngine)
     ASSERT_TRUE(fx.build());
     for (const LikeCase& c : kLikeCases) {
         if (QByteArray(c.pattern) == "x[y")
-            continue;   // malformed: an error in a statement (below)
-        const QString expr = QStringLiteral("'%1' Like '%2'").arg(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern));
+            continue; // malformed: an error in a statement (below)
+        const QString expr =
+            QStringLiteral("'%1' Like '%2'").arg(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern));
         EXPECT_EQ(evaluate(fx, expr), c.match ? QStringLiteral("1") : QStringLiteral("0")) << expr.toStdString();
     }
 }
@@ -136,14 +157,10 @@ TEST(Operators, PlusOnColumnsFollowsTheirValues)
 TEST(DateLiterals, BecomeStoredText)
 {
     const ValueCase cases[] = {
-        {"#12/21/26#", "2026-12-21 00:00:00"},
-        {"#1/1/30#", "1930-01-01 00:00:00"},
-        {"#1/1/29#", "2029-01-01 00:00:00"},
-        {"#12/21/2026#", "2026-12-21 00:00:00"},
-        {"#2026-12-21#", "2026-12-21 00:00:00"},
-        {"#12/21/2026 10:30 PM#", "2026-12-21 22:30:00"},
-        {"#2/30/26#", "<syntax 3075>"},
-        {"#yesterday#", "<syntax 3075>"},
+        {"#12/21/26#", "2026-12-21 00:00:00"},   {"#1/1/30#", "1930-01-01 00:00:00"},
+        {"#1/1/29#", "2029-01-01 00:00:00"},     {"#12/21/2026#", "2026-12-21 00:00:00"},
+        {"#2026-12-21#", "2026-12-21 00:00:00"}, {"#12/21/2026 10:30 PM#", "2026-12-21 22:30:00"},
+        {"#2/30/26#", "<syntax 3075>"},          {"#yesterday#", "<syntax 3075>"},
     };
     FixtureDb fx;
     ASSERT_TRUE(fx.build(false));
@@ -154,7 +171,7 @@ TEST(DateLiterals, BecomeStoredText)
     ASSERT_TRUE(rows.build());
     // Stored dates compare in order, with both bounds inclusive.
     const auto r = rows.run(QStringLiteral("SELECT ID FROM Items WHERE ActionDate >= #12/1/26# AND "
-                                         "ActionDate <= #12/21/2026# ORDER BY ActionDate"));
+                                           "ActionDate <= #12/21/2026# ORDER BY ActionDate"));
     ASSERT_TRUE(r.executed);
     ASSERT_EQ(r.rows.size(), 2);
     EXPECT_EQ(valueText(r.rows[0][0]), QStringLiteral("1"));
@@ -168,9 +185,10 @@ struct CountCase {
 TEST(NullTests, EqualsNullIsTheNullTest)
 {
     const CountCase cases[] = {
-        {"CatID = Null", 5},        {"CatID <> Null", 4},      {"Null = CatID", 5},
-        {"CatID Is Null", 5},       {"CatID Is Not Null", 4},  {"CatID < Null", 0},
-        {"Not (CatID = Null)", 4},  {"ActionDate <> Null And CatID = Null", 1},
+        {"CatID = Null", 5},       {"CatID <> Null", 4},
+        {"Null = CatID", 5},       {"CatID Is Null", 5},
+        {"CatID Is Not Null", 4},  {"CatID < Null", 0},
+        {"Not (CatID = Null)", 4}, {"ActionDate <> Null And CatID = Null", 1},
     };
     FixtureDb fx;
     ASSERT_TRUE(fx.build());
@@ -192,9 +210,9 @@ TEST(TextCompare, IgnoresCaseBeyondAscii)
     const CountCase cases[] = {
         {"CatName = '\xc3\xa4RGER'", 2},
         {"CatName = 'TAXES'", 1},
-        {"UCase(CatName) = '\xc3\xa4rger'", 2},   // no column on either side
+        {"UCase(CatName) = '\xc3\xa4rger'", 2}, // no column on either side
         {"'ABC' = 'abc'", 6},
-        {"CatName > 'b'", 5},                       // Banana, Medical, Taxes and both ärger
+        {"CatName > 'b'", 5}, // Banana, Medical, Taxes and both ärger
         {"CatName Between 'A' And 'BANANA'", 2},
         {"CatName In ('apple', 'MEDICAL')", 2},
         {"UCase(CatName) In ('\xc3\xa4rger', 'x')", 2},
@@ -202,7 +220,8 @@ TEST(TextCompare, IgnoresCaseBeyondAscii)
         {"CatID In (SELECT CatID FROM Categories AS c WHERE c.CatName & '' = 'TAXES')", 1},
     };
     for (const CountCase& c : cases) {
-        const auto r = fx.run(QStringLiteral("SELECT Count(*) AS N FROM Categories WHERE ") + QString::fromUtf8(c.where));
+        const auto r =
+            fx.run(QStringLiteral("SELECT Count(*) AS N FROM Categories WHERE ") + QString::fromUtf8(c.where));
         ASSERT_TRUE(r.executed) << c.where << r.sqliteError.toStdString();
         EXPECT_EQ(r.rows[0][0].toInt(), c.count) << c.where;
     }
@@ -235,12 +254,36 @@ TEST(TextCompare, SortOrderMatchesFoldedComparison)
     FixtureDb fx;
     ASSERT_TRUE(fx.build());
     const char* names[] = {
-        "Archive         1", "archive        12", "ARCHIVE         2", "Archive        1x",
-        "abcdefgh", "ABCDEFGH", "abcdefghi", "abcdefgH", "abcdefg", "abcdefgz",
-        "abcdefghijklmnop", "ABCDEFGHIJKLMNOQ", "abcdefghijklmno",
-        "\xc3\xa4rger", "\xc3\x84RGER", "zebra", "Zebr\xc3\xa4", "zebr",
-        "\xe2\x84\xaa" "elvin", "kelvin", "Kelvim", "ab_c", "ab[c", "ab c", "",
-        "aaaaaaaa\xc3\xa9", "AAAAAAAA\xc3\x89", "aaaaaaaaz", "aaaaaaaa",
+        "Archive         1",
+        "archive        12",
+        "ARCHIVE         2",
+        "Archive        1x",
+        "abcdefgh",
+        "ABCDEFGH",
+        "abcdefghi",
+        "abcdefgH",
+        "abcdefg",
+        "abcdefgz",
+        "abcdefghijklmnop",
+        "ABCDEFGHIJKLMNOQ",
+        "abcdefghijklmno",
+        "\xc3\xa4rger",
+        "\xc3\x84RGER",
+        "zebra",
+        "Zebr\xc3\xa4",
+        "zebr",
+        "\xe2\x84\xaa"
+        "elvin",
+        "kelvin",
+        "Kelvim",
+        "ab_c",
+        "ab[c",
+        "ab c",
+        "",
+        "aaaaaaaa\xc3\xa9",
+        "AAAAAAAA\xc3\x89",
+        "aaaaaaaaz",
+        "aaaaaaaa",
     };
     for (const char* n : names) {
         ASSERT_EQ(sqlite3_exec(fx.db(),
@@ -266,7 +309,7 @@ TEST(TextCompare, SortOrderMatchesFoldedComparison)
 
 struct ParamCase {
     const char* jet;
-    const char* params;   // "," separated
+    const char* params; // "," separated
 };
 
 TEST(Parameters, UnknownNamesAskForValuesInJetOrder)
@@ -379,8 +422,8 @@ TEST(OtherFiles, MakeTableAndAppendNameTheirFile)
     EXPECT_TRUE(t.externalFile.isEmpty());
     EXPECT_EQ(t.columns.size(), 4);
 
-    ASSERT_TRUE(jetsql::translate(QStringLiteral("INSERT INTO Items IN 'Backup.ovd' SELECT * FROM Items"),
-                                  fx.catalog(), {}, t, e));
+    ASSERT_TRUE(jetsql::translate(QStringLiteral("INSERT INTO Items IN 'Backup.ovd' SELECT * FROM Items"), fx.catalog(),
+                                  {}, t, e));
     EXPECT_EQ(t.kind, jetsql::StatementKind::Insert);
     EXPECT_EQ(t.externalFile, QStringLiteral("Backup.ovd"));
     EXPECT_TRUE(t.sql.startsWith(QLatin1String("INSERT INTO \"jet_ext\".\"Items\"")));
@@ -477,7 +520,7 @@ TEST(OutputColumns, StarExpandsAndSameNamesAreQualified)
 
 struct CriteriaCase {
     const char* criteria;
-    int count;   // matching Items rows
+    int count; // matching Items rows
 };
 
 TEST(Criteria, TranslateOverRecordsetColumns)
@@ -563,7 +606,7 @@ TEST(Cache, ChecksWhatTheTranslationReadFromTheCatalog)
     const QString text = QStringLiteral("SELECT * FROM Items WHERE Status <> 0");
     ASSERT_TRUE(jetsql::translateCached(text, cat, {}, t, e));
     EXPECT_TRUE(t.parameters.isEmpty());
-    cat.columns = {QStringLiteral("ID")};   // an older file without Status
+    cat.columns = {QStringLiteral("ID")}; // an older file without Status
     ASSERT_TRUE(jetsql::translateCached(text, cat, {}, t, e));
     EXPECT_EQ(t.parameters, QStringList{QStringLiteral("Status")});
     EXPECT_EQ(t.columns.size(), 1);
@@ -578,7 +621,8 @@ TEST(Cache, TextsThatDifferInComparedLiteralsShareATranslation)
     jetsql::clearTranslationCache();
     auto rows = [&](const jetsql::Translation& t, const QVariantList& named = {}) {
         sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(fx.db(), t.sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK) << t.sql.toStdString();
+        EXPECT_EQ(sqlite3_prepare_v2(fx.db(), t.sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK)
+            << t.sql.toStdString();
         for (int i = 0; i < t.binding.size(); ++i) {
             const int b = t.binding[i];
             const QVariant v = b >= 0 ? named.value(b) : t.literals.value(-1 - b);

@@ -62,7 +62,8 @@ TEST_F(CreateReportTableTest, TransferReportHoldsOnlyPendingTransfers)
              .arg(box));
     ov::clsQuery q = ov::TransferReportQuery();
     ASSERT_TRUE(ov::CreateReportTable(q));
-    const QList<QVariantList> r = reportRows(QStringLiteral("SELECT ItemName, OldLoc, NewLoc, TransferType FROM ReportTable"));
+    const QList<QVariantList> r =
+        reportRows(QStringLiteral("SELECT ItemName, OldLoc, NewLoc, TransferType FROM ReportTable"));
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0][0].toString(), QStringLiteral("Water"));
     EXPECT_EQ(r[0][1].toString().simplified(), QStringLiteral("Cabinet 1"));
@@ -110,8 +111,8 @@ TEST_F(CreateReportTableTest, SecondReportReplacesTheFirst)
     EXPECT_FALSE(fields.contains(QStringLiteral("ItemName")));
     report->Close();
     // Plain: it opens without a password, and only this user may read it.
-    EXPECT_EQ(QFileInfo(reportDb()).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner
-                                                      | QFile::WriteOwner),
+    EXPECT_EQ(QFileInfo(reportDb()).permissions()
+                  & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
               QFileDevice::Permissions());
 }
 
@@ -170,7 +171,7 @@ TEST_F(CreateReportTableTest, NoFreshFileMeansNoReport)
     state.setEnv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
     EXPECT_TRUE(ov::CreateReportTable(q));
     EXPECT_EQ(ov::ReportDatabasePath(), dir.filePath(QStringLiteral("cache/orvane/RTable.mdb")));
-    EXPECT_EQ(prompts->count(), 1);   // only the first one
+    EXPECT_EQ(prompts->count(), 1); // only the first one
     EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("cache/orvane"))).permissions() & 0077, 0);
     // Neither can be written.
     state.setEnv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("plain/cache")).toUtf8());

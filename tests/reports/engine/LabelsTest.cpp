@@ -19,8 +19,8 @@ namespace {
 using ovtest::LabelTest;
 using ovtest::PdfWord;
 
-constexpr double kMm = 72 / 25.4;      // points
-constexpr double kSlack = 0.5 * kMm;   // how far a text may stand off its label
+constexpr double kMm = 72 / 25.4; // points
+constexpr double kSlack = 0.5 * kMm; // how far a text may stand off its label
 
 QRectF points(const QRectF& inches)
 {
@@ -62,7 +62,7 @@ TEST(LabelStocks, EveryLabelLiesOnTheSheetAndNoneOverlaps)
     EXPECT_FALSE(ov::FindLabelStock(QStringLiteral("9999")));
 }
 
-class LabelSizeTest : public LabelTest {};
+class LabelSizeTest : public LabelTest { };
 
 TEST_F(LabelSizeTest, FourteenSizesInTheirOrderEachWithItsTemplate)
 {
@@ -76,16 +76,16 @@ TEST_F(LabelSizeTest, FourteenSizesInTheirOrderEachWithItsTemplate)
     EXPECT_EQ(list.at(13), QStringLiteral("Pendaflex 1/5 cut, 2\" Laser Inserts"));
 
     struct Case {
-        int size;   // 0 upward
+        int size; // 0 upward
         bool withName;
         const char* templateName;
         int nameLength;
     };
     const Case cases[] = {
-        {0, true, "a5267.rpt", 15},     {1, false, "a5267.rpt", 15},     {2, true, "a5267.rpt", 15},
-        {3, true, "a5066.rpt", 1000},   {10, false, "a5066.rpt", 1000},  {11, true, "a11136.rpt", 1000},
-        {11, false, "a11136-1.rpt", 1000}, {12, true, "a11137.rpt", 1000}, {12, false, "a11137-1.rpt", 1000},
-        {13, true, "a11136.rpt", 1000}, {13, false, "a11136-1.rpt", 1000},
+        {0, true, "a5267.rpt", 15},        {1, false, "a5267.rpt", 15},       {2, true, "a5267.rpt", 15},
+        {3, true, "a5066.rpt", 1000},      {10, false, "a5066.rpt", 1000},    {11, true, "a11136.rpt", 1000},
+        {11, false, "a11136-1.rpt", 1000}, {12, true, "a11137.rpt", 1000},    {12, false, "a11137-1.rpt", 1000},
+        {13, true, "a11136.rpt", 1000},    {13, false, "a11136-1.rpt", 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(list.at(c.size)));
@@ -111,7 +111,7 @@ TEST_F(LabelSizeTest, FourteenSizesInTheirOrderEachWithItsTemplate)
 TEST_F(LabelSizeTest, NameLengthComesFromTheSettingWhenItIsAUsableNumber)
 {
     const struct {
-        const char* value;   // null: the key is absent
+        const char* value; // null: the key is absent
         int length;
     } cases[] = {{nullptr, 15}, {"20", 20}, {" 30 ", 30}, {"twenty", 15}, {"0", 15}, {"-4", 15}, {"5000", 1000}};
     for (const auto& c : cases) {
@@ -248,8 +248,8 @@ TEST_F(LabelPdfTest, FullSheetsPutEachContainersTextInsideItsLabelInOrder)
         const QRectF label = points(stock.labelRect((k - 1) % 80));
         const PdfWord* w = find(words.at(page), QStringLiteral("%1").arg(k, 3, 10, QLatin1Char('0')));
         ASSERT_TRUE(w);
-        EXPECT_TRUE(inside(label, w->box)) << w->box.x() << "," << w->box.y() << " label " << label.x() << ","
-                                           << label.y();
+        EXPECT_TRUE(inside(label, w->box))
+            << w->box.x() << "," << w->box.y() << " label " << label.x() << "," << label.y();
     }
     // Nothing spills: every word of the first sheet is in some label.
     for (const PdfWord& w : words.at(0)) {
@@ -308,7 +308,8 @@ TEST_F(LabelPdfTest, LongTextsShrinkThenShortenInsideTheLabel)
 {
     const ov::LabelStock& stock = *ov::FindLabelStock(QStringLiteral("5267"));
     const int loc = shelf(3);
-    exec(QStringLiteral("UPDATE Items SET ItemName='Somewhat longer folder name' WHERE LocID=%1 AND NumItemID=2").arg(loc));
+    exec(QStringLiteral("UPDATE Items SET ItemName='Somewhat longer folder name' WHERE LocID=%1 AND NumItemID=2")
+             .arg(loc));
     exec(QStringLiteral("UPDATE Items SET ItemName='%1' WHERE LocID=%2 AND NumItemID=3")
              .arg(QStringLiteral("Extraordinarily long description of a folder ").repeated(3))
              .arg(loc));
@@ -365,8 +366,8 @@ TEST_F(LabelPdfTest, WithoutAWindowStraightIntoAPdf)
 {
     const QString pdf = dir.filePath(QStringLiteral("drawer labels.pdf"));
     QString error;
-    ASSERT_TRUE(ov::WriteLabelsPdf(pdf, drawer, QStringLiteral("a11136.rpt"), false, true, true, false, 2, 4, 1000, {},
-                                   error))
+    ASSERT_TRUE(
+        ov::WriteLabelsPdf(pdf, drawer, QStringLiteral("a11136.rpt"), false, true, true, false, 2, 4, 1000, {}, error))
         << qPrintable(error);
     const QList<QList<PdfWord>> words = ovtest::PdfWords(pdf);
     ASSERT_EQ(words.size(), 1);
@@ -374,11 +375,11 @@ TEST_F(LabelPdfTest, WithoutAWindowStraightIntoAPdf)
     for (const PdfWord& w : words.at(0))
         texts << w.text;
     EXPECT_EQ(texts, (QStringList{"2", "Electricity", "3", "(open)", "4", "Apartment", "lease"}));
-    EXPECT_FALSE(ov::WriteLabelsPdf(pdf, drawer, QStringLiteral("a11136.rpt"), false, false, false, true, 0, 0, 15, {},
-                                    error));
+    EXPECT_FALSE(
+        ov::WriteLabelsPdf(pdf, drawer, QStringLiteral("a11136.rpt"), false, false, false, true, 0, 0, 15, {}, error));
     EXPECT_EQ(error, QStringLiteral("No fields were selected to be printed on the label!"));
-    EXPECT_FALSE(ov::WriteLabelsPdf(pdf, drawer, QStringLiteral("missing.rpt"), true, true, true, true, 0, 0, 15, {},
-                                    error));
+    EXPECT_FALSE(
+        ov::WriteLabelsPdf(pdf, drawer, QStringLiteral("missing.rpt"), true, true, true, true, 0, 0, 15, {}, error));
     EXPECT_FALSE(error.isEmpty());
 }
 

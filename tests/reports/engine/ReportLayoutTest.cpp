@@ -29,20 +29,29 @@ ReportTemplate shipped(const char* name)
 ReportData indexRows(const QList<std::pair<QString, int>>& locations, const QString& longName = QString())
 {
     ReportData d;
-    d.columns = QStringList{"NumItemID", "TextItemID", "ItemName", "Keywords", "ActionDate", "CatID", "LocName",
-                            "CatName", "Loc"};
+    d.columns = QStringList{"NumItemID", "TextItemID", "ItemName", "Keywords", "ActionDate",
+                            "CatID",     "LocName",    "CatName",  "Loc"};
     for (const auto& [loc, count] : locations)
         for (int i = 1; i <= count; ++i) {
-            const QString name = (i == 2 && !longName.isEmpty()) ? longName : QStringLiteral("%1 paper %2").arg(loc).arg(i, 3, 10, QLatin1Char('0'));
-            d.rows << QVariantList{i, QString::number(i), name, QStringLiteral("kw"),
-                                   QDateTime(QDate(1998, 1, 1 + i % 28), QTime()), 1, loc, QStringLiteral("Bills"),
+            const QString name = (i == 2 && !longName.isEmpty())
+                                     ? longName
+                                     : QStringLiteral("%1 paper %2").arg(loc).arg(i, 3, 10, QLatin1Char('0'));
+            d.rows << QVariantList{i,
+                                   QString::number(i),
+                                   name,
+                                   QStringLiteral("kw"),
+                                   QDateTime(QDate(1998, 1, 1 + i % 28), QTime()),
+                                   1,
+                                   loc,
+                                   QStringLiteral("Bills"),
                                    loc + QString::number(i).rightJustified(10)};
         }
     return d;
 }
 
 ReportPages layOut(const ReportTemplate& tpl, const ReportData& data,
-                   const QPageLayout& page = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()))
+                   const QPageLayout& page = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                                         QMarginsF()))
 {
     ReportPages pages;
     QString error;
@@ -67,7 +76,8 @@ void expectNoOverlap(const ReportPages& pages)
         QList<QRectF> boxes;
         for (const ov::ReportText& t : texts) {
             const QFontMetricsF fm(ov::ReportFontOf(t.font));
-            boxes << QRectF(t.baseline.x(), t.baseline.y() - fm.ascent(), ov::ReportTextWidth(t), fm.ascent() + fm.descent());
+            boxes << QRectF(t.baseline.x(), t.baseline.y() - fm.ascent(), ov::ReportTextWidth(t),
+                            fm.ascent() + fm.descent());
             EXPECT_GE(boxes.last().left(), 0);
             EXPECT_LE(boxes.last().right(), pages.paper.width());
             EXPECT_LE(boxes.last().bottom(), pages.paper.height());
@@ -138,15 +148,16 @@ TEST(ReportLayout, LongTextsWrapOrShortenWithinTheirColumn)
     data.rows[0][3] = QString(300, QLatin1Char('k'));
     for (const QPageLayout::Orientation o : {QPageLayout::Portrait, QPageLayout::Landscape}) {
         SCOPED_TRACE(int(o));
-        const ReportPages pages = layOut(shipped("index.rpt"), data, QPageLayout(QPageSize(QPageSize::A4), o, QMarginsF()));
+        const ReportPages pages =
+            layOut(shipped("index.rpt"), data, QPageLayout(QPageSize(QPageSize::A4), o, QMarginsF()));
         ASSERT_EQ(pages.pages.size(), 1);
         EXPECT_EQ(pages.paper.width() > pages.paper.height(), o == QPageLayout::Landscape);
         const QStringList t = textsOf(pages.pages[0]);
         // Three lines at most, the last one shortened.
         int nameLines = 0;
         for (const QString& s : t)
-            nameLines += (s.startsWith(QLatin1String("WWW")) || s.startsWith(QLatin1String("word"))
-                          || s.endsWith(QChar(0x2026)))
+            nameLines +=
+                (s.startsWith(QLatin1String("WWW")) || s.startsWith(QLatin1String("word")) || s.endsWith(QChar(0x2026)))
                 && !s.startsWith(QLatin1Char('k'));
         EXPECT_EQ(nameLines, 3) << qPrintable(t.join(QLatin1Char('|')));
         EXPECT_FALSE(t.join(QLatin1Char(' ')).contains(QLatin1String("END")));
@@ -162,8 +173,9 @@ TEST(ReportLayout, MissingFieldAndEmptyReport)
     ReportPages pages;
     QString error;
     EXPECT_FALSE(ov::LayoutReport(tpl, d, {}, ov::DefaultReportPageLayout(), kPrinted, pages, error));
-    EXPECT_TRUE(error.contains(QStringLiteral("catlist.rpt' cannot be used: line %1: the report table has no field 'CatNote'")
-                                   .arg(tpl.columns[1].line)))
+    EXPECT_TRUE(
+        error.contains(QStringLiteral("catlist.rpt' cannot be used: line %1: the report table has no field 'CatNote'")
+                           .arg(tpl.columns[1].line)))
         << qPrintable(error);
     d.columns << QStringLiteral("CatNote");
     pages = layOut(tpl, d);

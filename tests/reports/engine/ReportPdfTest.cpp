@@ -52,10 +52,11 @@ protected:
 TEST_F(ReportPdfTest, ItemListReadsBackRowByRowWithHeadingsOnEachPage)
 {
     const int big = makeLocation(QStringLiteral("Archive \"West\""), 140);
-    exec(QStringLiteral("UPDATE Items SET Status=1, ItemName='Folder ' & Format(NumItemID, '000') WHERE LocID=%1").arg(big));
+    exec(QStringLiteral("UPDATE Items SET Status=1, ItemName='Folder ' & Format(NumItemID, '000') WHERE LocID=%1")
+             .arg(big));
     const QString pdf = dir.filePath(QStringLiteral("item list.pdf"));
-    const int pageCount = writePdf(ov::ItemReportQuery(big, -1, "", "", "", "", false, false), QStringLiteral("itemlist.rpt"),
-                                   {QStringLiteral("DATABASE=\"filing.ovd\"")}, pdf);
+    const int pageCount = writePdf(ov::ItemReportQuery(big, -1, "", "", "", "", false, false),
+                                   QStringLiteral("itemlist.rpt"), {QStringLiteral("DATABASE=\"filing.ovd\"")}, pdf);
     ASSERT_GE(pageCount, 3);
 
     const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -70,7 +71,9 @@ TEST_F(ReportPdfTest, ItemListReadsBackRowByRowWithHeadingsOnEachPage)
         const QString& page = pages[p];
         EXPECT_TRUE(page.contains(QStringLiteral("Item List")));
         EXPECT_TRUE(page.contains(QStringLiteral("Database: filing.ovd")));
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("Item\\s+Container\\s+Category\\s+Action Date\\s+Keywords")).match(page).hasMatch())
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("Item\\s+Container\\s+Category\\s+Action Date\\s+Keywords"))
+                        .match(page)
+                        .hasMatch())
             << qPrintable(page.left(600));
         EXPECT_TRUE(page.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pageCount)));
         for (auto it = folder.globalMatch(page); it.hasNext();)
@@ -79,7 +82,8 @@ TEST_F(ReportPdfTest, ItemListReadsBackRowByRowWithHeadingsOnEachPage)
     EXPECT_EQ(expected, 141);
     EXPECT_TRUE(text.contains(QStringLiteral("Archive \"West\" 1")));
     const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pageCount)).match(info).hasMatch()) << qPrintable(info);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pageCount)).match(info).hasMatch())
+        << qPrintable(info);
 
     // Every font embedded: the "emb" column of each font line says yes.
     const QStringList fonts = run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -102,9 +106,11 @@ TEST_F(ReportPdfTest, BrowserReportShowsDatabaseAndSubtitle)
     q.OrderList << QStringLiteral("Items.NumItemID");
     q.OrderDirList << QStringLiteral("ASC");
     const QString pdf = dir.filePath(QStringLiteral("browser.pdf"));
-    ASSERT_EQ(writePdf(q, QStringLiteral("browser.rpt"),
-                       {QStringLiteral("DATABASE=\"Home Files.ovd\""), QStringLiteral("SUBTITLE=\"Locations - Drawer\"")}, pdf),
-              1);
+    ASSERT_EQ(
+        writePdf(q, QStringLiteral("browser.rpt"),
+                 {QStringLiteral("DATABASE=\"Home Files.ovd\""), QStringLiteral("SUBTITLE=\"Locations - Drawer\"")},
+                 pdf),
+        1);
     const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Locations - Drawer")));
     EXPECT_TRUE(text.contains(QStringLiteral("Database: Home Files.ovd")));

@@ -30,10 +30,12 @@ QString built(clsQuery q)
 TEST(ReportStatements, FixedReports)
 {
     ovtest::ScopedPrompter prompts;
-    EXPECT_EQ(built(ov::CategoryReportQuery()),
-              QStringLiteral("SELECT Categories.*, '1' As GroupField   FROM Categories  ORDER BY Categories.CatName ASC "));
-    EXPECT_EQ(built(ov::LocationReportQuery()),
-              QStringLiteral("SELECT Locations.*, '1' As GroupField   FROM Locations  ORDER BY Locations.LocName ASC "));
+    EXPECT_EQ(
+        built(ov::CategoryReportQuery()),
+        QStringLiteral("SELECT Categories.*, '1' As GroupField   FROM Categories  ORDER BY Categories.CatName ASC "));
+    EXPECT_EQ(
+        built(ov::LocationReportQuery()),
+        QStringLiteral("SELECT Locations.*, '1' As GroupField   FROM Locations  ORDER BY Locations.LocName ASC "));
     EXPECT_EQ(
         built(ov::TransferReportQuery()),
         QStringLiteral(

@@ -47,13 +47,15 @@ TEST(ReportTemplate, UnusableTemplatesNameFileAndLine)
         {"not a template", "<?xml version=\"1.0\"?>\n<html/>\n", 2, "not a report template"},
         {"unknown element", "<report>\n<columns>\n<colum field=\"X\"/>\n</columns>\n</report>\n", 3,
          "unknown element <colum>"},
-        {"column without field", "<report>\n<columns>\n<column field=\"A\"/>\n<column heading=\"B\"/>\n</columns>\n</report>\n",
-         4, "needs the attribute 'field'"},
+        {"column without field",
+         "<report>\n<columns>\n<column field=\"A\"/>\n<column heading=\"B\"/>\n</columns>\n</report>\n", 4,
+         "needs the attribute 'field'"},
         {"bad width", "<report>\n<columns>\n<column field=\"A\" width=\"wide\"/>\n</columns>\n</report>\n", 3, "width"},
         {"bad format", "<report>\n<columns>\n<column field=\"A\" format=\"money\"/>\n</columns>\n</report>\n", 3,
          "unknown format 'money'"},
-        {"unknown attribute", "<report>\n<group field=\"G\" sort=\"up\"/>\n<columns><column field=\"A\"/></columns>\n</report>\n",
-         2, "unknown attribute 'sort'"},
+        {"unknown attribute",
+         "<report>\n<group field=\"G\" sort=\"up\"/>\n<columns><column field=\"A\"/></columns>\n</report>\n", 2,
+         "unknown attribute 'sort'"},
         {"no columns", "<report title=\"A\">\n<header><line>x</line></header>\n</report>\n", 3, "no columns"},
         {"empty file", "", 1, ""},
     };
@@ -68,21 +70,24 @@ TEST(ReportTemplate, UnusableTemplatesNameFileAndLine)
         ov::ReportTemplate tpl;
         QString error;
         EXPECT_FALSE(ov::ReadReportTemplate(path, tpl, error));
-        EXPECT_TRUE(error.startsWith(QStringLiteral("The report file '%1' cannot be used: line %2: ").arg(path).arg(c.line)))
+        EXPECT_TRUE(
+            error.startsWith(QStringLiteral("The report file '%1' cannot be used: line %2: ").arg(path).arg(c.line)))
             << qPrintable(error);
         EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << qPrintable(error);
     }
     ov::ReportTemplate tpl;
     QString error;
     EXPECT_FALSE(ov::ReadReportTemplate(dir.filePath(QStringLiteral("missing.rpt")), tpl, error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("The report file '%1' cannot be read").arg(dir.filePath(QStringLiteral("missing.rpt")))))
+    EXPECT_TRUE(error.startsWith(
+        QStringLiteral("The report file '%1' cannot be read").arg(dir.filePath(QStringLiteral("missing.rpt")))))
         << qPrintable(error);
 }
 
 TEST(ReportTemplate, FillReportText)
 {
     const QHash<QString, QString> values{{QStringLiteral("DATABASE"), QStringLiteral("home {x}.ovd")}};
-    EXPECT_EQ(ov::FillReportText(QStringLiteral("Database: {DATABASE}"), values), QStringLiteral("Database: home {x}.ovd"));
+    EXPECT_EQ(ov::FillReportText(QStringLiteral("Database: {DATABASE}"), values),
+              QStringLiteral("Database: home {x}.ovd"));
     EXPECT_EQ(ov::FillReportText(QStringLiteral("{SUBTITLE}|{ open"), values), QStringLiteral("|{ open"));
 }
 

@@ -22,7 +22,7 @@ int count(dao::Database& db, const QString& sql)
 TEST(SampleDatabase, HoldsAHomeOfficeMadeThroughTheRules)
 {
     ovtest::TestProgramDir dir;
-    ovtest::ScopedPrompter prompts;   // fails on any box
+    ovtest::ScopedPrompter prompts; // fails on any box
     ov::MemorySecretStore secrets;
     ov::installSecretStore(&secrets);
     const QString path = dir.filePath(QStringLiteral("Sample.ovd"));
@@ -37,9 +37,11 @@ TEST(SampleDatabase, HoldsAHomeOfficeMadeThroughTheRules)
 
     auto db = dao::Workspaces(0)->OpenDatabase(path, false, false, QStringLiteral(";pwd=") + ov::DatabasePassword());
     ASSERT_TRUE(db);
-    EXPECT_EQ(count(*db, QStringLiteral("SELECT Count(*) FROM Transfers WHERE IsConfirmed=False AND IsCancelled=False")), 1);
+    EXPECT_EQ(
+        count(*db, QStringLiteral("SELECT Count(*) FROM Transfers WHERE IsConfirmed=False AND IsCancelled=False")), 1);
     EXPECT_EQ(count(*db, QStringLiteral("SELECT Count(*) FROM Items WHERE Status=2")), 1);
-    EXPECT_EQ(count(*db, QStringLiteral("SELECT Count(*) FROM Items WHERE Status=1 AND (CatID Is Null OR CatID<=0)")), 0);
+    EXPECT_EQ(count(*db, QStringLiteral("SELECT Count(*) FROM Items WHERE Status=1 AND (CatID Is Null OR CatID<=0)")),
+              0);
     // Places of different sizes: the safe deposit box and the archive.
     EXPECT_EQ(count(*db, QStringLiteral("SELECT Count(*) FROM Locations WHERE MaxCapacity=20")), 1);
     EXPECT_EQ(count(*db, QStringLiteral("SELECT Count(*) FROM Locations WHERE MaxCapacity=120")), 1);

@@ -45,10 +45,7 @@ protected:
         });
         timer->start();
     }
-    static QAbstractItemView* days(ov::frmCalendar& picker)
-    {
-        return picker.SSMonth1->findChild<QAbstractItemView*>();
-    }
+    static QAbstractItemView* days(ov::frmCalendar& picker) { return picker.SSMonth1->findChild<QAbstractItemView*>(); }
 
     ovtest::TestProgramDir dir;
 };
@@ -88,21 +85,27 @@ TEST_F(CalendarTest, KeysAndMouseChooseOrCancel)
         std::function<void(ov::frmCalendar&, QAbstractItemView*)> act;
         QVariant expected;
     } cases[] = {
-        {"Right then Enter", [](ov::frmCalendar&, QAbstractItemView* v) {
+        {"Right then Enter",
+         [](ov::frmCalendar&, QAbstractItemView* v) {
              QTest::keyClick(v, Qt::Key_Right);
              QTest::keyClick(v, Qt::Key_Return);
-         }, QStringLiteral("12/22/26")},
-        {"double-click on the day", [](ov::frmCalendar&, QAbstractItemView* v) {
+         },
+         QStringLiteral("12/22/26")},
+        {"double-click on the day",
+         [](ov::frmCalendar&, QAbstractItemView* v) {
              QTest::keyClick(v, Qt::Key_Down);
              const QPoint day = v->visualRect(v->currentIndex()).center();
              QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, day);
-         }, QStringLiteral("12/28/26")},
+         },
+         QStringLiteral("12/28/26")},
         {"OK button", [](ov::frmCalendar& p, QAbstractItemView*) { QTest::mouseClick(p.btnOK, Qt::LeftButton); },
          QStringLiteral("12/21/26")},
-        {"Esc", [](ov::frmCalendar&, QAbstractItemView* v) {
+        {"Esc",
+         [](ov::frmCalendar&, QAbstractItemView* v) {
              QTest::keyClick(v, Qt::Key_Left);
              QTest::keyClick(v, Qt::Key_Escape);
-         }, QVariant()},
+         },
+         QVariant()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

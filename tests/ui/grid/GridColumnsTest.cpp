@@ -26,8 +26,8 @@ TEST_F(GridTest, ColumnsShowInTheOrderAddedAndAHiddenOneKeepsItsField)
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
     EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Due"));
     EXPECT_EQ(grid->columnIndex(QStringLiteral("kind")), 1);
-    EXPECT_EQ(grid->cellText(1, 2), QStringLiteral("1/3/26"));   // a date at midnight: short date
-    EXPECT_EQ(grid->cellText(0, 2), QString());                   // Null
+    EXPECT_EQ(grid->cellText(1, 2), QStringLiteral("1/3/26")); // a date at midnight: short date
+    EXPECT_EQ(grid->cellText(0, 2), QString()); // Null
 
     grid->column(1).setVisible(false);
     EXPECT_FALSE(grid->column(1).visible());
@@ -57,7 +57,7 @@ TEST_F(GridTest, TranslationTablesFormatsAndHeadingFonts)
     kind.valueItemsChanged();
     EXPECT_EQ(grid->cellText(0, 1), QStringLiteral("One"));
     EXPECT_EQ(grid->cellText(2, 1), QStringLiteral("None"));
-    EXPECT_EQ(grid->cellText(1, 1), QStringLiteral("2"));   // no pair: the value itself
+    EXPECT_EQ(grid->cellText(1, 1), QStringLiteral("2")); // no pair: the value itself
     EXPECT_FALSE(grid->view()->model()->index(0, 1).data(Qt::DecorationRole).isNull());
 
     grid->column(2).setNumberFormat(QStringLiteral("Long Date"));
@@ -113,7 +113,7 @@ TEST_F(GridTest, ResizingRaisesTheEventsAndCanBeRefused)
     grid->view()->verticalHeader()->resizeSection(1, 40);
     EXPECT_EQ(rowResizes, 1);
     EXPECT_EQ(grid->rowHeight(), 40);
-    EXPECT_EQ(grid->view()->rowHeight(0), 40);   // every row takes the height
+    EXPECT_EQ(grid->view()->rowHeight(0), 40); // every row takes the height
 }
 
 TEST_F(GridTest, CaptionLineAndGeometry)
@@ -138,8 +138,8 @@ TEST_F(GridTest, CaptionLineAndGeometry)
     }
     EXPECT_EQ(grid->rowTop(shown + 5), -1);
     EXPECT_EQ(grid->rowContaining(grid->headingTop() + 1), -1);
-    EXPECT_TRUE(grid->isOverHeading(QPoint(grid->view()->viewport()->mapTo(grid.get(), QPoint(5, 0)).x(),
-                                           grid->headingTop() + 2)));
+    EXPECT_TRUE(grid->isOverHeading(
+        QPoint(grid->view()->viewport()->mapTo(grid.get(), QPoint(5, 0)).x(), grid->headingTop() + 2)));
     const QPoint cell = grid->view()->viewport()->mapTo(grid.get(), cellCenter(0, 1));
     EXPECT_EQ(grid->colContaining(cell.x()), 1);
 

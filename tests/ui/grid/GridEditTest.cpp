@@ -63,7 +63,7 @@ TEST_F(GridEditTest, ATypedCellIsStoredWhenTheRowChanges)
     EXPECT_EQ(olds, QList<QVariant>{QStringLiteral("Thing 2")});
     EXPECT_EQ(after, QList<int>{0});
     EXPECT_TRUE(grid->dataChanged());
-    EXPECT_EQ(grid->cellText(1, 0), QStringLiteral("Renamed"));      // the pending value shows
+    EXPECT_EQ(grid->cellText(1, 0), QStringLiteral("Renamed")); // the pending value shows
     EXPECT_EQ(stored(2, QStringLiteral("Name")).toString(), QStringLiteral("Thing 2"));
     QTest::keyClick(grid->view(), Qt::Key_Down);
     EXPECT_FALSE(grid->dataChanged());
@@ -162,7 +162,7 @@ TEST_F(GridEditTest, TheDropDownStoresTheValueOfTheChosenTextAndAHandlerMayAddAP
     auto* combo = qobject_cast<QComboBox*>(editor()->parentWidget());
     ASSERT_TRUE(combo);
     EXPECT_EQ(combo->count(), 3);
-    EXPECT_EQ(combo->itemText(0), QStringLiteral("None"));   // sorted by text
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("None")); // sorted by text
     EXPECT_EQ(combo->currentText(), QStringLiteral("One"));
     EXPECT_EQ(combo->lineEdit()->maxLength(), 8);
     combo->setCurrentIndex(combo->findText(QStringLiteral("Two")));

@@ -63,8 +63,8 @@ void GridTest::makeThings(int count)
         rs->setValue(QStringLiteral("ID"), n);
         rs->setValue(QStringLiteral("Name"), QStringLiteral("Thing %1").arg(n));
         rs->setValue(QStringLiteral("Kind"), n % 3);
-        rs->setValue(QStringLiteral("Due"), n % 2 == 0 ? QVariant(QDateTime(QDate(2026, 1, 1).addDays(n), QTime(0, 0)))
-                                                       : QVariant());
+        rs->setValue(QStringLiteral("Due"),
+                     n % 2 == 0 ? QVariant(QDateTime(QDate(2026, 1, 1).addDays(n), QTime(0, 0))) : QVariant());
         ASSERT_TRUE(rs->Update()) << qPrintable(dao::Err().Description);
     }
     rs->Close();
@@ -90,7 +90,7 @@ void GridTest::bind(const QString& sql)
 QVariant GridTest::stored(int id, const QString& field)
 {
     auto rs = ov::currentDatabase()->OpenRecordset(QStringLiteral("SELECT * FROM Things WHERE ID = %1").arg(id),
-                                                  dao::dbOpenSnapshot);
+                                                   dao::dbOpenSnapshot);
     if (!rs || rs->EOF_())
         return QStringLiteral("<missing>");
     return rs->value(field);

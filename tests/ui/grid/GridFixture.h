@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace dao { class Database; }
+namespace dao {
+class Database;
+}
 
 namespace gridtest {
 

@@ -46,10 +46,7 @@ protected:
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
-    void TearDown() override
-    {
-        GridTest::TearDown();
-    }
+    void TearDown() override { GridTest::TearDown(); }
     QList<int> selectedIds() const
     {
         QList<int> ids;
@@ -89,10 +86,7 @@ protected:
             return QStringLiteral("editor");
         return QStringLiteral("elsewhere");
     }
-    QWidget* editor() const
-    {
-        return static_cast<ov::GridView*>(grid->view())->activeEditor();
-    }
+    QWidget* editor() const { return static_cast<ov::GridView*>(grid->view())->activeEditor(); }
 
     QWidget window;
     QLineEdit* before = nullptr;
@@ -120,11 +114,19 @@ TEST_F(GridKeysTest, SelectionKeys)
         {"Shift+Space selects it alone", 2, {0, 4}, {{Qt::Key_Space, Shift}}, {3}, 2},
         {"Ctrl+Space adds the current row", 2, {0}, {{Qt::Key_Space, Ctrl}}, {1, 3}, 2},
         {"Ctrl+Space again removes it", 2, {0}, {{Qt::Key_Space, Ctrl}, {Qt::Key_Space, Ctrl}}, {1}, 2},
-        {"Ctrl+Space builds a selection with gaps", 0, {},
-         {{Qt::Key_Space, Ctrl}, {Qt::Key_Down}, {Qt::Key_Down}, {Qt::Key_Space, Ctrl}}, {1, 3}, 2},
+        {"Ctrl+Space builds a selection with gaps",
+         0,
+         {},
+         {{Qt::Key_Space, Ctrl}, {Qt::Key_Down}, {Qt::Key_Down}, {Qt::Key_Space, Ctrl}},
+         {1, 3},
+         2},
         {"Shift+Down extends from the row left", 1, {}, {{Qt::Key_Down, Shift}, {Qt::Key_Down, Shift}}, {2, 3, 4}, 3},
-        {"Shift+Up past the start turns the range", 2, {},
-         {{Qt::Key_Down, Shift}, {Qt::Key_Up, Shift}, {Qt::Key_Up, Shift}, {Qt::Key_Up, Shift}}, {3, 2, 1}, 0},
+        {"Shift+Up past the start turns the range",
+         2,
+         {},
+         {{Qt::Key_Down, Shift}, {Qt::Key_Up, Shift}, {Qt::Key_Up, Shift}, {Qt::Key_Up, Shift}},
+         {3, 2, 1},
+         0},
         {"Shift+Down extends from the first selected row", 3, {1}, {{Qt::Key_Down, Shift}}, {2, 3, 4, 5}, 4},
         {"Shift+Up on the first row stays", 0, {}, {{Qt::Key_Up, Shift}}, {}, 0},
         {"Shift+Down on the last row stays", 5, {5}, {{Qt::Key_Down, Shift}}, {6}, 5},
@@ -178,7 +180,7 @@ TEST_F(GridKeysTest, AssistiveTechnologyReportsTheRowsSelectedByKeys)
     grid->setAllowUpdates(true);
     for (int click = 0; click < 2; ++click) {
         QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, Qt::NoModifier, cellCenter(4, 0));
-        QTest::qWait(QApplication::doubleClickInterval() + 50);   // the view edits after a pause
+        QTest::qWait(QApplication::doubleClickInterval() + 50); // the view edits after a pause
     }
     EXPECT_EQ(grid->row(), 4);
     EXPECT_FALSE(grid->isEditing());
@@ -197,7 +199,7 @@ TEST_F(GridKeysTest, TheSelectionEventCanRefuseTheKeys)
     press({{Qt::Key_Space, Shift}, {Qt::Key_Space, Ctrl}, {Qt::Key_A, Ctrl}, {Qt::Key_Down, Shift}});
     EXPECT_EQ(events, 4);
     EXPECT_EQ(selectedIds(), QList<int>{2});
-    EXPECT_EQ(grid->row(), 2);   // the move itself is the grid's
+    EXPECT_EQ(grid->row(), 2); // the move itself is the grid's
 }
 
 // Ctrl+A in the grid selects its rows before a window's entry on the same
@@ -385,7 +387,7 @@ TEST_F(GridKeysTest, CtrlTabLeavesTheGridInsideAMultipleDocumentArea)
     EXPECT_FALSE(grid->isEditing());
     EXPECT_EQ(area.activeSubWindow(), sub);
 
-    grid->setParent(&window);   // the fixture deletes the grid
+    grid->setParent(&window); // the fixture deletes the grid
 }
 
 // From an open editor Tab stores the text and moves on; the next cell opens
@@ -401,11 +403,11 @@ TEST_F(GridKeysTest, TabFromAnEditorStoresAndOpensOnlyPlainTextCells)
     press({{Qt::Key_Tab}});
     EXPECT_EQ(grid->cellText(1, 0), QStringLiteral("Renamed"));
     EXPECT_EQ(grid->col(), 1);
-    ASSERT_TRUE(grid->isEditing());   // Kind: a plain number line
+    ASSERT_TRUE(grid->isEditing()); // Kind: a plain number line
     EXPECT_EQ(focusName(), QStringLiteral("editor"));
     press({{Qt::Key_Tab}});
     EXPECT_EQ(grid->col(), 2);
-    EXPECT_FALSE(grid->isEditing());   // Due: a date
+    EXPECT_FALSE(grid->isEditing()); // Due: a date
     EXPECT_EQ(focusName(), QStringLiteral("grid"));
 
     // A drop-down waits for typing or F2.

@@ -39,7 +39,7 @@ TEST_F(GridSelectionTest, RowHeadersSelectWithShiftRangesBothWays)
     EXPECT_EQ(selectedIds(), (QList<int>{4, 5, 6}));
     clickRowHeader(0, Qt::ControlModifier);
     EXPECT_EQ(selectedIds(), (QList<int>{4, 5, 6, 1}));
-    clickRowHeader(5, Qt::ControlModifier);   // ID 6
+    clickRowHeader(5, Qt::ControlModifier); // ID 6
     EXPECT_EQ(selectedIds(), (QList<int>{4, 5, 1}));
     clickRowHeader(7);
     EXPECT_EQ(selectedIds(), QList<int>{8});
@@ -64,12 +64,12 @@ TEST_F(GridSelectionTest, TheSelectionEventCanRefuseAChangeAndTheListCanBeSetDir
     EXPECT_EQ(selectedIds(), QList<int>{2});
 
     grid->addSelBookmark(grid->rowBookmarkAt(6));
-    grid->addSelBookmark(grid->rowBookmarkAt(6));   // once only
+    grid->addSelBookmark(grid->rowBookmarkAt(6)); // once only
     EXPECT_EQ(grid->selCount(), 2);
     EXPECT_EQ(grid->selBookmark(1), grid->rowBookmarkAt(6));
     grid->removeSelBookmark(0);
     EXPECT_EQ(selectedIds(), QList<int>{7});
-    EXPECT_EQ(events, 2);   // changes by the program raise no event
+    EXPECT_EQ(events, 2); // changes by the program raise no event
     // A refresh empties the selection: its bookmarks are of the old rows.
     source->Refresh();
     EXPECT_EQ(grid->selCount(), 0);
@@ -108,7 +108,7 @@ TEST_F(GridSelectionTest, MouseAndKeyEventsReachTheirHandlers)
 
     grid->view()->setFocus();
     QTest::keyClick(grid->view(), Qt::Key_Down);
-    EXPECT_EQ(grid->row(), 2);   // discarded
+    EXPECT_EQ(grid->row(), 2); // discarded
     discardDelete = false;
     QTest::keyClick(grid->view(), Qt::Key_Down);
     EXPECT_EQ(grid->row(), 3);

@@ -18,22 +18,23 @@ using ov::Picture;
 const QStringList& bitmapNames()
 {
     static const QStringList names = {
-        "about.bmp", "add.bmp", "back.bmp", "blankchk.bmp", "browse.bmp", "browssm.bmp", "cancel.bmp",
-        "catsm.bmp", "close.bmp", "confirm.bmp", "datelup.bmp", "delete.bmp", "edit.bmp", "exit.bmp",
-        "export.bmp", "fastfind.bmp", "find.bmp", "findall.bmp", "findsm.bmp", "finish.bmp", "help.bmp",
-        "helpsm.bmp", "import.bmp", "locatn.bmp", "locsm.bmp", "loc_actiondate.bmp", "loc_capacity.bmp",
-        "loc_name.bmp", "loc_summary.bmp", "loc_tabs.bmp", "loc_type.bmp", "loc_view.bmp", "new.bmp",
-        "next.bmp", "ok.bmp", "preview.bmp", "print.bmp", "redchk.bmp", "splash.bmp", "toss.bmp",
-        "transfer.bmp", "transsm.bmp", "tutorial.bmp"};
+        "about.bmp",          "add.bmp",          "back.bmp",     "blankchk.bmp",    "browse.bmp",
+        "browssm.bmp",        "cancel.bmp",       "catsm.bmp",    "close.bmp",       "confirm.bmp",
+        "datelup.bmp",        "delete.bmp",       "edit.bmp",     "exit.bmp",        "export.bmp",
+        "fastfind.bmp",       "find.bmp",         "findall.bmp",  "findsm.bmp",      "finish.bmp",
+        "help.bmp",           "helpsm.bmp",       "import.bmp",   "locatn.bmp",      "locsm.bmp",
+        "loc_actiondate.bmp", "loc_capacity.bmp", "loc_name.bmp", "loc_summary.bmp", "loc_tabs.bmp",
+        "loc_type.bmp",       "loc_view.bmp",     "new.bmp",      "next.bmp",        "ok.bmp",
+        "preview.bmp",        "print.bmp",        "redchk.bmp",   "splash.bmp",      "toss.bmp",
+        "transfer.bmp",       "transsm.bmp",      "tutorial.bmp"};
     return names;
 }
 
 const QStringList& iconNames()
 {
-    static const QStringList names = {"browssm.ico", "calendr.ico", "catego16.ico", "categor.ico",
-                                      "findsm.ico", "import.ico", "lighton.ico", "locatn.ico",
-                                      "locatn16.ico", "ovicon.ico", "remind16.ico", "srchre16.ico",
-                                      "transfer.ico"};
+    static const QStringList names = {"browssm.ico",  "calendr.ico",  "catego16.ico", "categor.ico",  "findsm.ico",
+                                      "import.ico",   "lighton.ico",  "locatn.ico",   "locatn16.ico", "ovicon.ico",
+                                      "remind16.ico", "srchre16.ico", "transfer.ico"};
     return names;
 }
 
@@ -60,7 +61,7 @@ TEST(ImageResources, HoldExactlyTheNamedPictures)
 
 TEST(ImageResources, EveryNamedPictureLoadsAsItsKind)
 {
-    ovtest::ScopedPrompter prompter;   // any message would fail the test
+    ovtest::ScopedPrompter prompter; // any message would fail the test
     for (const QString& name : bitmapNames()) {
         SCOPED_TRACE(name.toStdString());
         const Picture p = ov::LoadImageResource(name);
@@ -179,7 +180,7 @@ TEST(ImageResources, BadEndingGivesDebugMessageThenTriesABitmap)
 
 TEST(ImageResources, MissingPictureGivesInternalErrorAndEmptyPicture)
 {
-    ovtest::TestProgramDir dir;   // DebugFlag off: no debug box
+    ovtest::TestProgramDir dir; // DebugFlag off: no debug box
     for (const char* name : {"nosuch.bmp", "nosuch.ico", "nosuch.cur", "about", "../text/GETTING_STARTED_RTF"}) {
         SCOPED_TRACE(name);
         ovtest::ScopedPrompter prompter;

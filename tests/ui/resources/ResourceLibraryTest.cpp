@@ -23,20 +23,19 @@ public:
     void TearDown() override { ov::setProgramDir(QString()); }
 };
 
-[[maybe_unused]] ::testing::Environment* const programFolder =
-    ::testing::AddGlobalTestEnvironment(new ProgramFolder);
+[[maybe_unused]] ::testing::Environment* const programFolder = ::testing::AddGlobalTestEnvironment(new ProgramFolder);
 
 // The step pictures the item, location, transfer and report wizards ask for.
 const QStringList& wizardNames()
 {
-    static const QStringList names = {
-        "ni_name.bmp", "ni_keyword.bmp", "ni_category.bmp", "ni_actiondate.bmp",
-        "loc_name.bmp", "loc_actiondate.bmp", "loc_capacity.bmp", "loc_tabs.bmp",
-        "tr_type.bmp", "tr_location.bmp", "tr_confirm.bmp",
-        "FI_location.bmp", "FI_category.bmp", "IL_actiondate.bmp", "FI_irange.bmp", "FI_sort.bmp",
-        "FI_empty.bmp", "IL_location.bmp", "IL_category.bmp", "IL_irange.bmp", "IL_sort.bmp", "IL_empty.bmp",
-        "RW_location.bmp", "RW_actiondate.bmp", "RW_irange.bmp", "RW_sort.bmp", "RW_empty.bmp",
-        "LA_location.bmp", "LA_size.bmp", "LA_field.bmp", "LA_hmany.bmp"};
+    static const QStringList names = {"ni_name.bmp",     "ni_keyword.bmp",     "ni_category.bmp",  "ni_actiondate.bmp",
+                                      "loc_name.bmp",    "loc_actiondate.bmp", "loc_capacity.bmp", "loc_tabs.bmp",
+                                      "tr_type.bmp",     "tr_location.bmp",    "tr_confirm.bmp",   "FI_location.bmp",
+                                      "FI_category.bmp", "IL_actiondate.bmp",  "FI_irange.bmp",    "FI_sort.bmp",
+                                      "FI_empty.bmp",    "IL_location.bmp",    "IL_category.bmp",  "IL_irange.bmp",
+                                      "IL_sort.bmp",     "IL_empty.bmp",       "RW_location.bmp",  "RW_actiondate.bmp",
+                                      "RW_irange.bmp",   "RW_sort.bmp",        "RW_empty.bmp",     "LA_location.bmp",
+                                      "LA_size.bmp",     "LA_field.bmp",       "LA_hmany.bmp"};
     return names;
 }
 
@@ -84,7 +83,7 @@ TEST(ResourceLibrary, UnloadForgetsThePictures)
     EXPECT_FALSE(ov::DrawLibraryBitmap(lib, "ni_name.bmp", &target, 150, 150));
     // Data handed out before stays valid: it is a copy.
     EXPECT_FALSE(QPixmap::fromImage(QImage::fromData(before)).isNull());
-    ASSERT_TRUE(lib.load());   // a wizard opened again
+    ASSERT_TRUE(lib.load()); // a wizard opened again
     EXPECT_EQ(lib.data("ni_name.bmp"), before);
 }
 
@@ -170,11 +169,10 @@ TEST(DrawLibraryBitmap, StretchesToTwipsAtTheTargetsDpi)
         QSize pixels;
     };
     const Case cases[] = {
-        {96, 1440, 720, {96, 48}},     // an inch by half an inch
-        {96, 2400, 3600, {160, 240}},  // the picture's own size
-        {144, 1440, 2880, {144, 288}},
-        {120, 1000, 1000, {83, 83}},   // 83.3 pixels, rounded
-        {96, 0, 1000, {160, 240}},     // no size: drawn as it is
+        {96, 1440, 720, {96, 48}}, // an inch by half an inch
+        {96, 2400, 3600, {160, 240}}, // the picture's own size
+        {144, 1440, 2880, {144, 288}}, {120, 1000, 1000, {83, 83}}, // 83.3 pixels, rounded
+        {96, 0, 1000, {160, 240}}, // no size: drawn as it is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dpi << " dpi, " << c.widthTwips << " x " << c.heightTwips);

@@ -55,7 +55,7 @@ TEST(SoundFiles, AreShortPleasantPcm)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
         Wave w;
         ASSERT_TRUE(readWave(file.readAll(), w));
-        EXPECT_EQ(w.format, 1);            // PCM
+        EXPECT_EQ(w.format, 1); // PCM
         EXPECT_EQ(w.channels, 1);
         EXPECT_EQ(w.rate, 22050u);
         EXPECT_EQ(w.bits, 16);

@@ -4,9 +4,24 @@
 #include "ui/resources/OvresAbi.h"
 
 extern "C" {
-OVRES_API int ovres_abi_version(void) { return OVRES_ABI_VERSION + 1; }
-OVRES_API int ovres_count(void) { return 0; }
-OVRES_API const char* ovres_name(int) { return nullptr; }
-OVRES_API int ovres_find(const char*, const unsigned char**, int*) { return 0; }
-OVRES_API int ovres_find_id(int, const unsigned char**, int*) { return 0; }
+OVRES_API int ovres_abi_version(void)
+{
+    return OVRES_ABI_VERSION + 1;
+}
+OVRES_API int ovres_count(void)
+{
+    return 0;
+}
+OVRES_API const char* ovres_name(int)
+{
+    return nullptr;
+}
+OVRES_API int ovres_find(const char*, const unsigned char**, int*)
+{
+    return 0;
+}
+OVRES_API int ovres_find_id(int, const unsigned char**, int*)
+{
+    return 0;
+}
 }

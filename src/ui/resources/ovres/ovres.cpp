@@ -15,7 +15,10 @@ struct OvresEntry {
 
 constexpr int kCount = int(sizeof ovres_entries / sizeof ovres_entries[0]);
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool sameName(const char* a, const char* b)
 {
@@ -36,9 +39,15 @@ int give(const OvresEntry& e, const unsigned char** data, int* size)
 
 extern "C" {
 
-OVRES_API int ovres_abi_version(void) { return OVRES_ABI_VERSION; }
+OVRES_API int ovres_abi_version(void)
+{
+    return OVRES_ABI_VERSION;
+}
 
-OVRES_API int ovres_count(void) { return kCount; }
+OVRES_API int ovres_count(void)
+{
+    return kCount;
+}
 
 OVRES_API const char* ovres_name(int index)
 {

@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     jetsql::TranslateError err;
     const bool plain = jetsql::translate(text, fdb.catalog(), {}, t, err);
     if (!plain && err.number == 0)
-        std::abort();   // a failure must carry its Jet number
+        std::abort(); // a failure must carry its Jet number
     // The cached translation (literals made parameters) agrees with the plain one.
     jetsql::Translation c;
     jetsql::TranslateError cerr;
@@ -158,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     QString expr;
     QStringList params;
-    jetsql::translateExpression(text, {QStringLiteral("ID"), QStringLiteral("ItemName"), QStringLiteral("Items.Status")},
-                                expr, params, err);
+    jetsql::translateExpression(
+        text, {QStringLiteral("ID"), QStringLiteral("ItemName"), QStringLiteral("Items.Status")}, expr, params, err);
     return 0;
 }

@@ -83,7 +83,8 @@ uint64_t fnv1a(const QByteArray& b)
 void prepareArtifactNames(const std::string& prefix, const QByteArray& input)
 {
     const uint64_t h = fnv1a(input);
-    std::snprintf(g_crashPath, sizeof g_crashPath, "%scrash-%016llx", prefix.c_str(), static_cast<unsigned long long>(h));
+    std::snprintf(g_crashPath, sizeof g_crashPath, "%scrash-%016llx", prefix.c_str(),
+                  static_cast<unsigned long long>(h));
     std::snprintf(g_timeoutPath, sizeof g_timeoutPath, "%stimeout-%016llx", prefix.c_str(),
                   static_cast<unsigned long long>(h));
 }
@@ -112,7 +113,10 @@ void writeArtifact(const char* path)
     w = ::write(2, "\n", 1);
 }
 
-void onDeath() { writeArtifact(g_crashPath); }
+void onDeath()
+{
+    writeArtifact(g_crashPath);
+}
 
 void onSignal(int sig)
 {
@@ -132,23 +136,140 @@ void onTerminate()
 // --- mutation ------------------------------------------------------------------
 
 const char* const kWords[] = {
-    "SELECT", "FROM", "WHERE", "GROUP BY", "ORDER BY", "HAVING", "INSERT INTO", "VALUES", "UPDATE", "SET",
-    "DELETE", "INNER JOIN", "LEFT JOIN", "RIGHT JOIN", "ON", "AND", "OR", "NOT", "XOR", "EQV", "IMP", "LIKE",
-    "BETWEEN", "IN", "IS NULL", "IS NOT NULL", "AS", "DISTINCT", "DISTINCTROW", "TOP 5", "TOP 10 PERCENT",
-    "UNION", "UNION ALL", "INTO", "PARAMETERS [p] Text;", "EXISTS", "MOD", "TRUE", "FALSE", "NULL", "*", "Items",
-    "Locations", "Categories", "Transfers", "Items.*", "ItemName", "LocName", "NumItemID", "TextItemID", "Status",
-    "ActionDate", "Q_CountOpenFolders", "Q_GetLocationID", "Format(", "Left(", "Right(", "Mid(", "IIf(", "Nz(",
-    "DateAdd(", "DateDiff(", "DatePart(", "DateValue(", "DateSerial(", "Len(", "UCase(", "Trim(", "Space(",
-    "InStr(", "Chr(", "Asc(", "Val(", "CStr(", "CLng(", "CDbl(", "Int(", "Fix(", "Sgn(", "Round(", "Str(",
-    "Date()", "Now()", "Time()", "Count(*)", "Sum(", "Max(", "Min(", "Avg(", "First(", "Last(", "'@@@@@@@@@@'",
-    "\"yyyy\"", "'m'", "'d'", "#1/1/26#", "#12/31/2029 11:59:59 PM#", "'Tax*'", "'[a-z]#?'", "-1", "0", "1",
-    "2147483647", "9.9E+307", "1E-300", "&", "+", "-", "/", "\\", "^", "=", "<>", "<=", ">=", "<", ">", "(", ")",
-    "[", "]", ",", ".", "!", ";", "#", "'", "\"", "IN \"x.ovd\"",
+    "SELECT",
+    "FROM",
+    "WHERE",
+    "GROUP BY",
+    "ORDER BY",
+    "HAVING",
+    "INSERT INTO",
+    "VALUES",
+    "UPDATE",
+    "SET",
+    "DELETE",
+    "INNER JOIN",
+    "LEFT JOIN",
+    "RIGHT JOIN",
+    "ON",
+    "AND",
+    "OR",
+    "NOT",
+    "XOR",
+    "EQV",
+    "IMP",
+    "LIKE",
+    "BETWEEN",
+    "IN",
+    "IS NULL",
+    "IS NOT NULL",
+    "AS",
+    "DISTINCT",
+    "DISTINCTROW",
+    "TOP 5",
+    "TOP 10 PERCENT",
+    "UNION",
+    "UNION ALL",
+    "INTO",
+    "PARAMETERS [p] Text;",
+    "EXISTS",
+    "MOD",
+    "TRUE",
+    "FALSE",
+    "NULL",
+    "*",
+    "Items",
+    "Locations",
+    "Categories",
+    "Transfers",
+    "Items.*",
+    "ItemName",
+    "LocName",
+    "NumItemID",
+    "TextItemID",
+    "Status",
+    "ActionDate",
+    "Q_CountOpenFolders",
+    "Q_GetLocationID",
+    "Format(",
+    "Left(",
+    "Right(",
+    "Mid(",
+    "IIf(",
+    "Nz(",
+    "DateAdd(",
+    "DateDiff(",
+    "DatePart(",
+    "DateValue(",
+    "DateSerial(",
+    "Len(",
+    "UCase(",
+    "Trim(",
+    "Space(",
+    "InStr(",
+    "Chr(",
+    "Asc(",
+    "Val(",
+    "CStr(",
+    "CLng(",
+    "CDbl(",
+    "Int(",
+    "Fix(",
+    "Sgn(",
+    "Round(",
+    "Str(",
+    "Date()",
+    "Now()",
+    "Time()",
+    "Count(*)",
+    "Sum(",
+    "Max(",
+    "Min(",
+    "Avg(",
+    "First(",
+    "Last(",
+    "'@@@@@@@@@@'",
+    "\"yyyy\"",
+    "'m'",
+    "'d'",
+    "#1/1/26#",
+    "#12/31/2029 11:59:59 PM#",
+    "'Tax*'",
+    "'[a-z]#?'",
+    "-1",
+    "0",
+    "1",
+    "2147483647",
+    "9.9E+307",
+    "1E-300",
+    "&",
+    "+",
+    "-",
+    "/",
+    "\\",
+    "^",
+    "=",
+    "<>",
+    "<=",
+    ">=",
+    "<",
+    ">",
+    "(",
+    ")",
+    "[",
+    "]",
+    ",",
+    ".",
+    "!",
+    ";",
+    "#",
+    "'",
+    "\"",
+    "IN \"x.ovd\"",
 };
 
 class Mutator {
 public:
-    explicit Mutator(uint64_t seed) : m_rng(seed) {}
+    explicit Mutator(uint64_t seed) : m_rng(seed) { }
 
     size_t below(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(m_rng); }
 
@@ -168,23 +289,23 @@ private:
     {
         const qsizetype at = qsizetype(below(size_t(b.size()) + 1));
         switch (below(8)) {
-        case 0:   // one byte, anything
+        case 0: // one byte, anything
             if (!b.isEmpty())
                 b[qsizetype(below(size_t(b.size())))] = char(below(256));
             break;
-        case 1: {   // a word of the dialect
+        case 1: { // a word of the dialect
             const char* w = kWords[below(std::size(kWords))];
             b.insert(at, QByteArray(" ") + w + ' ');
             break;
         }
-        case 2: {   // cut a piece
+        case 2: { // cut a piece
             if (b.isEmpty())
                 break;
             const qsizetype from = qsizetype(below(size_t(b.size())));
             b.remove(from, qsizetype(1 + below(std::min<size_t>(32, size_t(b.size() - from)))));
             break;
         }
-        case 3: {   // copy a piece elsewhere
+        case 3: { // copy a piece elsewhere
             if (b.isEmpty())
                 break;
             const qsizetype from = qsizetype(below(size_t(b.size())));
@@ -192,17 +313,17 @@ private:
             b.insert(at, piece);
             break;
         }
-        case 4: {   // splice with another input
+        case 4: { // splice with another input
             const QByteArray& other = corpus[below(corpus.size())];
             b = b.left(at) + other.mid(qsizetype(below(size_t(other.size()) + 1)));
             break;
         }
-        case 5: {   // a piece of punctuation
+        case 5: { // a piece of punctuation
             static const char kPunct[] = "()[]#'\",.!;*&+-/\\^=<>{}?%@ \t\r\n";
             b.insert(at, kPunct[below(sizeof kPunct - 1)]);
             break;
         }
-        case 6: {   // a word replaced by another
+        case 6: { // a word replaced by another
             if (b.isEmpty())
                 break;
             qsizetype s = qsizetype(below(size_t(b.size())));
@@ -214,7 +335,7 @@ private:
             b.replace(s, e - s, kWords[below(std::size(kWords))]);
             break;
         }
-        default: {   // nesting: wrap a piece in brackets, repeat it
+        default: { // nesting: wrap a piece in brackets, repeat it
             const qsizetype from = qsizetype(below(size_t(b.size()) + 1));
             const qsizetype len = qsizetype(below(size_t(b.size() - from) + 1));
             QByteArray piece = b.mid(from, len);
@@ -241,7 +362,7 @@ bool readFile(const QString& path, QByteArray& out)
 }
 
 struct Options {
-    double maxSeconds = 0;   // 0: replay only
+    double maxSeconds = 0; // 0: replay only
     uint64_t seed = 0;
     unsigned timeout = 20;
     std::string artifactPrefix;
