@@ -70,42 +70,12 @@ bool OpenFindDatabase(const QString& path)
 {
     CloseFindDatabase();
     const QString file = QFileInfo(path).absoluteFilePath();
-    if (!QFileInfo(file).isFile()) {
-        cantOpen(path, QStringLiteral("The file does not exist."));
-        return false;
-    }
-    // A plain database of another program is only read, never written.
-    if (IsForeignDatabaseFile(file)) {
-        cantOpen(path, QStringLiteral("It is not an Orvane filing database."));
-        return false;
-    }
-    // A file the user may not change (the shared sample of a system install)
-    // is still searched; it is only read.
-    const bool readOnly = !QFileInfo(file).isWritable() || !QFileInfo(QFileInfo(file).absolutePath()).isWritable();
-    dao::Err().Clear();
-    std::shared_ptr<dao::Database> db = OpenWithDatabasePassword(file, false, readOnly);
+    QString whyNot;
+    std::shared_ptr<dao::Database> db = OpenFilingDatabaseFile(file, whyNot);
     if (!db) {
-        const int number = dao::Err().Number;
-        const QString description = dao::Err().Description;
-        dao::Err().Clear();
-        if (number == dao::errNotValidPassword)
-            cantOpen(path, QStringLiteral("Its password is not the database password of Orvane."));
-        else if (number == dao::errUnrecognizedFormat)
-            cantOpen(path, QStringLiteral("It is not an Orvane filing database."));
-        else
-            cantOpen(path, description);
+        cantOpen(path, whyNot);
         return false;
     }
-    // Checked before the stored-query upkeep writes to it.
-    if (!HasDBInfoTable(*db)) {
-        dao::Err().Clear();
-        db->Close();
-        cantOpen(path, QStringLiteral("It is not an Orvane filing database."));
-        return false;
-    }
-    if (!readOnly)
-        CreateStoredQueries(*db);
-    dao::Err().Clear();
     currentDatabase() = db;
     CurrentDatabasePath() = file;
     WriteIni(kFiles, QStringLiteral("LastDB"), file);

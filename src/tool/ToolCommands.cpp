@@ -294,38 +294,12 @@ bool openDatabase(const Global& g)
         return false;
     }
     const QString file = QFileInfo(given).absoluteFilePath();
-    if (!QFileInfo(file).isFile()) {
-        cantOpen(given, QStringLiteral("The file does not exist."));
-        return false;
-    }
-    if (IsForeignDatabaseFile(file)) {
-        cantOpen(given, QStringLiteral("It is not an Orvane filing database."));
-        return false;
-    }
-    const bool readOnly = !QFileInfo(file).isWritable() || !QFileInfo(QFileInfo(file).absolutePath()).isWritable();
-    dao::Err().Clear();
-    std::shared_ptr<dao::Database> db = OpenWithDatabasePassword(file, false, readOnly);
+    QString whyNot;
+    std::shared_ptr<dao::Database> db = OpenFilingDatabaseFile(file, whyNot);
     if (!db) {
-        const int number = dao::Err().Number;
-        const QString description = dao::Err().Description;
-        dao::Err().Clear();
-        if (number == dao::errNotValidPassword)
-            cantOpen(given, QStringLiteral("Its password is not the database password of Orvane."));
-        else if (number == dao::errUnrecognizedFormat)
-            cantOpen(given, QStringLiteral("It is not an Orvane filing database."));
-        else
-            cantOpen(given, description);
+        cantOpen(given, whyNot);
         return false;
     }
-    if (!HasDBInfoTable(*db)) {
-        dao::Err().Clear();
-        db->Close();
-        cantOpen(given, QStringLiteral("It is not an Orvane filing database."));
-        return false;
-    }
-    if (!readOnly)
-        CreateStoredQueries(*db);
-    dao::Err().Clear();
     currentDatabase() = db;
     CurrentDatabasePath() = file;
     return true;

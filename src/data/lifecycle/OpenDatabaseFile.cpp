@@ -253,4 +253,43 @@ bool OpenDatabaseFile(const QString& path, bool administration)
     return true;
 }
 
+std::shared_ptr<dao::Database> OpenFilingDatabaseFile(const QString& file, QString& whyNot)
+{
+    const QString notFiling = QStringLiteral("It is not an Orvane filing database.");
+    if (!QFileInfo(file).isFile()) {
+        whyNot = QStringLiteral("The file does not exist.");
+        return nullptr;
+    }
+    // A plain database of another program is only read, never written.
+    if (IsForeignDatabaseFile(file)) {
+        whyNot = notFiling;
+        return nullptr;
+    }
+    // A file the user may not change (the shared sample of a system install)
+    // is still searched; it is only read.
+    const bool readOnly = !QFileInfo(file).isWritable() || !QFileInfo(QFileInfo(file).absolutePath()).isWritable();
+    dao::Err().Clear();
+    std::shared_ptr<dao::Database> db = OpenWithDatabasePassword(file, false, readOnly);
+    if (!db) {
+        const int number = dao::Err().Number;
+        whyNot = number == dao::errNotValidPassword
+                     ? QStringLiteral("Its password is not the database password of Orvane.")
+                 : number == dao::errUnrecognizedFormat ? notFiling
+                                                        : dao::Err().Description;
+        dao::Err().Clear();
+        return nullptr;
+    }
+    // Checked before the stored-query upkeep writes to it.
+    if (!HasDBInfoTable(*db)) {
+        dao::Err().Clear();
+        db->Close();
+        whyNot = notFiling;
+        return nullptr;
+    }
+    if (!readOnly)
+        CreateStoredQueries(*db);
+    dao::Err().Clear();
+    return db;
+}
+
 } // namespace ov

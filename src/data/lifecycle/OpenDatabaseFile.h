@@ -8,6 +8,12 @@
 
 #include <QString>
 
+#include <memory>
+
+namespace dao {
+class Database;
+}
+
 namespace ov {
 
 // True when the file is open and valid: currentDatabase() and
@@ -34,6 +40,13 @@ FileRunResult ValidateDatabaseFile(const QString& path);
 // A plain SQLite file without a DBInfo table: a database of another program,
 // found out by reading it only.
 bool IsForeignDatabaseFile(const QString& path);
+
+// Opens a filing database for a program beside the main window (the find
+// utility, the command line): by the password rule, only read when the user
+// may not change it, its stored queries kept when it may. Null with the
+// reason in whyNot when the file is missing, not a filing database or has
+// another password.
+std::shared_ptr<dao::Database> OpenFilingDatabaseFile(const QString& file, QString& whyNot);
 
 // The password that opened the current database (a copy made from it, such
 // as a backup, takes the same one).
