@@ -4,6 +4,7 @@
 
 #include "base/DateText.h"
 #include "common/Files.h"
+#include "common/Messages.h"
 #include "common/Settings.h"
 #include "data/DatabasePassword.h"
 #include "data/access/CurrentDatabase.h"
@@ -370,6 +371,23 @@ ExchangeProgress terminalProgress()
     };
 }
 
+// A step of long work on standard error, only for a person watching.
+void terminalNote(const QString& text)
+{
+    if (isatty(STDERR_FILENO) && !text.trimmed().isEmpty())
+        std::fprintf(stderr, "ovtool: %s\n", qPrintable(text.trimmed()));
+}
+
+// The steps a routine shows in the status bar, told on standard error while
+// one command runs.
+class TerminalSteps {
+public:
+    TerminalSteps() { setStatusTextHook(&terminalNote); }
+    ~TerminalSteps() { setStatusTextHook({}); }
+    TerminalSteps(const TerminalSteps&) = delete;
+    TerminalSteps& operator=(const TerminalSteps&) = delete;
+};
+
 // --- The commands -----------------------------------------------------------------
 
 int cmdLocations(const Global& g, const Args& args)
@@ -523,6 +541,7 @@ int cmdBackup(const Global& g, const Args& args)
         return usageError(QStringLiteral("backup needs the file to write."), QStringLiteral("backup"));
     if (!openDatabase(g))
         return kExitFailure;
+    const TerminalSteps steps;
     return BackupDatabaseTo(QFileInfo(args.positional.front()).absoluteFilePath()) ? kExitOk : kExitFailure;
 }
 
@@ -620,12 +639,14 @@ int cmdReport(const Global& g, const Args& args)
         printError(QStringLiteral("The Orvane Report Error %1: %2").arg(number).arg(error));
         return kExitFailure;
     }
+    terminalNote(QStringLiteral("%1 rows read, laying out the pages").arg(report.data.rows.size()));
     ReportPages pages;
     const QPageLayout layout = DefaultReportPageLayout();
     if (!LayoutReport(report.tpl, report.data, report.values, layout, today(), pages, error)) {
         printError(QStringLiteral("The Orvane Report Error %1: %2").arg(kReportBadTemplate).arg(error));
         return kExitFailure;
     }
+    terminalNote(QStringLiteral("%1 pages, writing %2").arg(pages.pages.size()).arg(args.value(QStringLiteral("pdf"))));
     const QString out = QFileInfo(args.value(QStringLiteral("pdf"))).absoluteFilePath();
     // Its rows come from a protected file: for this user only, and under its
     // name only once whole, an earlier file there left as it was until then.

@@ -55,9 +55,16 @@ protected:
 
     void writeSettings(const QString& lastDb)
     {
+        // A report folder of the test's own, with the shipped templates: the
+        // report database is made there, and the tests run side by side.
+        const QString reports = programDir.filePath(QStringLiteral("Reports"));
+        QDir().mkpath(reports);
+        const QDir shipped(QStringLiteral(OV_TEST_REPORT_DIR));
+        for (const QString& name : shipped.entryList({QStringLiteral("*.rpt")}, QDir::Files))
+            QFile::copy(shipped.filePath(name), QDir(reports).filePath(name));
         QFile f(programDir.filePath(QStringLiteral("orvdesk.ini")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Files]\nLastDB=" + lastDb.toUtf8() + "\nReportDir=" + QByteArray(OV_TEST_REPORT_DIR) + "/\n");
+        f.write("[Files]\nLastDB=" + lastDb.toUtf8() + "\nReportDir=" + reports.toUtf8() + "/\n");
     }
 
     Outcome ovtool(const QStringList& args, const QByteArray& input = QByteArray(), const QStringList& wrapper = {})
@@ -591,6 +598,35 @@ TEST_F(ToolProgramTest, LabelsOnASheet)
     r = ovtool({QStringLiteral("labels"), QStringLiteral("--location"), QStringLiteral("Nowhere"),
                 QStringLiteral("--stock"), QStringLiteral("5066"), QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(r.code, 1) << r;
+}
+
+// A person at a terminal sees the steps of a long report and a backup; a
+// script that reads standard error sees none of them.
+TEST_F(ToolProgramTest, LongWorkTellsItsStepsOnlyToATerminal)
+{
+    if (!hasTool("script"))
+        GTEST_SKIP() << "script (util-linux) is not installed";
+    // script runs the command on a terminal of its own; both streams come
+    // back through it as standard output.
+    const QStringList onATerminal{QStringLiteral("bash"), QStringLiteral("-c"),
+                                  QStringLiteral("exec script -qec \"$(printf '%q ' \"$@\")\" /dev/null"),
+                                  QStringLiteral("_")};
+    const QString pdf = work.filePath(QStringLiteral("steps.pdf"));
+    const QStringList report{QStringLiteral("report"), QStringLiteral("items"), QStringLiteral("--pdf"), pdf};
+    Outcome r = ovtool(report, QByteArray(), onATerminal);
+    ASSERT_EQ(r.code, 0) << r;
+    EXPECT_TRUE(r.out.contains("rows read, laying out the pages")) << r;
+    EXPECT_TRUE(r.out.contains("pages, writing")) << r;
+    r = ovtool({QStringLiteral("backup"), work.filePath(QStringLiteral("steps.ovd"))}, QByteArray(), onATerminal);
+    ASSERT_EQ(r.code, 0) << r;
+    EXPECT_TRUE(r.out.contains("Making a backup database")) << r;
+
+    r = ovtool(report);
+    ASSERT_EQ(r.code, 0) << r;
+    EXPECT_FALSE(r.err.contains("rows read")) << r;
+    r = ovtool({QStringLiteral("backup"), work.filePath(QStringLiteral("quiet.ovd"))});
+    ASSERT_EQ(r.code, 0) << r;
+    EXPECT_FALSE(r.err.contains("Making a backup database")) << r;
 }
 
 // Many pages: every row once and in order, each page numbered of the whole.
