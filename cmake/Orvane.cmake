@@ -81,3 +81,17 @@ function(ov_check_link_layers)
     math(EXPR rank "${rank} + 1")
   endforeach()
 endfunction()
+
+# A manual page of section 1, installed compressed as Debian wants it.
+function(ov_install_manual_page page)
+  get_filename_component(name ${page} NAME)
+  set(source ${CMAKE_CURRENT_SOURCE_DIR}/${page})
+  set(gz ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
+  add_custom_command(OUTPUT ${gz}
+    COMMAND sh -c "gzip -9 -n -c '${source}' > '${gz}'"
+    DEPENDS ${source}
+    VERBATIM)
+  string(REPLACE "." "_" target ${name})
+  add_custom_target(ov_manual_${target} ALL DEPENDS ${gz})
+  install(FILES ${gz} DESTINATION share/man/man1)
+endfunction()

@@ -63,7 +63,7 @@ void WriteDefaultSettings()
     }
 
     // Files and folders.
-    WriteIni(files, QStringLiteral("TipsDB"), progDir + QLatin1String("/tips.mdb"));
+    WriteIni(files, QStringLiteral("TipsDB"), besideProgramsDir(progDir) + QLatin1String("/tips.mdb"));
     WriteIni(files, QStringLiteral("LogFile"), userRoot + QLatin1String("Audit/audit.txt"));
     WriteIni(files, QStringLiteral("BitmapDir"), root + QLatin1String("Bitmaps/"));
     WriteIni(files, QStringLiteral("ReportDir"), root + QLatin1String("Reports/"));

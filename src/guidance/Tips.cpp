@@ -37,7 +37,7 @@ std::optional<QList<Tip>> ReadTipsFile(const QString& path)
 QString TipsPathOf(const QString& configured)
 {
     if (configured.isEmpty())
-        return QDir(programDir()).filePath(QStringLiteral("tips.txt"));
+        return QDir(besideProgramsDir(programDir())).filePath(QStringLiteral("tips.txt"));
     QString path = configured;
     path.replace(QLatin1String(".mdb"), QLatin1String(".txt"));
     return path;
@@ -47,7 +47,7 @@ QString ResolveTipsPath()
 {
     QString path = ReadIni(QStringLiteral("Files"), QStringLiteral("TipsDB"));
     if (path.isEmpty())
-        return QDir(programDir()).filePath(QStringLiteral("tips.txt"));
+        return QDir(besideProgramsDir(programDir())).filePath(QStringLiteral("tips.txt"));
     if (path.contains(QLatin1String(".mdb"))) {
         path.replace(QLatin1String(".mdb"), QLatin1String(".txt"));
         WriteIni(QStringLiteral("Files"), QStringLiteral("TipsDB"), path);

@@ -66,4 +66,9 @@ QString privateLibraryDir(const QString& programDirectory)
     return clean;
 }
 
+QString besideProgramsDir(const QString& programDirectory)
+{
+    return isSystemInstall(programDirectory) ? supportRoot(programDirectory) : QDir::cleanPath(programDirectory);
+}
+
 } // namespace ov

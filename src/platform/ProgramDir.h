@@ -24,5 +24,8 @@ QString userDataRoot(const QString& programDirectory);
 // Where the libraries the programs load at run time (ovres, orvane-sqlite)
 // are: <prefix>/lib/orvane for a system install, else the program folder.
 QString privateLibraryDir(const QString& programDirectory);
+// Where the files that ship beside the programs live (the tips file): the
+// program folder, or the support root of a system install.
+QString besideProgramsDir(const QString& programDirectory);
 
 } // namespace ov
