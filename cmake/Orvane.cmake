@@ -95,3 +95,19 @@ function(ov_install_manual_page page)
   add_custom_target(ov_manual_${target} ALL DEPENDS ${gz})
   install(FILES ${gz} DESTINATION share/man/man1)
 endfunction()
+
+# The sanitizer runtimes, joined with ":" for LD_PRELOAD, that a program of
+# another build (the sqlcipher tool) needs before it loads the extension of a
+# sanitizer build; empty in a build without them.
+function(ov_sanitizer_runtimes out)
+  set(runtimes "")
+  if(OV_SANITIZE)
+    foreach(rt libasan.so libubsan.so)
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${rt}
+                      OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+      list(APPEND runtimes ${path})
+    endforeach()
+    list(JOIN runtimes ":" runtimes)
+  endif()
+  set(${out} "${runtimes}" PARENT_SCOPE)
+endfunction()
