@@ -46,12 +46,12 @@ constexpr int kReadRetryQuestion = 10027;
 const QString kProgramSection = QStringLiteral("ovfind");
 const QString kColumnsSection = QStringLiteral("BrowserColumns");
 
-struct ColumnSpec {
+struct FindColumn {
     const char* caption;
     const char* field;
     double width; // twips, until the user sets another
 };
-constexpr ColumnSpec kColumns[] = {
+constexpr FindColumn kColumns[] = {
     {"Location", "Loc", 2700},     {"Item Name", "ItemName", 3300},     {"Keywords", "Keywords", 3000},
     {"Category", "CatName", 1500}, {"Action Date", "ActionDate", 1300}, {"Status", "Status", 1800},
 };
@@ -160,11 +160,11 @@ void frmBrowser::buildMenus()
 void frmBrowser::SetupGrid()
 {
     m_grid->clearColumns();
-    for (const ColumnSpec& spec : kColumns) {
-        GridColumn& col = m_grid->addColumn(QString::fromLatin1(spec.caption), QString::fromLatin1(spec.field));
+    for (const FindColumn& column : kColumns) {
+        GridColumn& col = m_grid->addColumn(QString::fromLatin1(column.caption), QString::fromLatin1(column.field));
         col.setVisible(true);
         col.setLocked(true);
-        col.setWidth(spec.width);
+        col.setWidth(column.width);
     }
     m_grid->column(0).setKeptTail(kContainerTextWidth);
     m_grid->column(4).setNumberFormat(QStringLiteral("Short Date"));

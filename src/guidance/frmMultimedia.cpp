@@ -319,16 +319,20 @@ void frmMultimedia::playStep(const TutorialStep& step)
         playNarration(step);
 }
 
+void frmMultimedia::showPlayingControls(const TutorialStep& step)
+{
+    btnPause->show();
+    btnPlay->hide();
+    btnPrevious->setVisible(step.module != 1);
+    btnNext->setVisible(step.module != kTutorialModules);
+    sldPosition->show();
+}
+
 void frmMultimedia::playClip(const TutorialStep& step)
 {
     mediaState = QStringLiteral("VIDEO");
-    if (!controlsHidden) {
-        btnPause->show();
-        btnPlay->hide();
-        btnPrevious->setVisible(step.module != 1);
-        btnNext->setVisible(step.module != kTutorialModules);
-        sldPosition->show();
-    }
+    if (!controlsHidden)
+        showPlayingControls(step);
     vidWindow->setGeometry(step.clip);
     // The clip's window shows the background until its first frame.
     QPalette pal = vidWindow->palette();
@@ -367,15 +371,10 @@ void frmMultimedia::playClip(const TutorialStep& step)
 void frmMultimedia::playNarration(const TutorialStep& step)
 {
     mediaState = QStringLiteral("AUDIO");
-    if (!controlsHidden) {
-        btnPause->show();
-        btnPlay->hide();
-        btnPrevious->setVisible(step.module != 1);
-        btnNext->setVisible(step.module != kTutorialModules);
-        sldPosition->show();
-    } else {
+    if (!controlsHidden)
+        showPlayingControls(step);
+    else
         hideControls();
-    }
     if (m_audio->isOpen()) {
         const PlayResult started = m_audio->PlayAudio();
         if (started == PlayResult::NoOutput) {

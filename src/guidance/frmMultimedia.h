@@ -73,6 +73,8 @@ private:
     void layOutStage();
     void showPicture(const QString& relativePath);
     void playStep(const TutorialStep& step);
+    // Pause, Previous, Next and the slider while a step plays.
+    void showPlayingControls(const TutorialStep& step);
     void playClip(const TutorialStep& step);
     void playNarration(const TutorialStep& step);
     void waitForContinue();

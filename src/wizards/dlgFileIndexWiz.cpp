@@ -371,15 +371,20 @@ void PrintFileIndexFromWizard(dlgFileIndexWiz& w)
     KeepPreviewUsable(&w);
 }
 
-void ShowFileIndexWizard(QWidget* parent)
+void RunReportWizard(dlgFileIndexWiz& w)
 {
-    dlgFileIndexWiz w(parent);
     w.load();
     RestoreWindowPosition(&w);
     w.setTag(QStringLiteral("NEW"));
     w.WizData.bIsDirty = false;
     w.exec();
     w.unload();
+}
+
+void ShowFileIndexWizard(QWidget* parent)
+{
+    dlgFileIndexWiz w(parent);
+    RunReportWizard(w);
 }
 
 } // namespace ov

@@ -90,6 +90,10 @@ private:
 // The finishing routine: the summary's choices to PrintFileIndexReport.
 void PrintFileIndexFromWizard(dlgFileIndexWiz& w);
 
+// Runs a report wizard of this family as its menu entry opens it: at its
+// remembered place, with nothing changed yet.
+void RunReportWizard(dlgFileIndexWiz& w);
+
 // The opener of the Reports menu's "&File Index Report ...".
 void ShowFileIndexWizard(QWidget* parent = nullptr);
 

@@ -36,12 +36,7 @@ void PrintItemListFromWizard(dlgItemListWiz& w)
 void ShowItemListWizard(QWidget* parent)
 {
     dlgItemListWiz w(parent);
-    w.load();
-    RestoreWindowPosition(&w);
-    w.setTag(QStringLiteral("NEW"));
-    w.WizData.bIsDirty = false;
-    w.exec();
-    w.unload();
+    RunReportWizard(w);
 }
 
 } // namespace ov

@@ -32,12 +32,7 @@ void PrintRetentionFromWizard(dlgRetentionWiz& w)
 void ShowRetentionWizard(QWidget* parent)
 {
     dlgRetentionWiz w(parent);
-    w.load();
-    RestoreWindowPosition(&w);
-    w.setTag(QStringLiteral("NEW"));
-    w.WizData.bIsDirty = false;
-    w.exec();
-    w.unload();
+    RunReportWizard(w);
 }
 
 } // namespace ov
